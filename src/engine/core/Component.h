@@ -1,0 +1,45 @@
+// Behaviour attached to a node. The scene calls the hooks; a component overrides what it needs.
+#pragma once
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Node;
+class Collider2D;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  Node* GetNode() const { return node_; }
+  // A disabled component gets no per-frame calls; its node stays as it is.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on a visible node.
+  bool IsActiveAndEnabled() const;
+
+  // Hooks, in the order the scene calls them.
+  virtual void OnCreate() {}         // once, when first on a visible node
+  virtual void OnEnable() {}         // each time it becomes active and enabled
+  virtual void OnStart() {}          // once, before its first OnFrame
+  virtual void OnFrame() {}          // every frame while active and enabled
+  virtual void OnLateFrame() {}      // every frame, after all OnFrame calls
+  virtual void OnDisable() {}        // each time it stops being active and enabled
+  virtual void OnDestroy() {}        // once, when removed (only if OnCreate ran)
+  virtual void OnAppPause(bool /*paused*/) {}  // app sent to background / back
+  virtual void OnTriggerEnter(Collider2D* /*other*/) {}  // trigger contact begins
+
+  // Convenience: a routine owned by this component's node.
+  RoutineHandle StartRoutine(Routine routine);
+
+ private:
+  friend class Node;
+  friend class Scene;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+};
+
+}  // namespace engine

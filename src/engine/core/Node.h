@@ -1,0 +1,131 @@
+// Scene graph node: name, tag, layer, transform, ordered children, components, routines.
+// A node owns its children and its components. "Visible" (active in hierarchy) means the
+// node and all its ancestors are shown; hiding a node stops its routines for good.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+class Pool;
+
+class Node {
+ public:
+  std::string name;
+  std::string tag;
+  int layer = 0;  // 0..31; layer masks are (1u << layer)
+  // Opacity multiplier for this node and its subtree (the "opacity of a group").
+  float opacity = 1.0f;
+
+  // Local transform relative to the parent. Euler angles in degrees: z turns in the
+  // board plane, y spins around the vertical axis (drawn as a horizontal squash).
+  Vec3 localPosition;
+  Vec3 localEuler;
+  Vec3 localScale{1, 1, 1};
+
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // --- hierarchy -------------------------------------------------------------
+  // Creates a new shown child at the end of the child list.
+  Node* CreateChild(std::string_view childName);
+  Node* Parent() const { return parent_; }
+  const std::vector<Node*>& Children() const { return childView_; }
+  int ChildCount() const { return static_cast<int>(childView_.size()); }
+  Node* Child(int i) const { return childView_[static_cast<size_t>(i)]; }
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // Moves this node under newParent (at the end), keeping its world position by default.
+  void SetParent(Node* newParent, bool keepWorldPosition = true);
+  // Direct child by name, or a '/'-separated path of names ("Items/Cell0").
+  Node* Find(std::string_view path) const;
+  // Depth-first search of the whole subtree (this node included) by name.
+  Node* FindDeep(std::string_view nodeName);
+  Scene* GetScene() const { return scene_; }
+  bool IsAncestorOf(const Node* other) const;
+
+  // --- activity ----------------------------------------------------------------
+  void SetActive(bool active);
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+
+  // Removes the node at the end of the frame (hidden at once).
+  void Destroy();
+  bool IsDestroyed() const { return destroyed_; }
+
+  // --- transform ---------------------------------------------------------------
+  Vec3 Position() const;  // world
+  void SetPosition(Vec3 world);
+  Vec3 Euler() const;  // world (sum along the chain, good for 2D)
+  void SetEuler(Vec3 world);
+  Vec3 LossyScale() const;  // world scale, component-wise product along the chain
+  Vec3 TransformPoint(Vec3 local) const;         // local point -> world
+  Vec3 InverseTransformPoint(Vec3 world) const;  // world point -> local
+
+  // --- components --------------------------------------------------------------
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeHidden = false) const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (Node* ch : childView_)
+      if (includeHidden || ch->ActiveSelf())
+        if (auto* t = ch->GetComponentInChildren<T>(includeHidden)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Node* ch : childView_)
+      if (includeHidden || ch->ActiveSelf()) ch->GetComponentsInChildren<T>(out, includeHidden);
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // --- routines ----------------------------------------------------------------
+  // Starts a routine owned by this node; it stops for good when the node is hidden
+  // or destroyed. Starting on a hidden node does nothing and returns an empty handle.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+ private:
+  friend class Scene;
+  friend class Pool;
+  explicit Node(Scene* scene, std::string_view nodeName);
+  void AttachComponent(std::unique_ptr<Component> c);
+  void PropagateActivation(bool becameActive);
+  void SetSceneRecursive(Scene* s);
+
+  Scene* scene_ = nullptr;
+  Node* parent_ = nullptr;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  Pool* pool_ = nullptr;  // the pool that made this node, told when it is destroyed
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<Node*> childView_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// One source of time: scaled game time, real time, frame count and the frame cap.
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+struct Time {
+  static inline float deltaTime = 0;          // game seconds of this frame (scaled)
+  static inline float unscaledDeltaTime = 0;  // real seconds of this frame
+  static inline double time = 0;              // game seconds since start (scaled)
+  static inline double realtimeSinceStartup = 0;
+  static inline float timeScale = 1;          // 0 freezes game time, not real time
+  static inline std::uint64_t frameCount = 0;
+  static inline int targetFrameRate = 60;     // the backends cap frames at this rate
+  static inline bool runInBackground = false;
+
+  // Called once per frame by the engine loop with the real seconds since the last frame.
+  static void Advance(double realSeconds);
+  static void Reset();
+};
+
+}  // namespace engine

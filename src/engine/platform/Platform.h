@@ -1,0 +1,39 @@
+// What a backend provides to the engine. Backends are thin: everything with behaviour
+// (mixer, batcher, atomic settings, routines) is engine code shared by all targets.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Durable bytes for the stored settings.
+class Storage {
+ public:
+  virtual ~Storage() = default;
+  // The last saved bytes; nullopt when nothing was ever saved. `error` is set when a copy
+  // exists but cannot be read (the caller then starts from defaults and says so).
+  virtual std::optional<std::string> Load(std::string* error) = 0;
+  // All-or-nothing: either the new bytes are stored whole or the old ones stay.
+  virtual bool Save(const std::string& bytes, std::string* error) = 0;
+  // Moves an unreadable copy aside so it is not overwritten; returns where it went.
+  virtual std::string MoveAside() = 0;
+  virtual std::string Describe() const = 0;  // where the data lives, for logs and README
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual double NowSeconds() = 0;  // monotonic real time
+  virtual Storage& GetStorage() = 0;
+  virtual bool OpenUrl(const std::string& url) = 0;  // no shell involved
+  virtual void Quit() = 0;
+  virtual std::string AppIdentifier() const { return "com.studio.blockpuzzle"; }
+  virtual bool HasGl() const = 0;  // a GLES2/WebGL context is current
+  // Reads a whole file of the app's content or assets; nullopt when missing.
+  virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) = 0;
+  virtual const char* Name() const = 0;  // "sdl", "web", "headless"
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// Orthographic camera: a half-height in world units; the width follows the screen's shape.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Camera : public Component {
+ public:
+  float orthographicSize = 6.4f;  // half of the visible height, world units
+  Color background{0.07f, 0.08f, 0.16f, 1};
+
+  static Camera* Main();  // the first created camera still alive
+  Vec3 ScreenToWorld(Vec2 screenPixelsBottomLeft) const;
+  Vec2 WorldToScreen(Vec3 world) const;  // pixels, origin bottom-left
+  float HalfWidth() const;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// Sprites from the texture atlas, looked up by name.
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Sprite {
+  std::string name;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // atlas texture coordinates
+  float width = 1, height = 1;           // world units at scale 1
+  Vec2 pivot{0.5f, 0.5f};
+  int texture = 0;                       // renderer texture slot (atlas pages)
+};
+
+class Atlas {
+ public:
+  // Loads "atlas.json" + "atlas.png" from the assets folder. Returns false and logs an
+  // error when missing or unreadable; lookups then return a 1x1 white placeholder.
+  static bool Load(const std::string& assetsDir);
+  static const Sprite* Get(const std::string& name);  // null when unknown (logged once)
+  static const Sprite* White();                        // a plain white sprite
+  static bool Has(const std::string& name);
+  static std::vector<std::string> Names();
+  static void Clear();
+};
+
+}  // namespace engine

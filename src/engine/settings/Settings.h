@@ -1,0 +1,35 @@
+// Stored settings: int, float and string values with explicit save, over a backend's
+// durable bytes. A save is all-or-nothing; an unreadable store is moved aside with a
+// logged error and play goes on from defaults. Unsaved writes are saved at normal quit.
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Storage;
+
+class Settings {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  static void Attach(Storage* storage);  // loads the stored copy
+  static void Detach();                  // saves if dirty, then forgets the storage
+
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Writes every value now. Returns false (and logs an error) when the write failed.
+  static bool Save();
+  static bool IsDirty();
+  static const std::map<std::string, Value>& All();
+};
+
+}  // namespace engine
