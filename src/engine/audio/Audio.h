@@ -26,15 +26,22 @@ class AudioSource : public Component {
   float volume = 1;
   bool loop = false;
 
+  // Restarts `clip` as this source's one main voice (nothing when clip is null).
   void Play();
+  // An extra voice beside the main one, at volumeScale (the source's `volume` is not
+  // applied, so a reused quiet source still plays a full-volume one-shot).
   void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
-  void Stop();
+  void Stop();  // the main voice and every one-shot
+  // Any of its voices still sounding, per the mixer; a finished source is free again.
   bool IsPlaying() const;
   ~AudioSource() override;
+  void OnFrame() override;    // carries a changed `volume` over to the main voice
+  void OnDisable() override;  // a hidden source falls silent
   void OnDestroy() override;
 
  private:
   std::uint64_t voice_ = 0;  // last voice started by Play (0 = none)
+  float voiceVolume_ = 1;    // the volume voice_ was given
   std::vector<std::uint64_t> oneShots_;
 };
 
@@ -46,11 +53,16 @@ class Mixer {
   static void StopVoice(std::uint64_t id);
   static bool IsVoicePlaying(std::uint64_t id);
   static void SetVoiceVolume(std::uint64_t id, float volume);
-  // Mixes `frames` mono samples into out (interleaved over `channels`); thread-safe.
+  // Writes `frames` mixed samples to out (the same mono sample on each of `channels`,
+  // interleaved), replacing what was there; thread-safe.
   static void Mix(float* out, int frames, int channels);
   // Headless: advances voices by this many seconds without producing samples.
   static void Advance(double seconds);
-  static void SetMasterVolume(float v);
+  static void SetMasterVolume(float v);  // 0..1
+  static float MasterVolume();
+  // The device's rate (SDL may open another than kOutputRate); clips are resampled to it.
+  static void SetOutputRate(int hz);
+  static int OutputRate();
   static void StopAll();
   // Names of clips started since the last call (the runner's "sounds" op).
   static std::vector<std::string> TakeStarted();
@@ -61,6 +73,8 @@ class Mixer {
 class AudioLibrary {
  public:
   static std::shared_ptr<AudioClip> Get(const std::string& name);  // null + logged error if missing
+  // Registers a clip made in code under its name (tests, generated tones).
+  static void Put(std::shared_ptr<AudioClip> clip);
   static void Clear();
 };
 

@@ -30,6 +30,8 @@ class Settings {
   static bool Save();
   static bool IsDirty();
   static const std::map<std::string, Value>& All();
+  // The stored form of the current values (one JSON object; floats always with a point).
+  static std::string ToJson();
 };
 
 }  // namespace engine

@@ -1,0 +1,224 @@
+// Stored settings: values in memory, written as one JSON object through the attached
+// Storage. Wrong-type reads and bad files are logged, never thrown, and lose nothing.
+#include "engine/settings/Settings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+namespace {
+
+struct State {
+  Storage* storage = nullptr;
+  std::map<std::string, Settings::Value> values;
+  bool dirty = false;
+  bool warnedNoStorage = false;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+const char* TypeName(const Settings::Value& v) {
+  switch (v.index()) {
+    case 0: return "int";
+    case 1: return "float";
+    default: return "string";
+  }
+}
+
+// Shortest text that reads back as the same float, always with a decimal point or an
+// exponent so that a reader sees a float and not an int.
+std::string FloatText(float f) {
+  char buf[64];
+  for (int precision = 6; precision <= 9; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, double(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+  std::string s = buf;
+  if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string Serialise(const std::map<std::string, Settings::Value>& values) {
+  std::string out = "{";
+  bool first = true;
+  for (const auto& [key, value] : values) {
+    if (!first) out += ',';
+    first = false;
+    // Invalid UTF-8 cannot be stored in JSON; replacing it keeps the rest of the store readable.
+    out += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += ':';
+    if (auto* i = std::get_if<int>(&value)) {
+      out += std::to_string(*i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+      out += FloatText(*f);
+    } else {
+      out += nlohmann::json(std::get<std::string>(value))
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+  }
+  out += '}';
+  return out;
+}
+
+// Fills `values` from the stored text; false when the text is not a JSON object.
+bool Parse(const std::string& bytes, std::map<std::string, Settings::Value>& values, std::string& why) {
+  nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
+  if (doc.is_discarded()) {
+    why = "not valid JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    why = "not a JSON object";
+    return false;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const auto& v = it.value();
+    if (v.is_number_integer()) {
+      auto n = v.get<std::int64_t>();
+      if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        n = std::numeric_limits<std::int64_t>::max();
+      if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+        values[it.key()] = int(n);
+      } else {
+        Log::Warning("settings: \"" + it.key() + "\" is too large for an int, kept as a float");
+        values[it.key()] = float(n);
+      }
+    } else if (v.is_number_float()) {
+      values[it.key()] = float(v.get<double>());
+    } else if (v.is_string()) {
+      values[it.key()] = v.get<std::string>();
+    } else {
+      Log::Error("settings: \"" + it.key() + "\" has an unsupported type (" + v.type_name() + "), ignored");
+    }
+  }
+  return true;
+}
+
+template <class T>
+T Get(const std::string& key, const T& defaultValue) {
+  auto& s = S();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return defaultValue;
+  if (auto* v = std::get_if<T>(&it->second)) return *v;
+  Settings::Value wanted = T{};
+  Log::Error("settings: \"" + key + "\" is stored as " + TypeName(it->second) + ", read as " +
+             TypeName(wanted) + "; using the default");
+  return defaultValue;
+}
+
+template <class T>
+void Set(const std::string& key, T value) {
+  auto& s = S();
+  auto it = s.values.find(key);
+  if (it != s.values.end()) {
+    if (auto* old = std::get_if<T>(&it->second); old && *old == value) return;
+    it->second = std::move(value);
+  } else {
+    s.values.emplace(key, std::move(value));
+  }
+  s.dirty = true;
+}
+
+}  // namespace
+
+void Settings::Attach(Storage* storage) {
+  auto& s = S();
+  if (s.storage) Detach();
+  s.storage = storage;
+  s.values.clear();
+  s.dirty = false;
+  s.warnedNoStorage = false;
+  if (!storage) return;
+
+  std::string error;
+  std::optional<std::string> bytes = storage->Load(&error);
+  std::string why;
+  if (!bytes) {
+    if (error.empty()) return;  // nothing saved yet: a first run
+    why = error;
+  } else if (Parse(*bytes, s.values, why)) {
+    return;
+  }
+  s.values.clear();
+  // Moved aside, the unreadable copy is never overwritten by our next save.
+  std::string moved = storage->MoveAside();
+  Log::Error("settings: the stored settings at " + storage->Describe() + " are unreadable (" + why +
+             "); starting from defaults" +
+             (moved.empty() ? std::string(", and the file could not be moved aside")
+                            : ", the old copy is kept at " + moved));
+}
+
+void Settings::Detach() {
+  auto& s = S();
+  if (s.storage && s.dirty) Save();
+  s.storage = nullptr;
+  s.values.clear();
+  s.dirty = false;
+}
+
+int Settings::GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
+float Settings::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
+std::string Settings::GetString(const std::string& key, const std::string& defaultValue) {
+  return Get<std::string>(key, defaultValue);
+}
+
+void Settings::SetInt(const std::string& key, int value) { Set<int>(key, value); }
+
+void Settings::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Error("settings: \"" + key + "\" cannot store a non-finite float; value unchanged");
+    return;
+  }
+  Set<float>(key, value);
+}
+
+void Settings::SetString(const std::string& key, const std::string& value) { Set<std::string>(key, value); }
+
+bool Settings::HasKey(const std::string& key) { return S().values.count(key) != 0; }
+
+void Settings::DeleteKey(const std::string& key) {
+  if (S().values.erase(key)) S().dirty = true;
+}
+
+void Settings::DeleteAll() {
+  auto& s = S();
+  if (!s.values.empty()) s.dirty = true;
+  s.values.clear();
+}
+
+bool Settings::Save() {
+  auto& s = S();
+  if (!s.dirty) return true;  // the stored copy already equals memory
+  if (!s.storage) {
+    if (!s.warnedNoStorage) Log::Warning("settings: no storage attached; values are kept in memory only");
+    s.warnedNoStorage = true;
+    return false;
+  }
+  std::string error;
+  if (!s.storage->Save(Serialise(s.values), &error)) {
+    // Still dirty: the next Save tries again with everything in memory.
+    Log::Error("settings: save to " + s.storage->Describe() + " failed: " + error);
+    return false;
+  }
+  s.dirty = false;
+  return true;
+}
+
+bool Settings::IsDirty() { return S().dirty; }
+
+const std::map<std::string, Settings::Value>& Settings::All() { return S().values; }
+
+std::string Settings::ToJson() { return Serialise(S().values); }
+
+}  // namespace engine
