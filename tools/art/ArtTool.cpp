@@ -1,0 +1,147 @@
+// art_tool: paints every registered sprite and packs them into one atlas page.
+// Usage: art_tool OUT_DIR  ->  OUT_DIR/atlas.png + OUT_DIR/atlas.json ({name: {x,y,w,h,ppu}}).
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "ArtRegistry.h"
+
+// --- registry ---------------------------------------------------------------------------
+
+static std::vector<ArtSprite>& Registry() {
+  static std::vector<ArtSprite> sprites;
+  return sprites;
+}
+
+void RegisterArt(ArtSprite sprite) {
+  for (auto& s : Registry())
+    if (s.name == sprite.name) {
+      std::fprintf(stderr, "art_tool: sprite \"%s\" registered twice; the later one wins\n", sprite.name.c_str());
+      s = std::move(sprite);
+      return;
+    }
+  Registry().push_back(std::move(sprite));
+}
+
+const std::vector<ArtSprite>& RegisteredArt() { return Registry(); }
+
+// Sprites the engine itself relies on; an art file may register its own under these names.
+static void AddBuiltinArt() {
+  auto has = [](const std::string& n) {
+    for (auto& s : Registry())
+      if (s.name == n) return true;
+    return false;
+  };
+  // The renderer's plain white sprite (placeholder and solid fills).
+  if (!has("white")) RegisterArt({"white", 4, 4, 4.f, [](Canvas& c) { c.Clear({1, 1, 1, 1}); }});
+  // The particle emitters' default: a soft round dot.
+  if (!has("particle"))
+    RegisterArt({"particle", 32, 32, 160.f, [](Canvas& c) {
+                   c.Fill(sdf::Circle(16, 16, 14), paint::Radial(16, 16, 14, {1, 1, 1, 1}, {1, 1, 1, 0.6f}));
+                 }});
+}
+
+// --- packing ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPad = 2;  // pixels around each sprite; its edge pixels are copied into them
+
+struct Painted {
+  const ArtSprite* art;
+  std::vector<std::uint8_t> rgba;
+  int x = 0, y = 0;
+};
+
+bool Pack(std::vector<Painted>& items, int size) {
+  std::vector<stbrp_rect> rects(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    rects[i].id = int(i);
+    rects[i].w = items[i].art->w + kPad * 2;
+    rects[i].h = items[i].art->h + kPad * 2;
+  }
+  std::vector<stbrp_node> nodes(size_t(size) * 2);
+  stbrp_context ctx;
+  stbrp_init_target(&ctx, size, size, nodes.data(), int(nodes.size()));
+  if (!stbrp_pack_rects(&ctx, rects.data(), int(rects.size()))) return false;
+  for (auto& r : rects) {
+    items[size_t(r.id)].x = r.x + kPad;
+    items[size_t(r.id)].y = r.y + kPad;
+  }
+  return true;
+}
+
+// Copies the sprite and extrudes its border pixels into the padding, so bilinear filtering
+// at the sprite's edge never reads a neighbour.
+void Blit(std::vector<std::uint8_t>& page, int size, const Painted& p) {
+  const int w = p.art->w, h = p.art->h;
+  for (int y = -kPad; y < h + kPad; ++y)
+    for (int x = -kPad; x < w + kPad; ++x) {
+      int sx = std::min(std::max(x, 0), w - 1), sy = std::min(std::max(y, 0), h - 1);
+      int dx = p.x + x, dy = p.y + y;
+      if (dx < 0 || dy < 0 || dx >= size || dy >= size) continue;
+      std::memcpy(&page[(size_t(dy) * size_t(size) + size_t(dx)) * 4], &p.rgba[(size_t(sy) * size_t(w) + size_t(sx)) * 4],
+                  4);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: art_tool OUT_DIR\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+
+  AddBuiltinArt();
+  std::vector<Painted> items;
+  for (const ArtSprite& art : RegisteredArt()) {
+    if (art.w <= 0 || art.h <= 0 || art.pixelsPerUnit <= 0 || !art.draw) {
+      std::fprintf(stderr, "art_tool: sprite \"%s\" has no size, ppu or painter; skipped\n", art.name.c_str());
+      continue;
+    }
+    Canvas canvas(art.w, art.h);
+    art.draw(canvas);
+    items.push_back({&art, canvas.ToRGBA8()});
+  }
+
+  int size = 256;
+  while (size <= 2048 && !Pack(items, size)) size *= 2;
+  if (size > 2048) {
+    std::fprintf(stderr, "art_tool: the sprites do not fit a 2048x2048 page\n");
+    return 1;
+  }
+
+  std::vector<std::uint8_t> page(size_t(size) * size_t(size) * 4, 0);
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (const Painted& p : items) {
+    Blit(page, size, p);
+    json[p.art->name] = {{"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", p.art->pixelsPerUnit}};
+  }
+
+  stbi_write_png_compression_level = 9;
+  const std::string png = out + "/atlas.png", js = out + "/atlas.json";
+  if (!stbi_write_png(png.c_str(), size, size, 4, page.data(), size * 4)) {
+    std::fprintf(stderr, "art_tool: cannot write %s\n", png.c_str());
+    return 1;
+  }
+  std::ofstream f(js);
+  f << json.dump(1) << "\n";
+  if (!f) {
+    std::fprintf(stderr, "art_tool: cannot write %s\n", js.c_str());
+    return 1;
+  }
+  std::printf("art_tool: %zu sprites on a %dx%d page -> %s\n", items.size(), size, size, png.c_str());
+  return 0;
+}
