@@ -1,0 +1,143 @@
+// font_tool: bakes the printable ASCII of a TTF into a signed-distance glyph atlas, so the
+// game ships a small PNG + JSON instead of the font file and draws crisp text at any size.
+// Usage: font_tool FONT.ttf OUT_DIR [EM_PIXELS]  ->  OUT_DIR/font.png + OUT_DIR/font.json
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// The packer first: stb_truetype otherwise brings a stand-in of its own.
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace {
+
+constexpr int kFirst = 32, kLast = 126;
+constexpr int kPadding = 5;          // SDF pixels around each glyph (the reach of outlines)
+constexpr int kOnEdge = 128;         // field value on the glyph's edge
+constexpr float kDistScale = 128.f / float(kPadding);  // field units per pixel of distance
+
+struct Glyph {
+  int cp = 0, w = 0, h = 0, xoff = 0, yoff = 0, x = 0, y = 0;
+  float advance = 0, bearing = 0;
+  std::vector<unsigned char> field;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: font_tool FONT.ttf OUT_DIR [EM_PIXELS]\n");
+    return 2;
+  }
+  const std::string out = argv[2];
+  const float em = argc > 3 ? std::stof(argv[3]) : 48.f;
+
+  std::ifstream in(argv[1], std::ios::binary);
+  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    std::fprintf(stderr, "font_tool: cannot read font %s\n", argv[1]);
+    return 1;
+  }
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info, em);
+
+  std::vector<Glyph> glyphs;
+  for (int cp = kFirst; cp <= kLast; ++cp) {
+    Glyph g;
+    g.cp = cp;
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&info, cp, &adv, &lsb);
+    g.advance = float(adv) * scale;
+    g.bearing = float(lsb) * scale;
+    unsigned char* sdf =
+        stbtt_GetCodepointSDF(&info, scale, cp, kPadding, kOnEdge, kDistScale, &g.w, &g.h, &g.xoff, &g.yoff);
+    if (sdf) {
+      g.field.assign(sdf, sdf + size_t(g.w) * size_t(g.h));
+      stbtt_FreeSDF(sdf, nullptr);
+    } else {
+      g.w = g.h = 0;  // a blank glyph such as the space
+    }
+    glyphs.push_back(std::move(g));
+  }
+
+  // Pack on the smallest page (square or twice as wide as high) that holds every glyph.
+  int pw = 128, ph = 128;
+  for (;;) {
+    if (pw > 2048) {
+      std::fprintf(stderr, "font_tool: glyphs do not fit a 2048 page\n");
+      return 1;
+    }
+    std::vector<stbrp_rect> rects;
+    for (size_t i = 0; i < glyphs.size(); ++i)
+      if (glyphs[i].w > 0) rects.push_back({int(i), glyphs[i].w + 1, glyphs[i].h + 1, 0, 0, 0});
+    std::vector<stbrp_node> nodes(static_cast<size_t>(pw));
+    stbrp_context ctx;
+    stbrp_init_target(&ctx, pw, ph, nodes.data(), int(nodes.size()));
+    if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size()))) {
+      for (auto& r : rects) {
+        glyphs[size_t(r.id)].x = r.x;
+        glyphs[size_t(r.id)].y = r.y;
+      }
+      break;
+    }
+    if (pw == ph) pw *= 2;
+    else ph *= 2;
+  }
+
+  std::vector<unsigned char> page(size_t(pw) * size_t(ph), 0);
+  for (const Glyph& g : glyphs)
+    for (int y = 0; y < g.h; ++y)
+      for (int x = 0; x < g.w; ++x)
+        page[size_t(g.y + y) * size_t(pw) + size_t(g.x + x)] = g.field[size_t(y) * size_t(g.w) + size_t(x)];
+
+  int ascent = 0, descent = 0, lineGap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+
+  nlohmann::ordered_json json;
+  json["em"] = em;
+  json["ascent"] = float(ascent) * scale;
+  json["descent"] = float(descent) * scale;  // negative: below the baseline
+  json["lineGap"] = float(lineGap) * scale;
+  json["padding"] = kPadding;
+  json["onEdge"] = kOnEdge;
+  json["distScale"] = kDistScale;
+  json["pageWidth"] = pw;
+  json["pageHeight"] = ph;
+  nlohmann::ordered_json gl = nlohmann::ordered_json::object();
+  for (const Glyph& g : glyphs)
+    gl[std::to_string(g.cp)] = {{"x", g.x},       {"y", g.y},       {"w", g.w}, {"h", g.h}, {"xoff", g.xoff},
+                                {"yoff", g.yoff}, {"adv", std::round(g.advance * 100) / 100}};
+  json["glyphs"] = gl;
+  nlohmann::ordered_json kern = nlohmann::ordered_json::array();
+  for (int a = kFirst; a <= kLast; ++a)
+    for (int b = kFirst; b <= kLast; ++b) {
+      int k = stbtt_GetCodepointKernAdvance(&info, a, b);
+      if (k != 0) kern.push_back({a, b, std::round(float(k) * scale * 100) / 100});
+    }
+  json["kerning"] = kern;
+
+  stbi_write_png_compression_level = 9;
+  const std::string png = out + "/font.png", js = out + "/font.json";
+  if (!stbi_write_png(png.c_str(), pw, ph, 1, page.data(), pw)) {
+    std::fprintf(stderr, "font_tool: cannot write %s\n", png.c_str());
+    return 1;
+  }
+  std::ofstream f(js);
+  f << json.dump() << "\n";
+  if (!f) {
+    std::fprintf(stderr, "font_tool: cannot write %s\n", js.c_str());
+    return 1;
+  }
+  std::printf("font_tool: %zu glyphs, %zu kerning pairs on a %dx%d page -> %s\n", glyphs.size(), kern.size(), pw, ph,
+              png.c_str());
+  return 0;
+}
