@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,11 +19,18 @@ struct Keyframe {
 };
 
 struct AnimationTrack {
-  enum class Property { Position, Rotation, Scale, Color, Opacity, SpriteFrame };
+  // Position: local x, y, z. Rotation: local z turn (degrees). Euler: local x, y, z.
+  // Scale: local x, y, z. Color: the SpriteRenderer's (else the TextLabel's) r, g, b, a.
+  // Opacity: the node's group opacity. SpriteFrame: value[0] indexes spriteFrames (held,
+  // not blended).
+  enum class Property { Position, Rotation, Scale, Color, Opacity, SpriteFrame, Euler };
   std::string path;  // child path from the animated node ("" = the node itself)
   Property property;
   std::vector<Keyframe> keys;               // sorted by time; linear between keys
   std::vector<std::string> spriteFrames;    // SpriteFrame: value[0] indexes this list
+
+  // The track's value at time t (clamped to the first and last key).
+  void Sample(float t, float out[4]) const;
 };
 
 struct AnimationClip {
@@ -29,28 +38,48 @@ struct AnimationClip {
   float length = 1;
   bool loop = false;
   std::vector<AnimationTrack> tracks;
+
+  // A clip from content data; null (and a logged error) when the data cannot be read.
+  //   {"name": "cup_once", "length": 1.2, "loop": false, "tracks": [
+  //     {"path": "Cup", "property": "scale", "keys": [[0, 0.5], [0.3, 1.1], [0.5, 1]]},
+  //     {"path": "Cup/Lid", "property": "position", "keys": [{"t": 0, "v": [0, 1]}]},
+  //     {"path": "", "property": "color", "keys": [[0, "#ffffff00"], [1, "#ffffff"]]},
+  //     {"path": "Shine", "property": "sprite", "frames": ["a", "b"], "keys": [[0, 0], [0.1, 1]]}]}
+  // Properties: position, rotation (z), euler (x, y, z), scale (one number = uniform),
+  // color (array or "#hex"), opacity, sprite. "length" defaults to the last key's time.
+  static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& data);
+  // An array of clips, or an object of name -> clip. Unreadable entries are skipped.
+  static std::vector<std::shared_ptr<AnimationClip>> ListFromJson(const nlohmann::json& data);
 };
 
 class Animator : public Component {
  public:
   std::map<std::string, std::shared_ptr<AnimationClip>> states;
   bool realTime = false;  // runs on real time (popups shown while the game is frozen)
+  float speed = 1;
 
   void AddState(std::shared_ptr<AnimationClip> clip);
-  // Plays a state from a normalised start time (0..1); onEnd fires when a one-shot ends.
+  bool HasState(const std::string& state) const { return states.count(state) != 0; }
+  // Plays a state from a normalised start time (0..1); the pose is applied at once.
+  // onEnd fires once when a one-shot reaches its end (after its last pose is applied).
   bool Play(const std::string& state, float normalizedTime = 0, std::function<void()> onEnd = {});
   void Stop();
   bool IsPlaying() const { return current_ != nullptr; }
+  // The state played last (it stays named after a one-shot ends).
   const std::string& CurrentState() const;
   float NormalizedTime() const;
+  // Moves the playing state on by dt seconds (what OnFrame does with the frame's time).
+  void Advance(float dt);
 
   void OnFrame() override;
 
  private:
   void Apply(float t);
   std::shared_ptr<AnimationClip> current_;
+  std::string state_;
   float time_ = 0;
   std::function<void()> onEnd_;
+  std::vector<int> shownFrame_;  // per track: the sprite frame last set (-1 none)
 };
 
 struct Particle {
@@ -74,13 +103,20 @@ class ParticleEmitter : public Component {
   Color endTint{1, 1, 1, 0};                  // multiplied in over life
   int sortingLayer = 0, sortingOrder = 0;
   bool playOnEnable = true;
+  // true: particle positions are world points; false: offsets from the node's position.
   bool worldSpace = true;
+  Vec2 emitBox{0, 0};        // particles start anywhere in this box around the node
+  float drag = 0;            // fraction of velocity lost per second
+  int maxParticles = 2000;
 
   void Play();
   void Stop(bool clear = false);
   bool IsAlive() const { return !particles_.empty() || emitting_; }
+  bool IsEmitting() const { return emitting_; }
   const std::vector<Particle>& Particles() const { return particles_; }
   Color ColorOf(const Particle& p, size_t index) const;
+  // Moves the simulation on by dt seconds (what OnFrame does with the frame's game time).
+  void Simulate(float dt);
 
   void OnEnable() override;
   void OnFrame() override;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Button;
+
 class Input {
  public:
   // --- read by the game ----------------------------------------------------------
@@ -17,11 +19,19 @@ class Input {
   static bool PointerHeld();      // down now (also in the frame it was pressed)
   static bool PointerReleased();  // went up this frame
   static Vec2 PointerScreen();    // pixels, origin bottom-left
+  // PointerScreen through the main camera (the screen point itself when there is none).
+  static Vec2 PointerWorld();
   static int TouchCount();
   static bool BackReleased();     // the back key (Escape, browser back) went up this frame
+  // The button that took the current press, while the pointer is down on it.
+  static Button* PressedButton();
 
   // --- fed by backends (any time between frames) ---------------------------------
   enum class Source { Mouse, Touch };
+  // Mouse ids are buttons: kMouseLeft is the primary one, other buttons are ignored.
+  // Touch ids are the platform's finger ids. Synthetic mouse events that a platform makes
+  // from touches should not be fed (a press would be seen twice otherwise).
+  static constexpr long kMouseLeft = 0;
   // Screen position in pixels with origin top-left (as windows report it).
   static void FeedPointerDown(Source src, long id, float x, float y);
   static void FeedPointerMove(Source src, long id, float x, float y);
@@ -29,14 +39,20 @@ class Input {
   static void FeedBack();
   static void FeedScreenSize(int width, int height);
 
-  // Called by the engine loop at the start of each frame.
+  // Called by the engine loop at the start of each frame. Latches at most one press or
+  // release of the primary pointer per frame (later events wait for the next frame, so a
+  // tap shorter than a frame is still seen), then routes it to the buttons.
   static void BeginFrame();
   static void Reset();
+
+ private:
+  static void RouteButtons();
 };
 
 // A pressable area on a node: a local rectangle (centred on the node, scaled by its world
 // scale). The topmost visible button under a press receives it; a release over the same
-// button clicks it.
+// button clicks it. Topmost: higher sortingLayer, then higher sortingOrder, then later in
+// scene order. On release, onRelease runs first, then (if over the button) onClick.
 class Button : public Component {
  public:
   Vec2 size{1, 1};
@@ -47,10 +63,13 @@ class Button : public Component {
   std::function<void()> onPress;    // pointer went down on it
   std::function<void()> onRelease;  // pointer went up (clicked or not)
 
+  ~Button() override;
+
   void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
+  void RemoveAllListeners() { onClick.clear(); }
   bool ContainsWorld(Vec2 world) const;
   bool IsPressed() const { return pressed_; }
-  void Click();  // as if tapped (automation, tests)
+  void Click();  // as if tapped (automation, tests): runs the onClick listeners
 
   void OnEnable() override;
   void OnDisable() override;
@@ -58,6 +77,7 @@ class Button : public Component {
  private:
   friend class Input;
   bool pressed_ = false;
+  bool registered_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Rigidbody2D;
+
 class Collider2D : public Component {
  public:
   enum class Shape { Box, Circle };
@@ -18,12 +20,25 @@ class Collider2D : public Component {
   Vec2 offset;         // local centre offset
   bool isTrigger = false;
 
+  ~Collider2D() override;
+
   bool ContainsPoint(Vec2 world) const;
   // Entry distance of a ray from origin along unit dir, or < 0 when missed.
+  // A ray that starts inside the collider enters at distance 0.
   float RayEntry(Vec2 origin, Vec2 dir, float maxDistance) const;
+  bool Overlaps(const Collider2D& other) const;
   std::uint32_t LayerBit() const;
+  // World centre (node position + rotated, scaled offset).
+  Vec2 WorldCenter() const;
+  // The body that moves this collider: on its node or the nearest ancestor, else null.
+  Rigidbody2D* AttachedBody() const;
+  bool IsRegistered() const { return registered_; }
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class Physics2D;
+  bool registered_ = false;
 };
 
 class Rigidbody2D : public Component {
@@ -33,12 +48,18 @@ class Rigidbody2D : public Component {
   float inertia = 0.02f;  // for torque -> angular velocity
   Vec2 velocity;
   float angularVelocity = 0;  // degrees per second
-  bool simulated = true;
+  bool simulated = true;      // false: not integrated (a kinematic holder), still meets triggers
+
+  ~Rigidbody2D() override;
 
   void AddImpulse(Vec2 force) { velocity = velocity + force / mass; }
   void AddTorque(float torque) { angularVelocity += torque / (inertia * 1000.0f) * 57.29578f; }
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class Physics2D;
+  bool registered_ = false;
 };
 
 struct RaycastHit2D {
@@ -51,7 +72,10 @@ struct RaycastHit2D {
 class Physics2D {
  public:
   static inline Vec2 gravity{0, -9.81f};
-  // A zero direction means a point query: the collider that contains origin.
+  static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+  // A zero direction means a point query: the collider that contains origin (the first
+  // registered when several do).
   static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask);
   static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                               std::uint32_t layerMask);
@@ -60,6 +84,14 @@ class Physics2D {
   static void Step(float dt);
   static void Clear();
   static size_t ColliderCount();
+  static size_t BodyCount();
+  static size_t ContactCount();  // trigger pairs overlapping now
+
+  // Registration, done by the components' enable/disable hooks.
+  static void Register(Collider2D* c);
+  static void Unregister(Collider2D* c);
+  static void Register(Rigidbody2D* b);
+  static void Unregister(Rigidbody2D* b);
 };
 
 }  // namespace engine

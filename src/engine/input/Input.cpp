@@ -1,0 +1,267 @@
+// Pointer, back key and button routing: raw events queue up between frames and are
+// latched into per-frame states in BeginFrame.
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+namespace {
+
+struct Event {
+  enum class Kind { Down, Move, Up } kind;
+  Input::Source src;
+  long id;
+  float x, y;
+};
+
+struct State {
+  std::deque<Event> queue;
+  int pendingBack = 0;
+  int width = 0, height = 0;
+
+  bool pressed = false, held = false, released = false, back = false;
+  Vec2 pos;  // top-left origin
+  bool primaryActive = false;
+  Input::Source primarySrc = Input::Source::Mouse;
+  long primaryId = 0;
+  std::vector<long> touches;  // fingers down, in the order they came
+
+  std::vector<Button*> buttons;  // registration order
+  Button* pressedButton = nullptr;
+};
+
+// Never destroyed: buttons may unregister from static destructors at exit.
+State& S() {
+  static State* s = new State;
+  return *s;
+}
+
+void Guarded(const std::function<void()>& f, const char* what) {
+  if (!f) return;
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " failed");
+  }
+}
+
+bool IsPrimary(const State& s, const Event& e) {
+  if (!s.primaryActive || e.src != s.primarySrc) return false;
+  return e.src == Input::Source::Mouse ? e.id == Input::kMouseLeft : e.id == s.primaryId;
+}
+
+// Applies one event; returns false (leaving the state untouched) when it would be a
+// second press/release of the primary pointer in this frame.
+bool Apply(State& s, const Event& e, bool& transitioned) {
+  using K = Event::Kind;
+  const bool touch = e.src == Input::Source::Touch;
+  switch (e.kind) {
+    case K::Down: {
+      if (touch && std::find(s.touches.begin(), s.touches.end(), e.id) != s.touches.end()) return true;
+      if (!touch && e.id != Input::kMouseLeft) return true;
+      if (s.primaryActive) {  // a second finger (or the mouse under a finger) is ignored
+        if (touch) s.touches.push_back(e.id);
+        return true;
+      }
+      if (transitioned) return false;
+      if (touch) s.touches.push_back(e.id);
+      s.primaryActive = true;
+      s.primarySrc = e.src;
+      s.primaryId = e.id;
+      s.pressed = s.held = true;
+      s.pos = {e.x, e.y};
+      transitioned = true;
+      return true;
+    }
+    case K::Move:
+      if (IsPrimary(s, e) || (!s.primaryActive && !touch)) s.pos = {e.x, e.y};
+      return true;
+    case K::Up: {
+      const bool primary = IsPrimary(s, e);
+      if (primary && transitioned) return false;
+      if (touch) s.touches.erase(std::remove(s.touches.begin(), s.touches.end(), e.id), s.touches.end());
+      if (primary) {
+        s.primaryActive = false;
+        s.held = false;
+        s.released = true;
+        s.pos = {e.x, e.y};
+        transitioned = true;
+      }
+      return true;
+    }
+  }
+  return true;
+}
+
+// Scene order as a path of sibling indices from the top; later in the list = drawn later.
+std::vector<int> ScenePath(const Node* n) {
+  std::vector<int> path;
+  for (; n; n = n->Parent()) path.push_back(n->SiblingIndex());
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+bool Above(Button* a, Button* b) {
+  if (a->sortingLayer != b->sortingLayer) return a->sortingLayer > b->sortingLayer;
+  if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+  return ScenePath(a->GetNode()) > ScenePath(b->GetNode());
+}
+
+Button* TopmostAt(const State& s, Vec2 world) {
+  Button* best = nullptr;
+  for (Button* b : s.buttons) {
+    if (!b->interactable || !b->IsActiveAndEnabled() || !b->ContainsWorld(world)) continue;
+    if (!best || Above(b, best)) best = b;
+  }
+  return best;
+}
+
+}  // namespace
+
+void Input::RouteButtons() {
+  State& s = S();
+  if (!s.pressed && !s.released) return;
+  if (s.released && s.pressedButton) {
+    Button* b = s.pressedButton;
+    s.pressedButton = nullptr;
+    b->pressed_ = false;
+    const Vec2 world = Input::PointerWorld();
+    const bool over = b->interactable && b->IsActiveAndEnabled() && b->ContainsWorld(world);
+    auto onRelease = b->onRelease;
+    Guarded(onRelease, "button release handler");
+    // The release handler may have switched the button off; a click then still counts
+    // only if the button is alive in the registry.
+    if (over && b->registered_) {
+      auto listeners = b->onClick;  // a listener may rebind the button's listeners
+      for (auto& f : listeners) Guarded(f, "button click handler");
+    }
+  }
+  if (s.pressed && Camera::Main()) {
+    if (Button* b = TopmostAt(s, Input::PointerWorld())) {
+      b->pressed_ = true;
+      s.pressedButton = b;
+      auto onPress = b->onPress;
+      Guarded(onPress, "button press handler");
+    }
+  }
+}
+
+// --- reading ---------------------------------------------------------------------------
+
+bool Input::PointerPressed() { return S().pressed; }
+bool Input::PointerHeld() { return S().held; }
+bool Input::PointerReleased() { return S().released; }
+Vec2 Input::PointerScreen() {
+  const State& s = S();
+  return {s.pos.x, s.height > 0 ? static_cast<float>(s.height) - s.pos.y : s.pos.y};
+}
+Vec2 Input::PointerWorld() {
+  const Vec2 screen = PointerScreen();
+  if (const Camera* cam = Camera::Main()) return cam->ScreenToWorld(screen).xy();
+  return screen;
+}
+int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+bool Input::BackReleased() { return S().back; }
+Button* Input::PressedButton() { return S().pressedButton; }
+
+// --- feeding ---------------------------------------------------------------------------
+
+void Input::FeedPointerDown(Source src, long id, float x, float y) {
+  S().queue.push_back({Event::Kind::Down, src, id, x, y});
+}
+void Input::FeedPointerMove(Source src, long id, float x, float y) {
+  auto& q = S().queue;
+  // Consecutive moves of one pointer collapse into the latest.
+  if (!q.empty() && q.back().kind == Event::Kind::Move && q.back().src == src && q.back().id == id) {
+    q.back().x = x;
+    q.back().y = y;
+    return;
+  }
+  q.push_back({Event::Kind::Move, src, id, x, y});
+}
+void Input::FeedPointerUp(Source src, long id, float x, float y) {
+  S().queue.push_back({Event::Kind::Up, src, id, x, y});
+}
+void Input::FeedBack() { ++S().pendingBack; }
+void Input::FeedScreenSize(int width, int height) {
+  S().width = width;
+  S().height = height;
+}
+
+// --- per frame -------------------------------------------------------------------------
+
+void Input::BeginFrame() {
+  State& s = S();
+  s.pressed = s.released = false;
+  s.back = s.pendingBack > 0;
+  if (s.back) --s.pendingBack;
+  bool transitioned = false;
+  while (!s.queue.empty()) {
+    if (!Apply(s, s.queue.front(), transitioned)) break;
+    s.queue.pop_front();
+  }
+  RouteButtons();
+}
+
+void Input::Reset() {
+  State& s = S();
+  s.queue.clear();
+  s.pendingBack = 0;
+  s.pressed = s.held = s.released = s.back = false;
+  s.primaryActive = false;
+  s.touches.clear();
+  if (s.pressedButton) s.pressedButton->pressed_ = false;
+  s.pressedButton = nullptr;
+}
+
+// --- Button ----------------------------------------------------------------------------
+
+Button::~Button() {
+  if (registered_) OnDisable();
+}
+
+bool Button::ContainsWorld(Vec2 world) const {
+  const Node* n = GetNode();
+  if (!n) return false;
+  const Vec3 pos = n->Position();
+  const Vec3 scale = n->LossyScale();
+  const float a = n->Euler().z * kDegToRad;
+  const float dx = world.x - pos.x, dy = world.y - pos.y;
+  const float lx = dx * std::cos(a) + dy * std::sin(a);
+  const float ly = -dx * std::sin(a) + dy * std::cos(a);
+  return std::fabs(lx) <= std::fabs(size.x * scale.x) * 0.5f &&
+         std::fabs(ly) <= std::fabs(size.y * scale.y) * 0.5f;
+}
+
+void Button::Click() {
+  auto listeners = onClick;
+  for (auto& f : listeners) Guarded(f, "button click handler");
+}
+
+void Button::OnEnable() {
+  if (registered_) return;
+  registered_ = true;
+  S().buttons.push_back(this);
+}
+
+void Button::OnDisable() {
+  if (!registered_) return;
+  registered_ = false;
+  State& s = S();
+  s.buttons.erase(std::remove(s.buttons.begin(), s.buttons.end(), this), s.buttons.end());
+  if (s.pressedButton == this) s.pressedButton = nullptr;
+  pressed_ = false;
+}
+
+}  // namespace engine
