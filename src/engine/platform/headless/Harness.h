@@ -22,6 +22,7 @@ class Harness {
     std::string contentDir;      // empty: the built-in content folder
     int width = 1080, height = 1920;
     bool render = false;         // true: offscreen GL (needed for screenshots)
+    std::string assetsDir;       // empty: the built assets folder
   };
 
   explicit Harness(Options options);
@@ -63,6 +64,10 @@ class Harness {
   bool Screenshot(const std::string& pngPath);  // needs render = true
   Vec2 WorldToScreen(Vec3 world) const;       // pixels, top-left origin
   const std::string& ProfileDir() const;
+  const std::vector<std::string>& OpenedUrls() const;  // addresses the game asked to open
+  bool Finished() const;        // after Quit(): no more frames run
+  bool QuitRequested() const;   // the game asked the app to quit
+  bool Rendering() const;       // a GL context is up and the renderer draws
 
  private:
   struct Impl;

@@ -1,0 +1,114 @@
+// blockpuzzle: the desktop game. Opens the window, wires the SDL backend and runs the
+// game scene (or the engine demo when the game is not built in).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#if __has_include("board/GameScene.h")
+#include "board/GameScene.h"
+#define BP_HAS_GAME_SCENE 1
+#endif
+#if __has_include("demo/DemoScene.h")
+#include "demo/DemoScene.h"
+#define BP_HAS_DEMO_SCENE 1
+#endif
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: blockpuzzle [--profile DIR] [--seed N] [--scene NAME] [--size WxH]\n"
+               "                   [--content DIR] [--assets DIR] [--frames N]\n");
+}
+
+void NoDisplay(const std::string& why) {
+  std::fprintf(stderr,
+               "blockpuzzle: there is no display here (%s), so the game window cannot open.\n"
+               "Play the web build in a browser instead:\n"
+               "    scripts/run.sh --web\n"
+               "then open the http://127.0.0.1:... address it prints.\n",
+               why.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::SdlPlatform::Options window;
+  engine::EngineConfig config;
+  config.contentDir = BP_CONTENT_DIR;
+  config.assetsDir = BP_ASSETS_DIR;
+  std::string scene;
+
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "blockpuzzle: %s needs a value\n", arg.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--profile") window.dataDir = value();
+    else if (arg == "--seed") config.seed = std::strtoull(value().c_str(), nullptr, 10);
+    else if (arg == "--scene") scene = value();
+    else if (arg == "--content") config.contentDir = value();
+    else if (arg == "--assets") config.assetsDir = value();
+    else if (arg == "--frames") window.maxFrames = std::atoi(value().c_str());
+    else if (arg == "--size") {
+      std::string v = value();
+      if (std::sscanf(v.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width <= 0 ||
+          window.height <= 0) {
+        std::fprintf(stderr, "blockpuzzle: --size wants WxH, got \"%s\"\n", v.c_str());
+        return 2;
+      }
+    } else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "blockpuzzle: unknown option \"%s\"\n", arg.c_str());
+      Usage();
+      return 2;
+    }
+  }
+
+  if (!engine::SdlPlatform::DisplayAvailable()) {
+    NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return 3;
+  }
+
+  engine::SdlPlatform platform;
+  std::string error;
+  if (!platform.Open(window, &error)) {
+    NoDisplay(error);
+    return 3;
+  }
+  config.screenWidth = platform.DrawableWidth();
+  config.screenHeight = platform.DrawableHeight();
+  config.render = true;
+  if (!engine::Engine::Init(platform, config)) {
+    engine::Log::Error("blockpuzzle: the engine did not start");
+    return 1;
+  }
+
+#ifdef BP_HAS_GAME_SCENE
+  RegisterGameScenes();
+#endif
+#ifdef BP_HAS_DEMO_SCENE
+  RegisterDemoScene();
+#endif
+  if (scene.empty()) scene = engine::Scene::IsRegistered("GameScene") ? "GameScene" : "Demo";
+  if (!engine::Scene::IsRegistered(scene)) {
+    engine::Log::Error("blockpuzzle: no scene named \"" + scene + "\"");
+    engine::Engine::Shutdown();
+    return 1;
+  }
+  engine::Scene::LoadNow(scene);
+  platform.Run();
+  engine::Engine::Shutdown();
+  return 0;
+}

@@ -1,0 +1,75 @@
+// The desktop backend: an SDL window with a GLES2 context, mouse and touch, Escape as the
+// back key, minimise or focus loss as the app pausing, SDL audio pulling the mixer, and
+// settings in the XDG data folder. It owns the frame loop: vsync plus a cap at the
+// engine's target frame rate.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlGl.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class FileStorage;
+struct EngineConfig;
+
+class SdlPlatform : public Platform {
+ public:
+  struct Options {
+    std::string title = "Block Puzzle";
+    int width = 450, height = 800;  // window points; shrunk to fit a small display
+    std::string dataDir;             // empty: FileStorage::DefaultDataDir()
+    int maxFrames = 0;               // >0: quit after this many frames (start-up measurements)
+  };
+
+  SdlPlatform();
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+
+  // True when a display can be reached at all (an X11 or Wayland session, or an explicit
+  // SDL video driver such as "offscreen").
+  static bool DisplayAvailable();
+
+  // Opens the window, the GL context and the audio device. False with `error` set when
+  // the window or context cannot be made (audio failing only logs).
+  bool Open(const Options& options, std::string* error);
+  int DrawableWidth() const { return drawableW_; }
+  int DrawableHeight() const { return drawableH_; }
+
+  // Runs frames until the window closes or the game quits; Engine::Init must have run.
+  void Run();
+
+  double NowSeconds() override;
+  Storage& GetStorage() override;
+  bool OpenUrl(const std::string& url) override;
+  void Quit() override { quit_ = true; }
+  bool HasGl() const override { return static_cast<bool>(gl_); }
+  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
+  const char* Name() const override { return "sdl"; }
+
+ private:
+  void HandleEvent(const SDL_Event& e);
+  void SetPaused(bool paused);
+  void UpdateDrawableSize();
+
+  Options options_;
+  GlWindow gl_;
+  std::unique_ptr<FileStorage> storage_;
+  std::uint32_t audioDevice_ = 0;
+  int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+  bool quit_ = false;
+  bool paused_ = false;
+  bool minimized_ = false, focused_ = true;
+  bool mouseDown_ = false;
+  std::uint64_t counterStart_ = 0;
+  double counterFrequency_ = 1;
+};
+
+// Milliseconds since the process started (measured from static initialisation).
+double MillisecondsSinceProcessStart();
+
+}  // namespace engine
