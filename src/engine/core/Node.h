@@ -37,6 +37,7 @@ class Node {
   Node& operator=(const Node&) = delete;
 
   // --- hierarchy -------------------------------------------------------------
+  // Top-level nodes have the scene's root node as parent; SetParent(nullptr) moves there.
   // Creates a new shown child at the end of the child list.
   Node* CreateChild(std::string_view childName);
   Node* Parent() const { return parent_; }
@@ -56,7 +57,8 @@ class Node {
 
   // --- activity ----------------------------------------------------------------
   void SetActive(bool active);
-  bool ActiveSelf() const { return activeSelf_; }
+  // False once Destroy() was asked for, so walkers stop drawing it at once.
+  bool ActiveSelf() const { return activeSelf_ && !destroyed_; }
   bool ActiveInHierarchy() const;
 
   // Removes the node at the end of the frame (hidden at once).
@@ -113,15 +115,21 @@ class Node {
  private:
   friend class Scene;
   friend class Pool;
+  friend class Component;
   explicit Node(Scene* scene, std::string_view nodeName);
   void AttachComponent(std::unique_ptr<Component> c);
   void PropagateActivation(bool becameActive);
   void SetSceneRecursive(Scene* s);
+  void CollectSubtree(std::vector<Node*>& out);
+  void ApplyRotationScale(Vec3& p) const;     // local scale then rotation, no translation
+  void UndoRotationScale(Vec3& p) const;
 
   Scene* scene_ = nullptr;
   Node* parent_ = nullptr;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool keepOnLoad_ = false;
+  int routineCount_ = 0;  // running routines owned here: hiding skips the scan when 0
   Pool* pool_ = nullptr;  // the pool that made this node, told when it is destroyed
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<Node*> childView_;

@@ -22,6 +22,9 @@ class Pool {
  public:
   // `home` holds the free copies (hidden); it must outlive the pool's objects.
   explicit Pool(Node* home) : home_(home) {}
+  ~Pool();  // objects still alive forget this pool
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
 
   // A copy of `prefab` under `parent` (the pool's home when null), shown, at `worldPosition`.
   Node* Spawn(const Prefab* prefab, Node* parent = nullptr);
@@ -38,7 +41,17 @@ class Pool {
   size_t FreeCount() const;
 
  private:
+  friend class Scene;
+  friend class Node;
+  struct Shape {  // the template's own root transform, given back on every take
+    Vec3 position, euler, scale{1, 1, 1};
+    float opacity = 1;
+  };
+  Node* Take(const Prefab* prefab, Node* parent, const Vec3* worldPosition);
+  void Forget(Node* node);  // the node is being destroyed
+
   Node* home_;
+  std::map<const Prefab*, Shape> shapes_;
   std::map<const Prefab*, std::vector<Node*>> free_;
   std::map<Node*, const Prefab*> owner_;  // every object this pool made
   std::vector<Node*> lent_;

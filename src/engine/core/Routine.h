@@ -32,12 +32,15 @@ struct WaitState {
   enum class Kind { NextFrame, GameSeconds, RealSeconds, EndOfFrame };
   Kind kind = Kind::NextFrame;
   double until = 0;  // game or real time at which the wait ends
+  std::uint64_t frame = 0;  // frame count when the wait began: never resumed in that frame
 };
 
 class Routine {
  public:
   struct promise_type {
     WaitState wait;
+    // A routine awaiting another routine: the scheduler resumes the innermost one.
+    coro::coroutine_handle<promise_type> child{};
     Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
     coro::suspend_always final_suspend() noexcept { return {}; }
@@ -59,8 +62,19 @@ class Routine {
   Handle Release() { Handle h = h_; h_ = {}; return h; }
   explicit operator bool() const { return static_cast<bool>(h_); }
 
+  // `co_await Other();` inside a routine runs Other to its end, then goes on.
+  struct Awaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    bool await_suspend(Handle parent) noexcept;
+    void await_resume() noexcept;
+  };
+  Awaiter operator co_await() && { return Awaiter{Release()}; }
+  // Destroys a routine and any routine it awaits.
+  static void DestroyChain(Handle h);
+
  private:
-  void Reset() { if (h_) h_.destroy(); h_ = {}; }
+  void Reset() { if (h_) DestroyChain(h_); h_ = {}; }
   Handle h_{};
 };
 

@@ -16,6 +16,9 @@ namespace engine {
 class Scene {
  public:
   using Builder = std::function<void(Scene&)>;
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
 
   // --- registry and loading --------------------------------------------------
   static void Register(const std::string& name, Builder builder);
@@ -26,6 +29,9 @@ class Scene {
   static void LoadNow(const std::string& name);
   static Scene* Current();
   static void UnloadAll();  // app shutdown: destroys everything, persistent nodes too
+  // The engine loop calls this after a frame: runs a load that Load() deferred.
+  static void LoadPending();
+  static bool HasPendingLoad();
 
   const std::string& Name() const { return name_; }
 
@@ -68,21 +74,31 @@ class Scene {
   struct Running {
     std::uint64_t id;
     Node* owner;
-    Routine::Handle handle;
+    Routine::Handle handle;  // the outermost routine; null once destroyed
     std::uint64_t startedFrame;
     bool dead = false;
   };
   Scene() = default;
   void ResumeWhere(bool endOfFrame);
-  void Resume(Running& r);
+  void Resume(size_t index);
+  void Kill(size_t index);
+  void Compact();
   void ComponentBecameActive(Component* c);
+  void CreateHooks(Node* n);  // created/enabled hooks for a finished build
+  void DestroyTree(Node* top);
+  void Teardown(bool keepPersistent);
+  template <class F>
+  void ForActive(F&& f);
 
   std::string name_;
   std::unique_ptr<Node> root_;
   std::vector<Running> routines_;
   std::vector<Component*> pendingStart_;
   std::vector<Node*> pendingDestroy_;
-  bool resuming_ = false;
+  std::vector<Component*> scratch_;  // reused per-frame list of active components
+  std::vector<Routine::Handle> executing_;  // routines being resumed right now, outermost
+  bool building_ = false;  // a builder runs: hooks wait until it finishes
+  int passDepth_ = 0;      // >0 while routines are being resumed (no compaction then)
 };
 
 }  // namespace engine

@@ -53,6 +53,8 @@ class Tween {
   int loops_ = 1;
   bool started_ = false;
   bool dead_ = false;
+  int loopsDone_ = 0;
+  std::uint64_t skipFrame_ = ~std::uint64_t{0};  // made mid-frame before the update: wait a frame
   std::function<void()> begin_;  // captures start values when the tween starts
   Apply apply_;
   std::function<void()> onStart_, onComplete_, onUpdate_;

@@ -1,0 +1,158 @@
+// The engine loop: sets the services up over a platform and runs one frame per call.
+#include "engine/core/Engine.h"
+
+#include <chrono>
+#include <memory>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/settings/Settings.h"
+
+namespace engine {
+
+namespace {
+struct EngineState {
+  Platform* platform = nullptr;
+  EngineConfig config;
+  std::unique_ptr<Renderer> renderer;
+  bool initialised = false;
+  bool inFrame = false;
+  bool quitRequested = false;
+  int width = 0, height = 0;
+};
+EngineState& State() {
+  static EngineState s;
+  return s;
+}
+
+template <class F>
+void Guard(const char* phase, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(phase) + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(phase) + " failed: unknown exception");
+  }
+}
+
+std::uint64_t FreshSeed(Platform& platform) {
+  auto wall = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  auto mono = static_cast<std::uint64_t>(platform.NowSeconds() * 1e9);
+  std::uint64_t seed = wall ^ (mono * 0x9E3779B97F4A7C15ull);
+  return seed ? seed : 1;
+}
+}  // namespace
+
+bool Engine::Init(Platform& platform, const EngineConfig& config) {
+  EngineState& s = State();
+  if (s.initialised) Shutdown();
+  s.platform = &platform;
+  s.config = config;
+  s.quitRequested = false;
+  s.inFrame = false;
+  s.width = config.screenWidth;
+  s.height = config.screenHeight;
+
+  Random::Seed(config.seed ? config.seed : FreshSeed(platform));
+  Time::Reset();
+  TweenManager::Clear();
+  Physics2D::Clear();
+  Settings::Attach(&platform.GetStorage());
+  Input::Reset();
+  Input::FeedScreenSize(s.width, s.height);
+
+  if (config.render && platform.HasGl()) {
+    s.renderer = std::make_unique<Renderer>();
+    if (!s.renderer->Init(config.assetsDir)) {
+      // Play goes on without pictures rather than not at all.
+      Log::Error("renderer failed to start (assets in '" + config.assetsDir + "')");
+      s.renderer.reset();
+    } else {
+      s.renderer->Resize(s.width, s.height);
+    }
+  }
+  s.initialised = true;
+  Log::Info(std::string("engine started on ") + platform.Name() + ", seed " + std::to_string(Random::CurrentSeed()));
+  return true;
+}
+
+void Engine::Frame(double realSeconds) {
+  EngineState& s = State();
+  if (!s.initialised) return;
+  s.inFrame = true;
+  Time::Advance(realSeconds);
+  Guard("input", [] { Input::BeginFrame(); });
+  if (Scene* scene = Scene::Current()) {
+    scene->RunStarts();
+    scene->RunFrame();
+    scene->ResumeRoutines();
+    Guard("tweens", [] { TweenManager::Update(Time::deltaTime, Time::unscaledDeltaTime); });
+    Guard("physics", [] { Physics2D::Step(Time::deltaTime); });
+    scene->RunLateFrame();
+    if (s.renderer) Guard("render", [&] { s.renderer->Draw(*scene); });
+    scene->ResumeEndOfFrame();
+    scene->FlushDestroyed();
+  } else {
+    Guard("tweens", [] { TweenManager::Update(Time::deltaTime, Time::unscaledDeltaTime); });
+    Guard("physics", [] { Physics2D::Step(Time::deltaTime); });
+  }
+  s.inFrame = false;
+  Guard("scene load", [] { Scene::LoadPending(); });
+}
+
+void Engine::Pause(bool paused) {
+  if (Scene* scene = Scene::Current()) scene->BroadcastPause(paused);
+  if (paused) Settings::Save();
+}
+
+void Engine::Resize(int widthPixels, int heightPixels) {
+  EngineState& s = State();
+  if (widthPixels <= 0 || heightPixels <= 0) return;
+  s.width = widthPixels;
+  s.height = heightPixels;
+  Input::FeedScreenSize(widthPixels, heightPixels);
+  if (s.renderer) s.renderer->Resize(widthPixels, heightPixels);
+}
+
+void Engine::Shutdown() {
+  EngineState& s = State();
+  if (!s.initialised) return;
+  Scene::UnloadAll();
+  Settings::Detach();
+  Mixer::StopAll();
+  TweenManager::Clear();
+  Physics2D::Clear();
+  if (s.renderer) {
+    s.renderer->Shutdown();
+    s.renderer.reset();
+  }
+  s.initialised = false;
+  s.inFrame = false;
+}
+
+bool Engine::QuitRequested() { return State().quitRequested; }
+
+void Engine::RequestQuit() {
+  EngineState& s = State();
+  if (s.quitRequested) return;
+  s.quitRequested = true;
+  if (s.platform) s.platform->Quit();
+}
+
+Platform& Engine::GetPlatform() { return *State().platform; }
+const EngineConfig& Engine::Config() { return State().config; }
+Renderer* Engine::GetRenderer() { return State().renderer.get(); }
+bool Engine::InFrame() { return State().inFrame; }
+int Engine::ScreenWidth() { return State().width; }
+int Engine::ScreenHeight() { return State().height; }
+
+}  // namespace engine

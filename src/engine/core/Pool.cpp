@@ -1,0 +1,102 @@
+// Object pools: free copies wait hidden under the home node and are shown again when taken.
+#include "engine/core/Pool.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Tween.h"
+
+namespace engine {
+
+Pool::~Pool() {
+  for (auto& [node, prefab] : owner_) node->pool_ = nullptr;
+}
+
+Node* Pool::Spawn(const Prefab* prefab, Node* parent) { return Take(prefab, parent, nullptr); }
+
+Node* Pool::Spawn(const Prefab* prefab, Vec3 worldPosition, Node* parent) {
+  return Take(prefab, parent, &worldPosition);
+}
+
+Node* Pool::Take(const Prefab* prefab, Node* parent, const Vec3* worldPosition) {
+  if (!prefab || !home_) {
+    Log::Error(prefab ? "Pool: no home node" : "Pool: spawn of a missing template");
+    return nullptr;
+  }
+  Node* node = nullptr;
+  auto& freeList = free_[prefab];
+  while (!freeList.empty() && !node) {
+    node = freeList.back();
+    freeList.pop_back();
+    if (node->IsDestroyed()) node = nullptr;
+  }
+  if (!node) {
+    node = home_->CreateChild(prefab->name);
+    // Built hidden, so its components see their fields set before OnCreate and OnEnable.
+    node->SetActive(false);
+    if (prefab->build) {
+      try {
+        prefab->build(*node);
+      } catch (const std::exception& e) {
+        Log::Error("Pool: template '" + prefab->name + "' failed to build: " + e.what());
+      }
+    }
+    node->pool_ = this;
+    owner_[node] = prefab;
+    shapes_[prefab] = {node->localPosition, node->localEuler, node->localScale, node->opacity};
+  }
+  const Shape& shape = shapes_[prefab];
+  node->SetParent(parent ? parent : home_, false);
+  node->localPosition = shape.position;
+  node->localEuler = shape.euler;
+  node->localScale = shape.scale;
+  node->opacity = shape.opacity;
+  if (worldPosition) node->SetPosition(*worldPosition);
+  lent_.push_back(node);
+  node->SetActive(true);
+  return node;
+}
+
+bool Pool::Despawn(Node* node) {
+  if (!node || node->IsDestroyed() || !owner_.count(node)) return false;
+  auto it = std::find(lent_.begin(), lent_.end(), node);
+  if (it == lent_.end()) return false;  // already back
+  lent_.erase(it);
+  node->SetActive(false);
+  // A tween left running would move the copy while it waits, or after its next take.
+  TweenManager::Kill(node);
+  for (auto& c : node->Components()) TweenManager::Kill(c.get());
+  if (home_ && !home_->IsDestroyed()) node->SetParent(home_, false);
+  free_[owner_[node]].push_back(node);
+  return true;
+}
+
+bool Pool::IsSpawned(const Node* node) const {
+  return std::find(lent_.begin(), lent_.end(), node) != lent_.end();
+}
+
+void Pool::DespawnAll() {
+  std::vector<Node*> all = lent_;
+  for (Node* n : all) Despawn(n);
+}
+
+std::vector<Node*> Pool::Spawned() const { return lent_; }
+
+size_t Pool::FreeCount() const {
+  size_t n = 0;
+  for (auto& [prefab, list] : free_) n += list.size();
+  return n;
+}
+
+void Pool::Forget(Node* node) {
+  auto it = owner_.find(node);
+  if (it == owner_.end()) return;
+  auto& list = free_[it->second];
+  std::erase(list, node);
+  std::erase(lent_, node);
+  owner_.erase(it);
+}
+
+}  // namespace engine
