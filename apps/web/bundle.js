@@ -1,0 +1,74 @@
+// Gathers the web bundle into one folder: the engine build, our page, manifest and icons,
+// and a service worker stamped with a version made from the bundle's own bytes.
+// Usage: node bundle.js --out DIST --build BUILD_DIR --page apps/web --icons ICONS_DIR
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const crypto = require("crypto");
+const zlib = require("zlib");
+
+function args(argv) {
+  const out = {};
+  for (let i = 2; i < argv.length; i += 2) out[argv[i].replace(/^--/, "")] = argv[i + 1];
+  return out;
+}
+
+// Files the page needs to start; the service worker keeps these for offline play. The big
+// icons are only read when the browser installs the app, so they are not precached.
+const CORE = ["index.html", "blockpuzzle.js", "blockpuzzle.wasm", "blockpuzzle.data", "manifest.webmanifest",
+  "icons/icon-180.png", "icons/icon-192.png"];
+
+function main() {
+  const a = args(process.argv);
+  for (const k of ["out", "build", "page"]) {
+    if (!a[k]) {
+      console.error(`bundle.js: --${k} is required`);
+      process.exit(2);
+    }
+  }
+  fs.rmSync(a.out, { recursive: true, force: true });
+  fs.mkdirSync(path.join(a.out, "icons"), { recursive: true });
+
+  const copy = (from, to) => fs.copyFileSync(from, path.join(a.out, to));
+  for (const f of ["blockpuzzle.js", "blockpuzzle.wasm", "blockpuzzle.data"]) {
+    const p = path.join(a.build, f);
+    if (fs.existsSync(p)) copy(p, f);
+    else if (f !== "blockpuzzle.data") {
+      console.error(`bundle.js: missing ${p}`);
+      process.exit(1);
+    }
+  }
+  copy(path.join(a.page, "manifest.webmanifest"), "manifest.webmanifest");
+  if (a.icons && fs.existsSync(a.icons)) {
+    for (const f of fs.readdirSync(a.icons)) if (f.endsWith(".png")) copy(path.join(a.icons, f), path.join("icons", f));
+  } else {
+    console.warn(`bundle.js: no icons in ${a.icons} (build the icons tool)`);
+  }
+
+  // The version is a digest of everything but the page and worker, which carry it.
+  const hash = crypto.createHash("sha256");
+  const present = CORE.filter((f) => f === "index.html" || fs.existsSync(path.join(a.out, f)));
+  const page = fs.readFileSync(path.join(a.page, "index.html"), "utf8");
+  hash.update(page);
+  for (const f of present) if (f !== "index.html") hash.update(f).update(fs.readFileSync(path.join(a.out, f)));
+  const version = hash.digest("hex").slice(0, 12);
+
+  fs.writeFileSync(path.join(a.out, "index.html"), page.replaceAll("__BP_VERSION__", version));
+  const sw = fs.readFileSync(path.join(a.page, "sw.js"), "utf8")
+    .replaceAll("__BP_VERSION__", version)
+    .replace("__BP_FILES__", JSON.stringify(present));
+  fs.writeFileSync(path.join(a.out, "sw.js"), sw);
+
+  // What a first visit downloads: every file, raw and as the server sends it gzipped.
+  const files = [...present, "sw.js"];
+  const sizes = files.map((f) => {
+    const bytes = fs.readFileSync(path.join(a.out, f));
+    const gzip = f.endsWith(".png") ? bytes.length : zlib.gzipSync(bytes, { level: 9 }).length;
+    return { file: f, raw: bytes.length, gzip };
+  });
+  const total = sizes.reduce((t, s) => ({ raw: t.raw + s.raw, gzip: t.gzip + s.gzip }), { raw: 0, gzip: 0 });
+  fs.writeFileSync(path.join(a.out, "payload.json"), JSON.stringify({ version, files: sizes, total }, null, 2));
+  console.log(`bundle.js: version ${version} -> ${a.out}`);
+}
+
+main();

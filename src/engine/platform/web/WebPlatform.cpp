@@ -1,0 +1,585 @@
+// The browser backend. The browser owns the loop: requestAnimationFrame calls OnTick, which
+// runs one engine frame and returns. Browser calls live in EM_JS blocks, each in a try/catch,
+// so that nothing the page throws can cross into C++.
+#include "engine/platform/web/WebPlatform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/settings/Settings.h"
+
+// --- browser helpers ---------------------------------------------------------------------
+
+// localStorage: status 1 = found (bytes returned), 0 = nothing stored, -1 = error (text returned).
+EM_JS(char*, bp_storage_load, (const char* key, int* status), {
+  function give(s) {
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  }
+  try {
+    var v = window.localStorage.getItem(UTF8ToString(key));
+    if (v === null) { HEAP32[status >> 2] = 0; return 0; }
+    HEAP32[status >> 2] = 1;
+    return give(v);
+  } catch (e) {
+    HEAP32[status >> 2] = -1;
+    return give(String((e && e.name) || e) + ": " + String((e && e.message) || ""));
+  }
+});
+
+// Returns 0 when stored, else a malloc'd error text. setItem either stores the whole value
+// or throws and leaves the old one, which is the all-or-nothing save the engine expects.
+EM_JS(char*, bp_storage_save, (const char* key, const char* bytes), {
+  try {
+    var k = UTF8ToString(key), v = UTF8ToString(bytes);
+    window.localStorage.setItem(k, v);
+    if (window.localStorage.getItem(k) !== v) throw new Error("value read back differs");
+    return 0;
+  } catch (e) {
+    var s = String((e && e.name) || e) + ": " + String((e && e.message) || "");
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  }
+});
+
+// Copies the stored value to KEY.bad-TIME and removes the original; empty name on failure.
+EM_JS(char*, bp_storage_move_aside, (const char* key), {
+  var name = "";
+  try {
+    var k = UTF8ToString(key);
+    var v = window.localStorage.getItem(k);
+    if (v !== null) {
+      name = k + ".bad-" + Date.now();
+      window.localStorage.setItem(name, v);
+      window.localStorage.removeItem(k);
+    }
+  } catch (e) {
+    name = "";
+  }
+  var n = lengthBytesUTF8(name) + 1;
+  var p = _malloc(n);
+  stringToUTF8(name, p, n);
+  return p;
+});
+
+// Fits the canvas into the viewport (letterboxed past maxAspect) at the device pixel ratio.
+// out: [left, top, cssWidth, cssHeight, dpr, backingWidth, backingHeight]
+EM_JS(void, bp_fit_canvas, (const char* selector, float maxAspect, float* out), {
+  var c = document.querySelector(UTF8ToString(selector));
+  if (!c) return;
+  var vw = window.innerWidth || 1, vh = window.innerHeight || 1;
+  if (window.visualViewport && window.visualViewport.scale === 1) {
+    vw = window.visualViewport.width || vw;
+    vh = window.visualViewport.height || vh;
+  }
+  var w = vw, h = vh;
+  if (w > h * maxAspect) w = Math.round(h * maxAspect);
+  var dpr = Math.min(window.devicePixelRatio || 1, 3);
+  var sw = w + "px", sh = h + "px";
+  if (c.style.width !== sw) c.style.width = sw;
+  if (c.style.height !== sh) c.style.height = sh;
+  var bw = Math.max(1, Math.round(w * dpr)), bh = Math.max(1, Math.round(h * dpr));
+  // Assigning the size clears the drawing buffer, so only on a real change.
+  if (c.width !== bw) c.width = bw;
+  if (c.height !== bh) c.height = bh;
+  var r = c.getBoundingClientRect();
+  var o = out >> 2;
+  HEAPF32[o] = r.left; HEAPF32[o + 1] = r.top;
+  HEAPF32[o + 2] = r.width || w; HEAPF32[o + 3] = r.height || h;
+  HEAPF32[o + 4] = dpr; HEAPF32[o + 5] = bw; HEAPF32[o + 6] = bh;
+});
+
+// The back gesture: a guard history entry, put back each time the browser pops it.
+// Chrome skips entries pushed without a user gesture, so the first gesture pushes it again.
+EM_JS(void, bp_install_page_events, (), {
+  var guard = function() {
+    try { history.pushState({ blockPuzzle: 1 }, "", location.href); } catch (e) {}
+  };
+  guard();
+  window.addEventListener("popstate", function() {
+    guard();
+    Module["_bp_web_back"]();
+  });
+  var armed = false;
+  var arm = function() {
+    if (armed) return;
+    armed = true;
+    guard();
+  };
+  window.addEventListener("pointerup", arm, true);
+  window.addEventListener("touchend", arm, true);
+  window.addEventListener("keyup", arm, true);
+  // iOS may close a page without a visibilitychange: pagehide pauses as well.
+  window.addEventListener("pagehide", function() { Module["_bp_web_visibility"](1); });
+  window.addEventListener("pageshow", function(e) {
+    if (e.persisted) Module["_bp_web_visibility"](document.hidden ? 1 : 0);
+  });
+});
+
+EM_JS(void, bp_open_url, (const char* url), {
+  try { window.open(UTF8ToString(url), "_blank", "noopener"); } catch (e) {}
+});
+
+EM_JS(void, bp_first_frame, (), {
+  try { if (Module["bpFirstFrame"]) Module["bpFirstFrame"](performance.now()); } catch (e) {}
+});
+
+// Web Audio: one context, made (or resumed) inside a user gesture as phone browsers demand,
+// and a ScriptProcessor that pulls mono samples from the engine mixer.
+EM_JS(void, bp_audio_start, (int rate), {
+  var a = Module["bpAudio"];
+  try {
+    if (a) {
+      if (a.ctx.state !== "running" && !a.suspendedByPage) a.ctx.resume();
+      return;
+    }
+    var AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    var ctx;
+    try { ctx = new AC({ sampleRate: rate }); } catch (e) { ctx = new AC(); }
+    var frames = 2048;
+    var node = ctx.createScriptProcessor(frames, 1, 1);
+    var step = rate / ctx.sampleRate;
+    var cap = Math.ceil(frames * step) + 2;
+    var buf = _malloc(cap * 4);
+    node.onaudioprocess = function(ev) {
+      var out = ev.outputBuffer.getChannelData(0);
+      var n = out.length;
+      if (step === 1) {
+        Module["_bp_web_audio_mix"](buf, n);
+        out.set(HEAPF32.subarray(buf >> 2, (buf >> 2) + n));
+        return;
+      }
+      // The context refused our rate: mix at ours and stretch linearly.
+      var m = Math.min(cap - 1, Math.round(n * step));
+      Module["_bp_web_audio_mix"](buf, m + 1);
+      var src = HEAPF32.subarray(buf >> 2, (buf >> 2) + m + 1);
+      for (var i = 0; i < n; i++) {
+        var t = i * m / n, j = t | 0, f = t - j;
+        out[i] = src[j] * (1 - f) + src[j + 1] * f;
+      }
+    };
+    node.connect(ctx.destination);
+    a = Module["bpAudio"] = { ctx: ctx, node: node, suspendedByPage: false };
+    if (ctx.state !== "running") ctx.resume();
+  } catch (e) {
+    console.error("ERROR: audio could not start: " + e);
+  }
+});
+
+EM_JS(void, bp_audio_page, (int hidden), {
+  var a = Module["bpAudio"];
+  if (!a) return;
+  try {
+    a.suspendedByPage = !!hidden;
+    if (hidden) a.ctx.suspend(); else a.ctx.resume();
+  } catch (e) {}
+});
+
+EM_JS(int, bp_audio_running, (), {
+  var a = Module["bpAudio"];
+  return a ? (a.ctx.state === "running" ? 2 : 1) : 0;
+});
+
+namespace engine {
+namespace {
+
+WebPlatform* gCurrent = nullptr;
+
+// Recent engine frame durations (ms) for the page's frame-time measurements.
+constexpr size_t kFrameTimes = 8192;
+std::vector<float> gFrameTimes;
+size_t gFrameTimesNext = 0;
+
+std::string TakeString(char* p) {
+  if (!p) return {};
+  std::string s(p);
+  std::free(p);
+  return s;
+}
+
+void Tick(void* self) { static_cast<WebPlatform*>(self)->OnTick(); }
+
+std::string Num(double v) {
+  if (!std::isfinite(v)) return "null";
+  char b[32];
+  std::snprintf(b, sizeof b, "%.4f", v);
+  return b;
+}
+
+// --- html5 event callbacks ---------------------------------------------------------------
+
+EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
+  auto* p = static_cast<WebPlatform*>(self);
+  int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? 0 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1 : 2;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (t.isChanged) p->OnTouch(phase, t.identifier, float(t.clientX), float(t.clientY));
+  }
+  return EM_TRUE;  // no scroll, zoom, long-press menu or synthesized mouse events
+}
+
+EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
+  auto* p = static_cast<WebPlatform*>(self);
+  int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 0 : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? 1 : 2;
+  p->OnMouse(phase, e->button, float(e->clientX), float(e->clientY));
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* self) {
+  if (std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYUP) static_cast<WebPlatform*>(self)->OnBack();
+  return EM_TRUE;
+}
+
+EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  static_cast<WebPlatform*>(self)->OnVisibility(e->hidden);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+// --- storage -------------------------------------------------------------------------------
+
+std::optional<std::string> WebStorage::Load(std::string* error) {
+  int status = 0;
+  std::string s = TakeString(bp_storage_load(key_.c_str(), &status));
+  if (status == 1) return s;
+  if (status < 0 && error) *error = "localStorage unreadable (" + s + ")";
+  return std::nullopt;
+}
+
+bool WebStorage::Save(const std::string& bytes, std::string* error) {
+  char* e = bp_storage_save(key_.c_str(), bytes.c_str());
+  if (!e) return true;
+  std::string text = TakeString(e);
+  if (error) *error = "localStorage refused the save (" + text + ")";
+  return false;
+}
+
+std::string WebStorage::MoveAside() { return TakeString(bp_storage_move_aside(key_.c_str())); }
+
+std::string WebStorage::Describe() const { return "localStorage[\"" + key_ + "\"]"; }
+
+// --- platform ------------------------------------------------------------------------------
+
+WebPlatform::WebPlatform(Options options) : options_(std::move(options)), storage_(options_.storageKey) {
+  gCurrent = this;
+}
+
+WebPlatform* WebPlatform::Current() { return gCurrent; }
+
+double WebPlatform::NowSeconds() { return emscripten_get_now() / 1000.0; }
+
+bool WebPlatform::OpenUrl(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    Log::Error("refused to open a non-web address: " + url);
+    return false;
+  }
+  bp_open_url(url.c_str());
+  return true;
+}
+
+void WebPlatform::Quit() { quit_ = true; }
+
+std::optional<std::vector<std::uint8_t>> WebPlatform::ReadFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f && !path.empty() && path[0] != '/') f = std::fopen(("/" + path).c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[16384];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  std::fclose(f);
+  return bytes;
+}
+
+void WebPlatform::FitCanvas() {
+  float o[7] = {0, 0, 1, 1, 1, 0, 0};
+  bp_fit_canvas(options_.canvas.c_str(), options_.maxAspect, o);
+  cssLeft_ = o[0];
+  cssTop_ = o[1];
+  cssWidth_ = std::max(1.f, o[2]);
+  cssHeight_ = std::max(1.f, o[3]);
+  dpr_ = o[4];
+  int w = int(o[5]), h = int(o[6]);
+  if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+  width_ = w;
+  height_ = h;
+  Input::FeedScreenSize(w, h);
+  if (context_ > 0) Engine::Resize(w, h);
+}
+
+bool WebPlatform::CreateContext() {
+  FitCanvas();
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
+  attrs.premultipliedAlpha = EM_FALSE;
+  attrs.preserveDrawingBuffer = EM_FALSE;
+  attrs.majorVersion = 1;
+  attrs.minorVersion = 0;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+  context_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attrs);
+  if (context_ <= 0) {
+    Log::Error("WebGL 1 is not available in this browser (" + std::to_string(context_) + ")");
+    context_ = 0;
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  return true;
+}
+
+void WebPlatform::InstallEvents() {
+  const char* c = options_.canvas.c_str();
+  // Touch events keep going to the canvas after the finger leaves it, so a touch that
+  // leaves still releases; handlers on the canvas are not passive, so returning true
+  // stops scrolling and zooming.
+  emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouchEvent);
+  emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouchEvent);
+  emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouchEvent);
+  emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouchEvent);
+  // The button goes down on the canvas; moves and the release are followed on the window.
+  emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouseEvent);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseEvent);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseEvent);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityEvent);
+  bp_install_page_events();
+}
+
+void WebPlatform::Run(std::function<void()> onFrame) {
+  onFrame_ = std::move(onFrame);
+  gFrameTimes.assign(kFrameTimes, -1.f);
+  emscripten_set_main_loop_arg(Tick, this, 0, 0);
+}
+
+void WebPlatform::OnTick() {
+  if (quit_ || Engine::QuitRequested()) {
+    if (!stopped_) {
+      // A page cannot close itself: stop the loop and keep the last frame on screen.
+      stopped_ = quit_ = true;
+      Log::Info("quit: the game has stopped");
+      emscripten_cancel_main_loop();
+      Engine::Shutdown();
+    }
+    return;
+  }
+  if (hidden_) return;
+  FitCanvas();
+  double now = NowSeconds();
+  double dt = 1.0 / 60.0;
+  if (lastFrame_ >= 0) {
+    dt = now - lastFrame_;
+    // Fast screens call us at 90-144 Hz: keep to the game's frame cap.
+    if (Time::targetFrameRate > 0 && dt < 0.85 / Time::targetFrameRate) return;
+    dt = std::min(dt, 0.25);
+  }
+  lastFrame_ = now;
+  Engine::Frame(dt);
+  double spent = NowSeconds() - now;
+  gFrameTimes[gFrameTimesNext++ % kFrameTimes] = float(spent * 1000.0);
+  if (Input::PointerPressed()) ++presses_;
+  if (Input::BackReleased()) ++backs_;
+  if (!firstFrameDone_) {
+    firstFrameDone_ = true;
+    bp_first_frame();
+  }
+  if (onFrame_) onFrame_();
+}
+
+void WebPlatform::ToPixels(float clientX, float clientY, float& px, float& py) const {
+  px = (clientX - cssLeft_) * float(width_) / cssWidth_;
+  py = (clientY - cssTop_) * float(height_) / cssHeight_;
+}
+
+void WebPlatform::StartAudio() { bp_audio_start(Mixer::kOutputRate); }
+
+void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
+  float x, y;
+  ToPixels(clientX, clientY, x, y);
+  if (phase == 0) {
+    if (primaryTouch_ >= 0) return;  // a second finger is ignored
+    primaryTouch_ = id;
+    lastX_ = x;
+    lastY_ = y;
+    Input::FeedPointerDown(Input::Source::Touch, id, x, y);
+    return;
+  }
+  if (id != primaryTouch_) return;
+  lastX_ = x;
+  lastY_ = y;
+  if (phase == 1) {
+    Input::FeedPointerMove(Input::Source::Touch, id, x, y);
+  } else {
+    Input::FeedPointerUp(Input::Source::Touch, id, x, y);
+    primaryTouch_ = -1;
+    lastTouchEnd_ = NowSeconds();
+    StartAudio();  // touchend is a user activation; touchstart is not
+  }
+}
+
+void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
+  // Browsers replay a tap as mouse events afterwards; those are not a second press.
+  if (primaryTouch_ >= 0 || NowSeconds() - lastTouchEnd_ < 1.0) return;
+  float x, y;
+  ToPixels(clientX, clientY, x, y);
+  if (phase == 0) {
+    if (button != 0 || mouseDown_) return;
+    mouseDown_ = true;
+    lastX_ = x;
+    lastY_ = y;
+    Input::FeedPointerDown(Input::Source::Mouse, 0, x, y);
+    StartAudio();
+  } else if (mouseDown_) {
+    lastX_ = x;
+    lastY_ = y;
+    if (phase == 1) {
+      Input::FeedPointerMove(Input::Source::Mouse, 0, x, y);
+    } else if (button == 0) {
+      mouseDown_ = false;
+      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y);
+    }
+  }
+}
+
+void WebPlatform::OnBack() {
+  StartAudio();
+  Input::FeedBack();
+}
+
+void WebPlatform::OnVisibility(bool hidden) {
+  if (hidden == hidden_ || quit_) return;
+  hidden_ = hidden;
+  bp_audio_page(hidden ? 1 : 0);
+  if (hidden) {
+    // A page may never come back: this is the last moment to keep what the player earned.
+    Engine::Pause(true);
+    if (Settings::IsDirty() && !Settings::Save()) Log::Error("settings were not saved while the page was hidden");
+  } else {
+    lastFrame_ = -1;  // the hidden time is no frame time
+    Engine::Pause(false);
+  }
+}
+
+std::string WebPlatform::EngineJson() const {
+  std::string s = "{";
+  Scene* scene = Scene::Current();
+  s += "\"scene\":\"" + std::string(scene ? scene->Name() : "") + "\"";
+  s += ",\"frame\":" + std::to_string(Time::frameCount);
+  s += ",\"time\":" + Num(Time::time);
+  s += ",\"realtime\":" + Num(Time::realtimeSinceStartup);
+  s += ",\"presses\":" + std::to_string(presses_);
+  s += ",\"backs\":" + std::to_string(backs_);
+  s += ",\"held\":" + std::string(Input::PointerHeld() ? "true" : "false");
+  Vec2 p = Input::PointerScreen();
+  s += ",\"pointer\":[" + Num(p.x) + "," + Num(p.y) + "]";
+  s += ",\"fed\":[" + Num(lastX_) + "," + Num(lastY_) + "]";
+  s += ",\"width\":" + std::to_string(width_) + ",\"height\":" + std::to_string(height_);
+  s += ",\"dpr\":" + Num(dpr_);
+  s += ",\"hidden\":" + std::string(hidden_ ? "true" : "false");
+  int audio = bp_audio_running();
+  s += std::string(",\"audio\":\"") + (audio == 2 ? "running" : audio == 1 ? "suspended" : "none") + "\"";
+  s += ",\"voices\":" + std::to_string(Mixer::ActiveVoices());
+  s += ",\"errors\":" + std::to_string(Log::CountErrors());
+  s += "}";
+  return s;
+}
+
+std::string WebPlatform::WorldToClientJson(float x, float y) const {
+  Camera* cam = Camera::Main();
+  if (!cam || width_ <= 0 || height_ <= 0) return "null";
+  Vec2 px = cam->WorldToScreen(Vec3{x, y, 0});
+  float cx = cssLeft_ + px.x * cssWidth_ / float(width_);
+  float cy = cssTop_ + (float(height_) - px.y) * cssHeight_ / float(height_);
+  return "{\"x\":" + Num(cx) + ",\"y\":" + Num(cy) + "}";
+}
+
+}  // namespace engine
+
+// --- exported to the page ------------------------------------------------------------------
+
+using engine::WebPlatform;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void bp_web_back() {
+  if (auto* p = WebPlatform::Current()) p->OnBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void bp_web_visibility(int hidden) {
+  if (auto* p = WebPlatform::Current()) p->OnVisibility(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void bp_web_audio_mix(float* out, int frames) {
+  engine::Mixer::Mix(out, frames, 1);
+}
+
+// The hook's answers are JSON texts valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* bp_hook_engine() {
+  static std::string s;
+  auto* p = WebPlatform::Current();
+  s = p ? p->EngineJson() : "null";
+  return s.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bp_hook_state() {
+  static std::string s;
+  auto* p = WebPlatform::Current();
+  s = p && p->stateJson ? p->stateJson() : (p ? p->EngineJson() : "null");
+  return s.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bp_hook_cell(int index) {
+  static std::string s;
+  auto* p = WebPlatform::Current();
+  s = p && p->cellJson ? p->cellJson(index) : "null";
+  return s.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bp_hook_world_to_client(float x, float y) {
+  static std::string s;
+  auto* p = WebPlatform::Current();
+  s = p ? p->WorldToClientJson(x, y) : "null";
+  return s.c_str();
+}
+
+// Engine frame durations in ms, oldest first.
+EMSCRIPTEN_KEEPALIVE const char* bp_hook_frame_times() {
+  static std::string s;
+  s = "[";
+  bool first = true;
+  size_t n = engine::gFrameTimes.size();
+  for (size_t i = 0; i < n; ++i) {
+    float v = engine::gFrameTimes[(engine::gFrameTimesNext + i) % n];
+    if (v < 0) continue;
+    if (!first) s += ",";
+    first = false;
+    s += engine::Num(v);
+  }
+  s += "]";
+  return s.c_str();
+}
+}

@@ -1,0 +1,101 @@
+// The browser backend: a requestAnimationFrame loop, a WebGL 1 canvas, touch/mouse/keys,
+// localStorage, Web Audio pulling the engine mixer, and the read-only page hook's C side.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+// The stored settings as one localStorage key holding their bytes. Every browser call sits
+// in a JS try/catch: a full, disabled or unreadable store becomes an error text, never a throw.
+class WebStorage : public Storage {
+ public:
+  explicit WebStorage(std::string key) : key_(std::move(key)) {}
+  std::optional<std::string> Load(std::string* error) override;
+  bool Save(const std::string& bytes, std::string* error) override;
+  std::string MoveAside() override;
+  std::string Describe() const override;
+  const std::string& Key() const { return key_; }
+
+ private:
+  std::string key_;
+};
+
+class WebPlatform : public Platform {
+ public:
+  struct Options {
+    std::string canvas = "#canvas";
+    std::string storageKey = "blockpuzzle.settings";
+    // The widest shape (width / height) the canvas takes; wider windows are letterboxed.
+    float maxAspect = 0.75f;
+  };
+
+  WebPlatform() : WebPlatform(Options{}) {}
+  explicit WebPlatform(Options options);
+
+  // Sizes the canvas to the viewport and creates the WebGL 1 context. False (logged) when
+  // the browser gives no WebGL; the page then says so.
+  bool CreateContext();
+  // Hooks the canvas, window and document events up to the engine's input and lifecycle.
+  void InstallEvents();
+  // Hands the loop to requestAnimationFrame and returns at once; every later frame runs
+  // Engine::Frame. `onFrame` (optional) runs after each engine frame.
+  void Run(std::function<void()> onFrame = nullptr);
+
+  // Backing-store size of the canvas in pixels (CSS size times the device pixel ratio).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // --- Platform ------------------------------------------------------------------------
+  double NowSeconds() override;
+  Storage& GetStorage() override { return storage_; }
+  bool OpenUrl(const std::string& url) override;
+  void Quit() override;
+  bool HasGl() const override { return context_ > 0; }
+  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
+  const char* Name() const override { return "web"; }
+
+  // --- the page hook (window.blockPuzzle) --------------------------------------------
+  // The game fills these in; the hook only calls them between frames and never writes.
+  std::function<std::string()> stateJson;         // state(): a JSON text
+  std::function<std::string(int)> cellJson;       // cell(i): "[x, y]" or "null"
+
+  // --- used by the exported C entry points -------------------------------------------
+  static WebPlatform* Current();
+  void OnTick();
+  void OnBack();
+  void OnVisibility(bool hidden);
+  // Pointer from the page, in CSS pixels relative to the viewport.
+  void OnTouch(int phase, long id, float clientX, float clientY);
+  void OnMouse(int phase, int button, float clientX, float clientY);
+  std::string EngineJson() const;                  // engine(): frame, pointer, presses…
+  std::string WorldToClientJson(float x, float y) const;
+
+ private:
+  void FitCanvas();
+  void ToPixels(float clientX, float clientY, float& px, float& py) const;
+  void StartAudio();
+
+  Options options_;
+  WebStorage storage_;
+  int context_ = 0;
+  int width_ = 0, height_ = 0;          // backing pixels
+  float cssLeft_ = 0, cssTop_ = 0, cssWidth_ = 1, cssHeight_ = 1;
+  float dpr_ = 1;
+  double lastFrame_ = -1;               // seconds of the last engine frame
+  double lastTouchEnd_ = -10;           // mouse events this soon after a touch are synthesized
+  long primaryTouch_ = -1;
+  bool mouseDown_ = false;
+  bool hidden_ = false;
+  bool quit_ = false;
+  bool stopped_ = false;
+  bool firstFrameDone_ = false;
+  long presses_ = 0;                    // presses the engine saw (PointerPressed frames)
+  long backs_ = 0;                      // back keys the engine saw
+  float lastX_ = 0, lastY_ = 0;         // last pointer fed, backing pixels top-left
+  std::function<void()> onFrame_;
+};
+
+}  // namespace engine

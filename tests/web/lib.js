@@ -1,0 +1,177 @@
+// Shared pieces of the browser tests: the bundle server, headless Chromium from the system,
+// real touch input through the DevTools protocol, and a small PNG reader for screenshots.
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+const { chromium } = require("playwright-core");
+const { createServer } = require("../../apps/web/serve.js");
+
+const ROOT = path.resolve(__dirname, "../..");
+const DIST = path.resolve(process.env.BP_WEB_DIST || path.join(ROOT, "build-web/dist"));
+const OUT = path.resolve(process.env.BP_WEB_OUT || path.join(ROOT, "build-web/test-output"));
+
+// --- server and browser ---------------------------------------------------------------
+
+async function serve() {
+  if (!fs.existsSync(path.join(DIST, "index.html"))) throw new Error(`no web bundle in ${DIST}: run scripts/build-web.sh`);
+  return createServer({ dir: DIST }).listen();
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  return "/usr/bin/chromium";
+}
+
+async function launch() {
+  const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-first-run", "--enable-unsafe-swiftshader",
+    "--autoplay-policy=user-gesture-required"];
+  if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// Phone profiles: the viewport, pixel ratio and user agent of each device, touch on.
+const PHONES = {
+  "Pixel 7": {
+    viewport: { width: 412, height: 839 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
+    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0.0.0 Mobile Safari/537.36",
+  },
+  "iPhone 13": {
+    viewport: { width: 390, height: 664 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    userAgent: "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1",
+  },
+};
+
+// Opens the page and waits for the first drawn frame; returns { page, firstFrameMs }.
+async function open(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.errors = errors;
+  const started = Date.now();
+  await page.goto(url);
+  const ready = await page.evaluate(() => window.blockPuzzle.ready);
+  page.loadMs = Date.now() - started;
+  return { page, firstFrameMs: ready.firstFrameMs };
+}
+
+// Polls fn in the page until it returns a truthy value.
+async function until(page, fn, arg, timeout = 10000) {
+  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 });
+  return handle.jsonValue();
+}
+
+async function frames(page, n) {
+  const start = (await page.evaluate(() => window.blockPuzzle.engine().frame));
+  await until(page, (want) => window.blockPuzzle.engine().frame >= want, start + n);
+}
+
+// --- real touch events (Input.dispatchTouchEvent) -------------------------------------
+
+class Touch {
+  constructor(cdp) { this.cdp = cdp; }
+  static async of(page) { return new Touch(await page.context().newCDPSession(page)); }
+  send(type, points) {
+    return this.cdp.send("Input.dispatchTouchEvent", {
+      type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id || 0, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+  start(points) { return this.send("touchStart", points); }
+  move(points) { return this.send("touchMove", points); }
+  end() { return this.send("touchEnd", []); }
+  // A finger pressed at `from`, moved in `steps` frames to `to`, lifted there.
+  async drag(page, from, to, steps = 20) {
+    await this.start([from]);
+    await frames(page, 2);
+    for (let i = 1; i <= steps; i++) {
+      const t = i / steps;
+      await this.move([{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
+      await frames(page, 1);
+    }
+    await frames(page, 3);
+    await this.end();
+    await frames(page, 2);
+  }
+}
+
+// --- PNG (8-bit RGB/RGBA, as Chromium writes them) ------------------------------------
+
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString("ascii", pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error("unsupported PNG");
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error("unsupported PNG colour type " + data[9]);
+    } else if (type === "IDAT") idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (f === 1) v += a;
+      else if (f === 2) v += b;
+      else if (f === 3) v += (a + b) >> 1;
+      else if (f === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++) {
+      const s = x * channels, d = (y * width + x) * 4;
+      out[d] = line[s]; out[d + 1] = line[s + 1]; out[d + 2] = line[s + 2]; out[d + 3] = channels === 4 ? line[s + 3] : 255;
+    }
+    prev = line;
+  }
+  return { width, height, rgba: out };
+}
+
+// Share of pixels that differ clearly from the most common colour (the background).
+function drawnShare(png) {
+  const counts = new Map();
+  const { rgba } = png, n = rgba.length / 4;
+  for (let i = 0; i < n; i += 7) {
+    const k = (rgba[i * 4] >> 3) << 10 | (rgba[i * 4 + 1] >> 3) << 5 | (rgba[i * 4 + 2] >> 3);
+    counts.set(k, (counts.get(k) || 0) + 1);
+  }
+  let bg = 0, best = -1;
+  for (const [k, c] of counts) if (c > best) { best = c; bg = k; }
+  const br = (bg >> 10) << 3, bgG = ((bg >> 5) & 31) << 3, bb = (bg & 31) << 3;
+  let differ = 0;
+  for (let i = 0; i < n; i++) {
+    const d = Math.abs(rgba[i * 4] - br) + Math.abs(rgba[i * 4 + 1] - bgG) + Math.abs(rgba[i * 4 + 2] - bb);
+    if (d > 40) differ++;
+  }
+  return differ / n;
+}
+
+function percentile(sorted, p) {
+  if (!sorted.length) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+function report(line) {
+  fs.mkdirSync(OUT, { recursive: true });
+  fs.appendFileSync(path.join(OUT, "measurements.txt"), line + "\n");
+  console.log("# " + line);
+}
+
+module.exports = { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report };
