@@ -14,6 +14,9 @@ class Camera : public Component {
   Vec3 ScreenToWorld(Vec2 screenPixelsBottomLeft) const;
   Vec2 WorldToScreen(Vec3 world) const;  // pixels, origin bottom-left
   float HalfWidth() const;
+  Vec3 Center() const;        // the camera node's world position (rotation is ignored)
+  static Vec2 ScreenSize();   // Engine's screen in pixels (1080 x 1920 before it is known)
+  ~Camera() override;
 
   void OnCreate() override;
   void OnDestroy() override;

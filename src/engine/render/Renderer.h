@@ -1,12 +1,35 @@
 // One batched sprite renderer on OpenGL ES 2 / WebGL 1 for every target.
+// Each frame: collect every visible SpriteRenderer, TextLabel and ParticleEmitter, sort by
+// (sortingLayer, sortingOrder, scene order), build one vertex array and draw it in as few
+// calls as the textures allow. Colours are premultiplied from the atlas to the blend.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 class Scene;
+
+// Texture slots a batch can bind.
+enum RenderTexture : int { kAtlasTexture = 0, kFontTexture = 1 };
+
+struct RenderVertex {
+  float x, y;               // world
+  float u, v;               // page texture coordinates
+  std::uint8_t color[4];    // premultiplied tint x group opacity
+  // Sprites: greyscale, shine, shineTime, 0.  Text: edge value, edge half-width, 0, 1.
+  float params[4];
+  float localX, localY;     // 0..1 across the quad, (0, 0) at the bottom-left (the shine)
+};
+
+struct RenderBatch {
+  int texture;     // RenderTexture
+  int firstQuad;
+  int quadCount;
+};
 
 class Renderer {
  public:
@@ -23,6 +46,15 @@ class Renderer {
   bool WritePng(const std::string& path);
   int DrawCalls() const { return drawCalls_; }
   int QuadCount() const { return quads_; }
+
+  // What the last BuildBatches produced: four vertices per quad, in draw order.
+  const std::vector<RenderVertex>& Vertices() const;
+  const std::vector<RenderBatch>& Batches() const;
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
  private:
   int drawCalls_ = 0;

@@ -1,5 +1,6 @@
 // Sprites from the texture atlas, looked up by name.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,7 +11,7 @@ namespace engine {
 
 struct Sprite {
   std::string name;
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // atlas texture coordinates
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // atlas texture coordinates; v0 = the top row
   float width = 1, height = 1;           // world units at scale 1
   Vec2 pivot{0.5f, 0.5f};
   int texture = 0;                       // renderer texture slot (atlas pages)
@@ -26,6 +27,14 @@ class Atlas {
   static bool Has(const std::string& name);
   static std::vector<std::string> Names();
   static void Clear();
+
+  // Loads from bytes already read (json text, png file); false and logged when unreadable.
+  static bool LoadFromMemory(const std::string& json, const std::vector<std::uint8_t>& png);
+  static bool IsLoaded();  // false: every lookup gives the white placeholder
+  // The page as premultiplied RGBA rows, top first (what the renderer uploads).
+  static const std::vector<std::uint8_t>& PagePixels();
+  static int PageWidth();
+  static int PageHeight();
 };
 
 }  // namespace engine

@@ -28,9 +28,12 @@ class SpriteRenderer : public Component {
 
 enum class TextAlign { Left, Center, Right };
 
+// Text drawn from the SDF font. The node's position anchors the lines: their left ends
+// (Left), middles (Center) or right ends (Right); the block of lines is centred vertically.
 class TextLabel : public Component {
  public:
   std::string text;
+  const Font* font = nullptr;  // null: the default font
   float fontSize = 0.5f;  // world units of one line's height
   Color color = Color::White();
   TextAlign align = TextAlign::Center;

@@ -1,0 +1,129 @@
+// The sprite atlas: atlas.json names rectangles of atlas.png; sprites are looked up by name.
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+struct AtlasState {
+  bool loaded = false;
+  std::unordered_map<std::string, Sprite> sprites;
+  std::set<std::string> reportedMissing;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+  Sprite placeholder;  // the whole of a 1x1 white page
+};
+
+AtlasState& State() {
+  static AtlasState s = [] {
+    AtlasState a;
+    a.placeholder.name = "white";
+    return a;
+  }();
+  return s;
+}
+
+}  // namespace
+
+bool Atlas::Load(const std::string& assetsDir) {
+  std::vector<std::uint8_t> json, png;
+  const std::string jsonPath = assetsDir + "/atlas.json", pngPath = assetsDir + "/atlas.png";
+  if (!image::ReadFile(jsonPath, json) || !image::ReadFile(pngPath, png)) {
+    Clear();
+    Log::Error("Atlas: cannot read " + jsonPath + " / " + pngPath + "; sprites draw as white placeholders");
+    return false;
+  }
+  return LoadFromMemory(std::string(json.begin(), json.end()), png);
+}
+
+bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::uint8_t>& png) {
+  Clear();
+  AtlasState& s = State();
+  Image img;
+  if (!image::DecodePng(png, img) || img.channels != 4) {
+    Log::Error("Atlas: the atlas page is not a readable RGBA PNG; sprites draw as white placeholders");
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+  if (!doc.is_object()) {
+    Log::Error("Atlas: the atlas index is not a JSON object; sprites draw as white placeholders");
+    return false;
+  }
+  const float W = float(img.width), H = float(img.height);
+  for (auto& [name, e] : doc.items()) {
+    if (!e.is_object()) continue;
+    float x = e.value("x", 0.f), y = e.value("y", 0.f), w = e.value("w", 0.f), h = e.value("h", 0.f);
+    float ppu = e.value("ppu", 100.f);
+    if (w <= 0 || h <= 0 || ppu <= 0 || x + w > W || y + h > H) {
+      Log::Error("Atlas: sprite \"" + name + "\" has a bad rectangle; skipped");
+      continue;
+    }
+    Sprite sp;
+    sp.name = name;
+    sp.u0 = x / W;
+    sp.v0 = y / H;
+    sp.u1 = (x + w) / W;
+    sp.v1 = (y + h) / H;
+    sp.width = w / ppu;
+    sp.height = h / ppu;
+    s.sprites.emplace(name, sp);
+  }
+  // Premultiplied once here, so filtering and blending never darken the edges.
+  for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
+    unsigned a = img.pixels[i + 3];
+    for (int c = 0; c < 3; ++c) img.pixels[i + size_t(c)] = std::uint8_t((img.pixels[i + size_t(c)] * a + 127) / 255);
+  }
+  s.pixels = std::move(img.pixels);
+  s.width = img.width;
+  s.height = img.height;
+  s.loaded = true;
+  return true;
+}
+
+const Sprite* Atlas::Get(const std::string& name) {
+  AtlasState& s = State();
+  if (!s.loaded) return &s.placeholder;
+  auto it = s.sprites.find(name);
+  if (it != s.sprites.end()) return &it->second;
+  if (s.reportedMissing.insert(name).second) Log::Error("Atlas: no sprite named \"" + name + "\"");
+  return nullptr;
+}
+
+const Sprite* Atlas::White() {
+  AtlasState& s = State();
+  if (s.loaded) {
+    auto it = s.sprites.find("white");
+    if (it != s.sprites.end()) return &it->second;
+  }
+  return &s.placeholder;
+}
+
+bool Atlas::Has(const std::string& name) { return State().sprites.count(name) != 0; }
+
+std::vector<std::string> Atlas::Names() {
+  std::vector<std::string> out;
+  for (auto& [n, sp] : State().sprites) out.push_back(n);
+  return out;
+}
+
+void Atlas::Clear() {
+  AtlasState& s = State();
+  s.loaded = false;
+  s.sprites.clear();
+  s.reportedMissing.clear();
+  s.pixels.clear();
+  s.width = s.height = 0;
+}
+
+bool Atlas::IsLoaded() { return State().loaded; }
+const std::vector<std::uint8_t>& Atlas::PagePixels() { return State().pixels; }
+int Atlas::PageWidth() { return State().width; }
+int Atlas::PageHeight() { return State().height; }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// PNG in and out through stb_image / stb_image_write (their one implementation lives here).
+#include "engine/render/ImageIO.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+// Emscripten's sysroot does not see /usr/include, where Debian keeps the stb headers.
+#if __has_include(<stb/stb_image.h>)
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#else
+#include "/usr/include/stb/stb_image.h"
+#include "/usr/include/stb/stb_image_write.h"
+#endif
+
+namespace engine::image {
+
+bool DecodePng(const std::vector<std::uint8_t>& bytes, Image& out) {
+  if (bytes.empty()) return false;
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 0);
+  if (!data) return false;
+  out.width = w;
+  out.height = h;
+  out.channels = n;
+  out.pixels.assign(data, data + size_t(w) * size_t(h) * size_t(n));
+  stbi_image_free(data);
+  return true;
+}
+
+static void WriteToVector(void* ctx, void* data, int size) {
+  auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+  auto* p = static_cast<std::uint8_t*>(data);
+  v->insert(v->end(), p, p + size);
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return false;
+  std::vector<std::uint8_t> png;
+  if (!stbi_write_png_to_func(WriteToVector, &png, width, height, 4, rgba.data(), width * 4)) return false;
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  return bool(f);
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return !f.bad();
+}
+
+}  // namespace engine::image

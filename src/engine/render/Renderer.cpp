@@ -1,0 +1,495 @@
+// The batched sprite renderer: scene walk, sorting, vertex building (no GL) and the GL side
+// (shader, buffers, textures, draw calls, read-back). One shader serves sprites and SDF text.
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+// --- shaders ----------------------------------------------------------------------------
+
+namespace {
+
+const char* kVertexShader = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aColor;
+attribute vec4 aParams;
+attribute vec2 aLocal;
+uniform vec4 uView;  // camera centre, 1 / half extents
+varying vec2 vUv;
+varying vec4 vColor;
+varying vec4 vParams;
+varying vec2 vLocal;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vParams = aParams;
+  vLocal = aLocal;
+  gl_Position = vec4((aPos - uView.xy) * uView.zw, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTex;
+varying vec2 vUv;
+varying vec4 vColor;
+varying vec4 vParams;
+varying vec2 vLocal;
+void main() {
+  vec4 t = texture2D(uTex, vUv);
+  if (vParams.w > 0.5) {
+    // Distance-field text: coverage from the field around the edge value.
+    float a = smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, t.a);
+    gl_FragColor = vColor * a;
+    return;
+  }
+  vec4 c = t * vColor;
+  float lum = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+  c.rgb = mix(c.rgb, vec3(lum), vParams.x);
+  if (vParams.y > 0.0) {
+    // A diagonal band of light, bottom-left to top-right, centred by shineTime.
+    float along = (vLocal.x + vLocal.y) * 0.5;
+    float centre = vParams.z * 1.6 - 0.3;
+    float band = 1.0 - smoothstep(0.0, 0.14, abs(along - centre));
+    c.rgb += vec3(band * vParams.y * c.a);
+  }
+  gl_FragColor = c;
+}
+)";
+
+constexpr int kMaxQuadsPerDraw = 16384;  // 16-bit indices
+
+struct DrawItem {
+  int layer, order;
+  std::uint32_t seq;  // scene order
+  int kind;           // 0 sprite, 1 text, 2 particles
+  const Component* comp;
+  float opacity;
+};
+
+std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255.f)); }
+
+}  // namespace
+
+struct Renderer::Impl {
+  std::vector<DrawItem> items;
+  std::vector<RenderVertex> vertices;
+  std::vector<RenderBatch> batches;
+  std::vector<GlyphQuad> glyphs;
+  std::uint32_t seq = 0;
+  // The view used by the last build.
+  float camX = 0, camY = 0, halfW = 1, halfH = 1;
+  Color clear{0, 0, 0, 1};
+  float pixelsPerUnit = 1;  // screen pixels per world unit
+
+  // GL
+  bool gl = false;
+  GLuint program = 0, vbo = 0, ibo = 0;
+  GLuint textures[2] = {0, 0};
+  GLint uView = -1, uTex = -1;
+  GLint aPos = -1, aUv = -1, aColor = -1, aParams = -1, aLocal = -1;
+  int viewW = 0, viewH = 0;
+  bool drawn = false;
+
+  void Collect(Node* node, float opacity);
+  void AddQuad(int texture, const Vec3 corners[4], float u0, float v0, float u1, float v1, const std::uint8_t col[4],
+               const float params[4]);
+  void EmitSprite(const SpriteRenderer& sr, float opacity);
+  void EmitText(const TextLabel& tl, float opacity);
+  void EmitParticles(const ParticleEmitter& pe, float opacity);
+};
+
+Renderer::Renderer() : impl_(new Impl) {}
+Renderer::~Renderer() {
+  Shutdown();
+  delete impl_;
+}
+
+const std::vector<RenderVertex>& Renderer::Vertices() const { return impl_->vertices; }
+const std::vector<RenderBatch>& Renderer::Batches() const { return impl_->batches; }
+
+// --- building batches (no GL) -------------------------------------------------------------
+
+void Renderer::Impl::Collect(Node* node, float opacity) {
+  if (!node->ActiveSelf() || node->IsDestroyed()) return;
+  opacity *= node->opacity;
+  for (auto& c : node->Components()) {
+    if (!c->Enabled()) continue;
+    const Component* comp = c.get();
+    if (auto* sr = dynamic_cast<const SpriteRenderer*>(comp)) {
+      if (sr->sprite) items.push_back({sr->sortingLayer, sr->sortingOrder, seq++, 0, comp, opacity});
+    } else if (auto* tl = dynamic_cast<const TextLabel*>(comp)) {
+      if (!tl->text.empty()) items.push_back({tl->sortingLayer, tl->sortingOrder, seq++, 1, comp, opacity});
+    } else if (auto* pe = dynamic_cast<const ParticleEmitter*>(comp)) {
+      if (!pe->Particles().empty()) items.push_back({pe->sortingLayer, pe->sortingOrder, seq++, 2, comp, opacity});
+    }
+  }
+  for (Node* child : node->Children()) Collect(child, opacity);
+}
+
+void Renderer::Impl::AddQuad(int texture, const Vec3 c[4], float u0, float v0, float u1, float v1,
+                             const std::uint8_t col[4], const float params[4]) {
+  if (batches.empty() || batches.back().texture != texture || batches.back().quadCount >= kMaxQuadsPerDraw)
+    batches.push_back({texture, int(vertices.size() / 4), 0});
+  batches.back().quadCount++;
+  // Corners: bottom-left, bottom-right, top-right, top-left; v0 is the texture's top row.
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v1, v1, v0, v0};
+  const float lx[4] = {0, 1, 1, 0}, ly[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    RenderVertex v;
+    v.x = c[i].x;
+    v.y = c[i].y;
+    v.u = us[i];
+    v.v = vs[i];
+    std::copy(col, col + 4, v.color);
+    std::copy(params, params + 4, v.params);
+    v.localX = lx[i];
+    v.localY = ly[i];
+    vertices.push_back(v);
+  }
+}
+
+namespace {
+
+// The world frame of a drawable node: position, z turn, and the x/y axes with scale and
+// the squash of a y spin (or x tilt) folded in.
+struct Frame2D {
+  Vec3 origin;
+  float ax, ay, bx, by;  // world vectors of local +x and +y
+  Vec3 Map(float x, float y) const { return {origin.x + ax * x + bx * y, origin.y + ay * x + by * y, 0}; }
+};
+
+Frame2D FrameOf(const Node& n) {
+  Vec3 p = n.Position(), e = n.Euler(), s = n.LossyScale();
+  float sx = s.x * std::cos(e.y * kDegToRad), sy = s.y * std::cos(e.x * kDegToRad);
+  float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
+  return {p, cz * sx, sz * sx, -sz * sy, cz * sy};
+}
+
+void PackColor(Color c, float opacity, std::uint8_t out[4]) {
+  float a = Clamp01(c.a * opacity);
+  out[0] = ToByte(c.r * a);
+  out[1] = ToByte(c.g * a);
+  out[2] = ToByte(c.b * a);
+  out[3] = ToByte(a);
+}
+
+}  // namespace
+
+void Renderer::Impl::EmitSprite(const SpriteRenderer& sr, float opacity) {
+  const Sprite* sp = sr.sprite;
+  Vec2 size = sr.DrawSize();
+  Frame2D f = FrameOf(*sr.GetNode());
+  float x0 = -sp->pivot.x * size.x, y0 = -sp->pivot.y * size.y;
+  float x1 = x0 + size.x, y1 = y0 + size.y;
+  Vec3 c[4] = {f.Map(x0, y0), f.Map(x1, y0), f.Map(x1, y1), f.Map(x0, y1)};
+  std::uint8_t col[4];
+  PackColor(sr.color, opacity, col);
+  if (col[3] == 0) return;
+  const float params[4] = {Clamp01(sr.greyscale), std::max(0.f, sr.shine), sr.shineTime, 0};
+  float u0 = sp->u0, u1 = sp->u1;
+  if (sr.flipX) std::swap(u0, u1);
+  AddQuad(sp->texture, c, u0, sp->v0, u1, sp->v1, col, params);
+}
+
+void Renderer::Impl::EmitText(const TextLabel& tl, float opacity) {
+  const Font* font = tl.font ? tl.font : Font::Default();
+  if (!font || tl.fontSize <= 0) return;
+  glyphs.clear();
+  font->Layout(tl.text, tl.fontSize, tl.lineSpacing, tl.align, glyphs);
+  if (glyphs.empty()) return;
+  Frame2D f = FrameOf(*tl.GetNode());
+  // Edge softness of about one screen pixel, whatever the size the text is drawn at.
+  float scale = std::max(std::fabs(f.by), 1e-4f);
+  float screenPxPerBakedPx = tl.fontSize / font->LineHeight() * scale * pixelsPerUnit;
+  float soft = std::clamp(0.5f * font->FieldPerPixel() / std::max(screenPxPerBakedPx, 1e-4f), 0.004f, 0.25f);
+  auto emit = [&](Color color, float edge) {
+    std::uint8_t col[4];
+    PackColor(color, opacity, col);
+    if (col[3] == 0) return;
+    const float params[4] = {edge, soft, 0, 1};
+    for (const GlyphQuad& g : glyphs) {
+      Vec3 c[4] = {f.Map(g.x0, g.y0), f.Map(g.x1, g.y0), f.Map(g.x1, g.y1), f.Map(g.x0, g.y1)};
+      AddQuad(kFontTexture, c, g.u0, g.v0, g.u1, g.v1, col, params);
+    }
+  };
+  if (tl.outline > 0 && tl.outlineColor.a > 0) {
+    float bakedPx = tl.outline * tl.fontSize / (tl.fontSize / font->LineHeight());
+    emit(tl.outlineColor, std::max(0.5f - bakedPx * font->FieldPerPixel(), 0.02f));
+  }
+  emit(tl.color, 0.5f);
+}
+
+void Renderer::Impl::EmitParticles(const ParticleEmitter& pe, float opacity) {
+  const Sprite* sp = Atlas::Get(pe.spriteName);
+  if (!sp) return;
+  const Node& n = *pe.GetNode();
+  Vec3 base = pe.worldSpace ? Vec3{} : n.Position();
+  const float params[4] = {0, 0, 0, 0};
+  const auto& ps = pe.Particles();
+  for (size_t i = 0; i < ps.size(); ++i) {
+    const Particle& p = ps[i];
+    std::uint8_t col[4];
+    PackColor(pe.ColorOf(p, i), opacity, col);
+    if (col[3] == 0 || p.size <= 0) continue;
+    float h = p.size * 0.5f;
+    float cz = std::cos(p.rotation * kDegToRad) * h, sz = std::sin(p.rotation * kDegToRad) * h;
+    Vec3 o{base.x + p.position.x, base.y + p.position.y, 0};
+    Vec3 c[4] = {{o.x - cz + sz, o.y - sz - cz, 0},
+                 {o.x + cz + sz, o.y + sz - cz, 0},
+                 {o.x + cz - sz, o.y + sz + cz, 0},
+                 {o.x - cz - sz, o.y - sz + cz, 0}};
+    AddQuad(sp->texture, c, sp->u0, sp->v0, sp->u1, sp->v1, col, params);
+  }
+}
+
+void Renderer::BuildBatches(Scene& scene) {
+  Impl& m = *impl_;
+  m.items.clear();
+  m.vertices.clear();
+  m.batches.clear();
+  m.seq = 0;
+
+  Camera* cam = Camera::Main();
+  Vec2 screen = Camera::ScreenSize();
+  if (cam) {
+    Vec3 c = cam->Center();
+    m.camX = c.x;
+    m.camY = c.y;
+    m.halfH = std::max(cam->orthographicSize, 1e-4f);
+    m.clear = cam->background;
+  } else {
+    m.camX = m.camY = 0;
+    m.halfH = 6.4f;
+    m.clear = {0, 0, 0, 1};
+  }
+  m.halfW = m.halfH * screen.x / screen.y;
+  m.pixelsPerUnit = screen.y / (2 * m.halfH);
+
+  for (Node* top : scene.TopLevel()) m.Collect(top, 1.f);
+  std::sort(m.items.begin(), m.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+  for (const DrawItem& it : m.items) {
+    switch (it.kind) {
+      case 0: m.EmitSprite(*static_cast<const SpriteRenderer*>(it.comp), it.opacity); break;
+      case 1: m.EmitText(*static_cast<const TextLabel*>(it.comp), it.opacity); break;
+      case 2: m.EmitParticles(*static_cast<const ParticleEmitter*>(it.comp), it.opacity); break;
+    }
+  }
+  quads_ = int(m.vertices.size() / 4);
+  drawCalls_ = int(m.batches.size());
+}
+
+// --- GL ---------------------------------------------------------------------------------
+
+namespace {
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("Renderer: shader does not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint MakeTexture(int w, int h, GLenum format, const std::uint8_t* pixels) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+}  // namespace
+
+bool Renderer::Init(const std::string& assetsDir) {
+  Impl& m = *impl_;
+  if (m.gl) Shutdown();
+  if (!Atlas::IsLoaded()) Atlas::Load(assetsDir);
+  if (!Font::Default()) Font::Load(assetsDir);
+
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  m.program = glCreateProgram();
+  glAttachShader(m.program, vs);
+  glAttachShader(m.program, fs);
+  glLinkProgram(m.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(m.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    Log::Error("Renderer: shader program does not link");
+    glDeleteProgram(m.program);
+    m.program = 0;
+    return false;
+  }
+  m.uView = glGetUniformLocation(m.program, "uView");
+  m.uTex = glGetUniformLocation(m.program, "uTex");
+  m.aPos = glGetAttribLocation(m.program, "aPos");
+  m.aUv = glGetAttribLocation(m.program, "aUv");
+  m.aColor = glGetAttribLocation(m.program, "aColor");
+  m.aParams = glGetAttribLocation(m.program, "aParams");
+  m.aLocal = glGetAttribLocation(m.program, "aLocal");
+
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  std::vector<std::uint16_t> idx(size_t(kMaxQuadsPerDraw) * 6);
+  for (int q = 0; q < kMaxQuadsPerDraw; ++q) {
+    auto b = std::uint16_t(q * 4);
+    std::uint16_t* i = &idx[size_t(q) * 6];
+    i[0] = b; i[1] = std::uint16_t(b + 1); i[2] = std::uint16_t(b + 2);
+    i[3] = b; i[4] = std::uint16_t(b + 2); i[5] = std::uint16_t(b + 3);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint16_t)), idx.data(), GL_STATIC_DRAW);
+
+  static const std::uint8_t white[4] = {255, 255, 255, 255};
+  if (Atlas::IsLoaded())
+    m.textures[kAtlasTexture] = MakeTexture(Atlas::PageWidth(), Atlas::PageHeight(), GL_RGBA, Atlas::PagePixels().data());
+  else
+    m.textures[kAtlasTexture] = MakeTexture(1, 1, GL_RGBA, white);
+  if (const Font* f = Font::Default())
+    m.textures[kFontTexture] = MakeTexture(f->PageWidth(), f->PageHeight(), GL_ALPHA, f->PagePixels().data());
+  else
+    m.textures[kFontTexture] = MakeTexture(1, 1, GL_ALPHA, white + 3);  // never sampled: no glyphs
+
+  m.gl = true;
+  if (GLenum err = glGetError(); err != GL_NO_ERROR)
+    Log::Warning("Renderer: GL error " + std::to_string(err) + " during set-up");
+  return true;
+}
+
+void Renderer::Shutdown() {
+  Impl& m = *impl_;
+  if (!m.gl) return;
+  glDeleteTextures(2, m.textures);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  glDeleteProgram(m.program);
+  m.textures[0] = m.textures[1] = 0;
+  m.vbo = m.ibo = m.program = 0;
+  m.gl = false;
+  m.drawn = false;
+}
+
+void Renderer::Resize(int widthPixels, int heightPixels) {
+  impl_->viewW = widthPixels;
+  impl_->viewH = heightPixels;
+}
+
+void Renderer::Draw(Scene& scene) {
+  BuildBatches(scene);
+  Impl& m = *impl_;
+  if (!m.gl) return;
+  Vec2 screen = Camera::ScreenSize();
+  int w = m.viewW > 0 ? m.viewW : int(screen.x), h = m.viewH > 0 ? m.viewH : int(screen.y);
+  glViewport(0, 0, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(m.clear.r * m.clear.a, m.clear.g * m.clear.a, m.clear.b * m.clear.a, m.clear.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  m.drawn = true;
+  if (m.vertices.empty()) return;
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(m.program);
+  glUniform4f(m.uView, m.camX, m.camY, 1.f / m.halfW, 1.f / m.halfH);
+  glUniform1i(m.uTex, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(RenderVertex)), m.vertices.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  const GLsizei stride = sizeof(RenderVertex);
+  auto attrib = [&](GLint loc, int n, GLenum type, GLboolean norm, size_t offset) {
+    if (loc < 0) return;
+    glEnableVertexAttribArray(GLuint(loc));
+    glVertexAttribPointer(GLuint(loc), n, type, norm, stride, reinterpret_cast<const void*>(offset));
+  };
+  int bound = -1;
+  for (const RenderBatch& b : m.batches) {
+    if (b.texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, m.textures[b.texture == kFontTexture ? 1 : 0]);
+      bound = b.texture;
+    }
+    // Each draw restarts the index buffer's quad 0 at the batch's first vertex.
+    const size_t first = size_t(b.firstQuad) * 4 * sizeof(RenderVertex);
+    attrib(m.aPos, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, x));
+    attrib(m.aUv, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
+    attrib(m.aColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, color));
+    attrib(m.aParams, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, params));
+    attrib(m.aLocal, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, localX));
+    glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+  }
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  Impl& m = *impl_;
+  if (!m.gl || !m.drawn) {
+    Log::Error("Renderer: nothing drawn to read back");
+    return false;
+  }
+  Vec2 screen = Camera::ScreenSize();
+  width = m.viewW > 0 ? m.viewW : int(screen.x);
+  height = m.viewH > 0 ? m.viewH : int(screen.y);
+  std::vector<std::uint8_t> raw(size_t(width) * size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL rows start at the bottom; images start at the top.
+  rgba.resize(raw.size());
+  const size_t row = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&raw[size_t(height - 1 - y) * row], row, &rgba[size_t(y) * row]);
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::WritePng(const std::string& path) {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgba, w, h)) return false;
+  // The frame is opaque on screen; keep the file opaque too.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  if (!image::WritePng(path, w, h, rgba)) {
+    Log::Error("Renderer: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
