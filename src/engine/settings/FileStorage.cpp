@@ -61,7 +61,8 @@ FileStorage::FileStorage(std::string path) : path_(std::move(path)) {}
 std::optional<std::string> FileStorage::Load(std::string* error) {
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT && error) *error = ErrnoText("cannot open", path_);
+    // Not there (or its folder not there): nothing was ever saved, a first run.
+    if (errno != ENOENT && errno != ENOTDIR && error) *error = ErrnoText("cannot open", path_);
     return std::nullopt;
   }
   std::string bytes;

@@ -1,0 +1,338 @@
+// The mixer, clips and sources: "is playing" by length, mixed amplitude and resampling,
+// WAV reading, the source pool through the headless loop, and the generated sounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/headless/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<AudioClip> MakeClip(const std::string& name, int rate, double seconds, float (*f)(double t)) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = rate;
+  clip->samples.resize(size_t(std::lround(seconds * rate)));
+  for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = f(double(i) / rate);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> Constant(const std::string& name, double seconds, int rate = 22050) {
+  return MakeClip(name, rate, seconds, [](double) { return 0.5f; });
+}
+
+float PeakAbs(const std::vector<float>& v, size_t from = 0) {
+  float m = 0;
+  for (size_t i = from; i < v.size(); ++i) m = std::max(m, std::fabs(v[i]));
+  return m;
+}
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Mixer::StopAll();
+    Mixer::TakeStarted();
+    Mixer::SetMasterVolume(1);
+    Mixer::SetOutputRate(Mixer::kOutputRate);
+  }
+  void TearDown() override { Mixer::StopAll(); }
+};
+
+// --- is playing ------------------------------------------------------------------------
+
+TEST_F(MixerTest, OneShotPlaysForItsLengthUnderAdvance) {
+  struct Case {
+    double seconds;
+    int rate;
+  };
+  for (Case c : {Case{0.5, 22050}, Case{0.1, 44100}, Case{1.25, 8000}}) {
+    auto id = Mixer::Start(Constant("c", c.seconds, c.rate), 1, false);
+    const int frames = int(c.seconds * 60);
+    for (int i = 0; i < frames - 1; ++i) Mixer::Advance(1.0 / 60);
+    EXPECT_TRUE(Mixer::IsVoicePlaying(id)) << c.seconds << "s still has a frame to go";
+    Mixer::Advance(2.0 / 60);
+    EXPECT_FALSE(Mixer::IsVoicePlaying(id)) << c.seconds << "s is over";
+    EXPECT_EQ(Mixer::ActiveVoices(), 0);
+  }
+}
+
+TEST_F(MixerTest, LoopPlaysUntilStoppedAndStopAllEndsEverything) {
+  auto loop = Mixer::Start(Constant("l", 0.2), 1, true);
+  auto once = Mixer::Start(Constant("o", 5), 1, false);
+  Mixer::Advance(3.0);
+  EXPECT_TRUE(Mixer::IsVoicePlaying(loop));
+  Mixer::StopVoice(loop);
+  EXPECT_FALSE(Mixer::IsVoicePlaying(loop));
+  EXPECT_TRUE(Mixer::IsVoicePlaying(once));
+  Mixer::StopAll();
+  EXPECT_FALSE(Mixer::IsVoicePlaying(once));
+  EXPECT_EQ(Mixer::Start(nullptr, 1, false), 0u);  // no clip: nothing starts, nothing plays
+  EXPECT_FALSE(Mixer::IsVoicePlaying(0));
+}
+
+TEST_F(MixerTest, TakeStartedListsClipNamesOnce) {
+  Mixer::Start(Constant("PutItem", 0.1), 1, false);
+  Mixer::Start(Constant("Eat0", 0.1), 1, false);
+  EXPECT_EQ(Mixer::TakeStarted(), (std::vector<std::string>{"PutItem", "Eat0"}));
+  EXPECT_TRUE(Mixer::TakeStarted().empty());
+}
+
+// --- mixed output ----------------------------------------------------------------------
+
+TEST_F(MixerTest, MixGivesTheClipsAmplitudeOnEveryChannel) {
+  // 441 Hz at 22050 Hz, played out at 44100 Hz: exactly 100 output frames per cycle.
+  auto sine = MakeClip("sine", 22050, 0.5, [](double t) { return float(0.4 * std::sin(2 * M_PI * 441 * t)); });
+  struct Case {
+    float volume, master, expectedPeak;
+  };
+  for (Case c : {Case{1, 1, 0.4f}, Case{0.5f, 1, 0.2f}, Case{1, 0.25f, 0.1f}}) {
+    Mixer::StopAll();
+    Mixer::SetMasterVolume(c.master);
+    Mixer::Start(sine, c.volume, false);
+    std::vector<float> out(2 * 1000);
+    Mixer::Mix(out.data(), 1000, 2);
+    EXPECT_NEAR(PeakAbs(out), c.expectedPeak, 0.002f) << c.volume << " x " << c.master;
+    for (int f = 0; f < 1000; ++f) ASSERT_EQ(out[2 * f], out[2 * f + 1]);
+    // A quarter cycle in (25 frames), the resampled sine is at its crest.
+    EXPECT_NEAR(out[2 * 25], c.expectedPeak, 0.002f);
+  }
+}
+
+TEST_F(MixerTest, VoicesSumAndLoudSumsAreSoftClipped) {
+  auto clip = Constant("c", 0.5, 44100);
+  Mixer::Start(clip, 1, false);
+  std::vector<float> one(64);
+  Mixer::Mix(one.data(), 64, 1);
+  EXPECT_FLOAT_EQ(one[10], 0.5f);
+
+  Mixer::StopAll();
+  Mixer::Start(clip, 0.6f, false);
+  Mixer::Start(clip, 0.6f, false);  // 0.3 + 0.3: below the knee, summed exactly
+  Mixer::Mix(one.data(), 64, 1);
+  EXPECT_FLOAT_EQ(one[10], 0.6f);
+
+  Mixer::StopAll();
+  for (int i = 0; i < 10; ++i) Mixer::Start(clip, 1, false);  // 5.0 before clipping
+  Mixer::Mix(one.data(), 64, 1);
+  EXPECT_GT(one[10], 0.95f);
+  EXPECT_LE(one[10], 1.0f);
+}
+
+TEST_F(MixerTest, MixResamplesToTheOutputRateAndEndsTheVoice) {
+  auto clip = Constant("c", 1000.0 / 22050, 22050);  // 1000 samples = 2000 frames at 44100
+  auto id = Mixer::Start(clip, 1, false);
+  std::vector<float> out(1990);
+  Mixer::Mix(out.data(), 1990, 1);
+  EXPECT_TRUE(Mixer::IsVoicePlaying(id));
+  std::vector<float> tail(100, 1.f);
+  Mixer::Mix(tail.data(), 100, 1);
+  EXPECT_FALSE(Mixer::IsVoicePlaying(id));
+  EXPECT_FLOAT_EQ(tail[0], 0.5f);
+  EXPECT_EQ(PeakAbs(tail, 10), 0.f);  // silence after the end, written over what was there
+
+  Mixer::SetOutputRate(22050);  // at the clip's own rate it lasts 1000 frames
+  id = Mixer::Start(clip, 1, false);
+  Mixer::Mix(out.data(), 999, 1);
+  EXPECT_TRUE(Mixer::IsVoicePlaying(id));
+  Mixer::Mix(out.data(), 1, 1);
+  EXPECT_FALSE(Mixer::IsVoicePlaying(id));
+}
+
+// --- WAV reading -----------------------------------------------------------------------
+
+std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits, const std::vector<std::int16_t>& pcm,
+                              bool withData = true) {
+  std::vector<std::uint8_t> b;
+  auto u16 = [&](unsigned v) { b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8)); };
+  auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
+  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  tag("RIFF");
+  u32(0);
+  tag("WAVE");
+  tag("LIST");  // an unknown chunk of odd size, padded: must be skipped
+  u32(3);
+  b.insert(b.end(), {'a', 'b', 'c', 0});
+  tag("fmt ");
+  u32(16);
+  u16(unsigned(format)), u16(unsigned(channels)), u32(unsigned(rate)), u32(unsigned(rate * channels * bits / 8));
+  u16(unsigned(channels * bits / 8)), u16(unsigned(bits));
+  if (withData) {
+    tag("data");
+    u32(unsigned(pcm.size() * 2));
+    for (auto v : pcm) u16(std::uint16_t(v));
+  }
+  return b;
+}
+
+TEST(AudioClipWav, ReadsPcm16MonoAndFoldsStereo) {
+  auto mono = AudioClip::LoadWav("m", Wav(1, 1, 22050, 16, {0, 16384, -32768, 32767}));
+  ASSERT_TRUE(mono);
+  EXPECT_EQ(mono->sampleRate, 22050);
+  ASSERT_EQ(mono->samples.size(), 4u);
+  EXPECT_FLOAT_EQ(mono->samples[1], 0.5f);
+  EXPECT_FLOAT_EQ(mono->samples[2], -1.f);
+  EXPECT_NEAR(mono->Length(), 4.0 / 22050, 1e-9);
+
+  auto stereo = AudioClip::LoadWav("s", Wav(1, 2, 44100, 16, {16384, 0, -16384, -16384}));
+  ASSERT_TRUE(stereo);
+  ASSERT_EQ(stereo->samples.size(), 2u);
+  EXPECT_FLOAT_EQ(stereo->samples[0], 0.25f);
+  EXPECT_FLOAT_EQ(stereo->samples[1], -0.5f);
+}
+
+TEST(AudioClipWav, RejectsWhatItCannotPlayWithAnError) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"not RIFF", {'J', 'U', 'N', 'K', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+      {"8-bit", Wav(1, 1, 22050, 8, {0, 0})},
+      {"float", Wav(3, 1, 22050, 16, {0, 0})},
+      {"6 channels", Wav(1, 6, 22050, 16, {0, 0})},
+      {"no data", Wav(1, 1, 22050, 16, {}, false)},
+  };
+  Log::SetEcho(false);
+  for (const auto& c : cases) {
+    Log::Clear();
+    EXPECT_EQ(AudioClip::LoadWav("bad", c.bytes), nullptr) << c.what;
+    EXPECT_EQ(Log::CountErrors(), 1) << c.what;
+  }
+  Log::SetEcho(true);
+}
+
+// --- generated sounds --------------------------------------------------------------------
+
+std::vector<std::uint8_t> ReadAsset(const std::string& name) {
+  std::ifstream in(std::string(BP_ASSETS_DIR) + "/sounds/" + name + ".wav", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(GeneratedSounds, EveryGameSoundIsAShortCleanClip) {
+  const char* names[] = {"PutItem", "blockBack", "Perfect", "Excellent", "Amazing",    "Eat0",
+                         "Eat1",    "Eat2",      "StartLevel", "Gameover", "NewHighScore", "click",
+                         "countScore", "ShakeCup", "rotate", "gift", "tap"};
+  for (const char* name : names) {
+    auto clip = AudioClip::LoadWav(name, ReadAsset(name));
+    ASSERT_TRUE(clip) << name;
+    EXPECT_EQ(clip->sampleRate, 22050) << name;
+    EXPECT_GT(clip->Length(), 0.02f) << name;
+    EXPECT_LT(clip->Length(), 1.0f) << name;
+    const auto& s = clip->samples;
+    float peak = PeakAbs(s);
+    EXPECT_GT(peak, 0.3f) << name << " is too quiet";
+    EXPECT_LT(peak, 0.95f) << name << " would clip";
+    // Starting and stopping near zero: no click at either end.
+    EXPECT_LT(std::fabs(s.front()), 0.05f) << name;
+    EXPECT_LT(std::fabs(s.back()), 0.02f) << name;
+  }
+}
+
+// --- sources in the running loop ---------------------------------------------------------
+
+// A scene of one empty node; the sources are added the way a game object adds them.
+class AudioScene : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Scene::Register("AudioTestScene", [](Scene& scene) { scene.CreateNode("Audio"); });
+  }
+  Harness::Options Options() {
+    Harness::Options o;
+    o.scene = "AudioTestScene";
+    return o;
+  }
+};
+
+// The pool of Part "GetAudioSource": the first source not playing, else a new one.
+AudioSource* GetAudioSource(Node* owner, std::vector<AudioSource*>& pool) {
+  for (auto* s : pool)
+    if (!s->IsPlaying()) return s;
+  pool.push_back(owner->AddComponent<AudioSource>());
+  return pool.back();
+}
+
+TEST_F(AudioScene, FinishedSourcesAreReusedByThePool) {
+  Harness h(Options());
+  ASSERT_TRUE(h.Ok());
+  Node* owner = h.Find("Audio");
+  ASSERT_TRUE(owner);
+  auto clip = Constant("Eat0", 0.25);
+  std::vector<AudioSource*> pool;
+  auto play = [&] {
+    AudioSource* s = GetAudioSource(owner, pool);
+    s->clip = clip;
+    s->volume = 1;
+    s->Play();
+    return s;
+  };
+
+  AudioSource* first = play();
+  play();
+  play();
+  EXPECT_EQ(pool.size(), 3u);
+  h.Frames(6);  // 0.1 s: all three still sound
+  play();
+  EXPECT_EQ(pool.size(), 4u);
+  h.Frames(30);  // 0.5 s: every one has finished
+  for (auto* s : pool) EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(play(), first);
+  EXPECT_EQ(pool.size(), 4u);
+  EXPECT_EQ(h.TakeSounds().size(), 5u);
+}
+
+TEST_F(AudioScene, PlayRestartsOneVoiceAndOneShotsPlayBesideIt) {
+  Harness h(Options());
+  ASSERT_TRUE(h.Ok());
+  auto* source = h.Find("Audio")->AddComponent<AudioSource>();
+  source->clip = Constant("long", 2.0);
+  source->volume = 0.2f;
+  source->Play();
+  source->Play();
+  EXPECT_EQ(Mixer::ActiveVoices(), 1);
+
+  source->PlayOneShot(Constant("click", 0.05), 1);
+  EXPECT_EQ(Mixer::ActiveVoices(), 2);
+  // A quiet source still gives its one-shot full volume; the main voice keeps its own.
+  std::vector<float> out(8);
+  Mixer::Mix(out.data(), 8, 1);
+  EXPECT_NEAR(out[4], 0.5f * 0.2f + 0.5f, 0.05f);
+
+  h.Frames(6);
+  EXPECT_EQ(Mixer::ActiveVoices(), 1);  // the one-shot is over, the main voice goes on
+  EXPECT_TRUE(source->IsPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(Mixer::ActiveVoices(), 0);
+
+  source->Play();
+  h.Find("Audio")->SetActive(false);  // a hidden source falls silent
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioScene, LibraryLoadsAssetsOnceAndLogsAMissingOneOnce) {
+  Harness h(Options());
+  ASSERT_TRUE(h.Ok());
+  AudioLibrary::Clear();
+  auto tap = AudioLibrary::Get("tap");
+  ASSERT_TRUE(tap);
+  EXPECT_EQ(tap->name, "tap");
+  EXPECT_EQ(AudioLibrary::Get("tap"), tap);
+
+  Log::Clear();
+  EXPECT_EQ(AudioLibrary::Get("NoSuchSound"), nullptr);
+  EXPECT_EQ(AudioLibrary::Get("NoSuchSound"), nullptr);
+  EXPECT_EQ(Log::CountErrors(), 1);
+  EXPECT_TRUE(Log::Contains("NoSuchSound.wav"));
+  AudioLibrary::Clear();
+}
+
+}  // namespace
