@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game. `scripts/run.sh --web` builds the web bundle and
-# serves it on 127.0.0.1 instead. Other arguments go to the desktop game.
+# serves it on 127.0.0.1:$PORT (default 8080) instead. Other arguments go to the desktop game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +11,6 @@ for a in "$@"; do
 done
 
 scripts/setup.sh
-scripts/build.sh
 
 serve_web() {
   if [[ ! -x scripts/build-web.sh || ! -f apps/web/serve.js ]]; then
@@ -20,7 +19,8 @@ serve_web() {
   fi
   scripts/build-web.sh
   echo "run: serving the web build; open the address below in a browser (Ctrl+C stops)"
-  exec env NODE_PATH=/usr/share/nodejs node apps/web/serve.js "${args[@]}"
+  exec env NODE_PATH=/usr/share/nodejs node apps/web/serve.js --dir "${BP_WEB_BUILD_DIR:-build-web}/dist" \
+    --host 127.0.0.1 --port "${PORT:-8080}"
 }
 
 if ((web)); then serve_web; fi
@@ -30,4 +30,5 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   echo "run: play the web build in a browser instead:  scripts/run.sh --web"
   exit 3
 fi
+scripts/build.sh
 exec build/apps/desktop/blockpuzzle "${args[@]}"
