@@ -1,0 +1,62 @@
+// The board's scene data read from the content folder: piece templates (pieces.json) and
+// the screen layout and effect values (layout.json). A bad pieces file is a refusal to start.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct PieceTemplateData {
+  int id = 0;
+  std::string name;
+  bool hard = false;
+  std::vector<engine::Vec2> cells;  // grid offsets (x right, y up), first cell = reference
+};
+
+struct PieceSetData {
+  std::vector<PieceTemplateData> all;  // position = id
+  std::vector<int> easy, normal, hard;
+  std::vector<int> idNoneRotation, idRotaTion2;
+};
+
+struct GameLayoutData {
+  engine::Vec2 boardCenter{0, 0.35f};
+  float boardPanelSize = 6.9f;
+  std::vector<engine::Vec2> slots{{-2.4f, -4.55f}, {0, -4.55f}, {2.4f, -4.55f}};
+  engine::Vec2 slotSize{2.3f, 2.3f};
+  engine::Vec2 scoreLabel{0, 4.75f};
+  float scoreFontSize = 1.1f;
+  engine::Vec2 bestLabel{0, 5.75f};
+  float bestFontSize = 0.42f;
+  engine::Vec2 rotateButton{2.75f, 4.85f};
+  std::vector<std::string> cellSprites{"cell_blue", "cell_orange", "cell_pink", "cell_sky",
+                                       "cell_red",  "cell_green",  "cell_violet"};
+  std::vector<std::string> colorScore{"#4FA3FFFF", "#FFA53DFF", "#FF6FC8FF", "#5EE6FFFF",
+                                      "#FF5252FF", "#6CF07AFF", "#B784FFFF"};
+  std::vector<std::string> bonusImages{"bonus_2", "bonus_2", "bonus_3", "bonus_4"};
+  float distanceBonusFxText = 1.3f;
+  engine::Vec2 breakForce{2.5f, 5.0f};
+  float breakTorque = 300;
+  float breakLifeTime = 3.0f;
+  float scoreLifeTime = 1.2f;
+  float bonusLifeTime = 1.4f;
+  float zoneHalfWidth = 5.0f;   // the "ZoneGame" frame stands this far from the centre
+  float zoneHalfHeight = 10.0f;
+};
+
+class GameContent {
+ public:
+  // Reads a file of the content folder; nullopt when missing.
+  static std::optional<std::string> ReadText(const std::string& fileName);
+  static std::string PathOf(const std::string& fileName);
+
+  // Parses and checks the piece templates. On a fault returns false with `error` naming the
+  // file and the fault; `out` is then unusable.
+  static bool ParsePieces(const std::string& text, const std::string& fileName, PieceSetData& out, std::string& error);
+  static bool LoadPieces(PieceSetData& out, std::string& error);
+
+  // Fills what the layout file gives; anything unreadable keeps its default (logged).
+  static void ParseLayout(const std::string& text, const std::string& fileName, GameLayoutData& out);
+  static GameLayoutData LoadLayout();
+};

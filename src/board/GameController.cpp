@@ -1,0 +1,821 @@
+// The game controller: creation, the input loop, the flow of a game, the board grid, line
+// clearing and scoring, dealing and game over, and rotate mode.
+#include "board/GameController.h"
+
+#include <algorithm>
+#include <exception>
+#include <sstream>
+
+#include "board/BackgroundItem.h"
+#include "board/Block.h"
+#include "board/BlockItem.h"
+#include "board/BoardItemPool.h"
+#include "board/EffectBonus.h"
+#include "board/EffectScore.h"
+#include "board/PoolingBlock.h"
+#include "board/PoolingEffect.h"
+#include "board/RaycasCheckFull.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Extensions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/settings/Settings.h"
+#include "ui/AudioManager.h"
+
+using namespace engine;
+
+namespace {
+AudioManager* Audio() { return AudioManager::Instance; }
+}  // namespace
+
+// --- score, best score, counters -------------------------------------------------------------
+
+void GameController::SetScore(int value) {
+  _score = value;
+  if (OnScoreChanged) OnScoreChanged();
+}
+
+int GameController::BestScore() { return Settings::GetInt("best_score", 0); }
+
+void GameController::SetBestScore(int value) {
+  Settings::SetInt("best_score", value);
+  if (OnBestScoreChanged) OnBestScoreChanged();
+}
+
+int GameController::NumRotate() { return Settings::GetInt("num_rotate", 4); }
+
+void GameController::SetNumRotate(int value) {
+  Settings::SetInt("num_rotate", value);
+  if (auto* gc = Instance) {
+    std::string t = std::to_string(NumRotate());
+    if (gc->_txtNumberRotateOff) gc->_txtNumberRotateOff->text = t;
+    if (gc->_txtNumberRotateOn) gc->_txtNumberRotateOn->text = t;
+  }
+}
+
+int GameController::NumberTutorial() { return Settings::GetInt("Tutorial", 0); }
+
+void GameController::SetNumberTutorial(int value) {
+  Settings::SetInt("Tutorial", value);
+  Settings::Save();
+}
+
+// --- engine hooks --------------------------------------------------------------------------------
+
+void GameController::OnCreate() {
+  Instance = this;
+  Time::targetFrameRate = 60;
+  Time::runInBackground = false;
+  if (_bgItemInGameContainer) _bgItemInGameContainerDefaultPosition = _bgItemInGameContainer->localPosition;
+}
+
+void GameController::OnStart() {
+  std::string count = std::to_string(NumRotate());
+  if (_txtNumberRotateOff) _txtNumberRotateOff->text = count;
+  if (_txtNumberRotateOn) _txtNumberRotateOn->text = count;
+  if (NumberTutorial() == 0) {
+    isTutorial = true;
+    ToggleRotate(false);
+  }
+  ToggleRotate(NumRotate() > 0 && !isTutorial && Settings::GetInt("IsRotateOn", 1) == 1);
+  InitBgBoard();
+  if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
+  InitBlocksPrefab();
+}
+
+void GameController::OnAppPause(bool paused) {
+  if (paused) SaveGame();
+}
+
+void GameController::OnDestroy() {
+  try {
+    SaveGame();
+  } catch (...) {
+  }
+  if (Instance == this) Instance = nullptr;
+}
+
+// --- input loop ------------------------------------------------------------------------------------
+
+Vec3 GameController::GetMousePosition() {
+  Vec2 screen = Input::PointerScreen();
+  Vec3 world = Camera::Main() ? Camera::Main()->ScreenToWorld(screen) : Vec3(screen.x, screen.y, 0);
+  _tempMousePosition = Vec3(world.x, world.y, -1);
+  return _tempMousePosition;
+}
+
+Block* GameController::QuerySlotPiece() {
+  Vec3 p = GetMousePosition();
+  RaycastHit2D hit = Physics2D::Raycast(p.xy(), Vec2(0, 0), 10.0f, _setPositionLayer);
+  if (!hit.collider) return nullptr;
+  Node* slot = hit.collider->GetNode();
+  if (slot->ChildCount() == 0) return nullptr;
+  return slot->Child(0)->GetComponent<Block>();
+}
+
+void GameController::OnFrame() {
+  if (!IsPlaying || IsLock) return;
+  if (Input::PointerPressed()) {
+    _mouseDownPosition = GetMousePosition();
+  } else if (Input::PointerHeld()) {
+    if (!_curBlock) {
+      _curBlock = QuerySlotPiece();
+      if (_curBlock) {
+        if (_curBlock->CanUse)
+          _curBlock->ActiveBlock();
+        else
+          _curBlock = nullptr;
+      }
+      if (isTutorial && !isDoingTutRotation) {
+        // The tutorial hand comes with the tutorial; nothing to remove yet.
+      }
+    }
+    if (_curBlock) {
+      _mousePosition = GetMousePosition();
+      _curBlock->GetNode()->SetPosition(_mousePosition + _moveOffset);
+      float now = static_cast<float>(Time::realtimeSinceStartup);
+      if (now - lastTimeCheckBlockMove >= intervalCheckBlockMove) {
+        lastTimeCheckBlockMove = now;
+        _curBlock->UpdateBlock();
+        _curBlock->ResetItemFull();
+        DisplayCanClear();
+      }
+    }
+  }
+  if (Input::PointerReleased()) HandleRelease();
+}
+
+void GameController::HandleRelease() {
+  if (_curBlock) {
+    Block* piece = _curBlock;
+    _curBlock = nullptr;
+    if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
+      int n = 0;
+      for (auto* item : piece->Items)
+        if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
+      SetScore(Score() + n);
+      piece->ApplyBlock(false);
+      CountBlock += 1;
+      IsLock = true;
+      WaitAppBlock();
+    } else {
+      ResetListClear();
+      piece->MoveToContainer();
+      if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
+    }
+    return;
+  }
+  if (!isRotateOn) return;
+  Vec3 up = GetMousePosition();
+  if ((Vec2(up.x, up.y) - Vec2(_mouseDownPosition.x, _mouseDownPosition.y)).Length() >= 0.5f) return;
+  Block* piece = QuerySlotPiece();
+  if (!piece) return;
+  if (IsNoneRotation(piece->id) || (isTutorial && isActionRotation)) return;
+  if (piece->IsRotate) {
+    piece->RotateBlock();
+  } else if (NumRotate() <= 0 || piece->Items.size() < 2) {
+    if (_getMoreRotateAnim) _getMoreRotateAnim->Play("Show");
+  } else {
+    piece->IsRotate = true;
+    if (piece->RotateIcon) piece->RotateIcon->SetActive(true);
+    SetNumRotate(NumRotate() - 1);
+    piece->RotateBlock();
+    if (isTutorial) {
+      isActionRotation = true;
+      SetHandTutorial(1, timeSpawnHandTut);
+      isDoingTutRotation = false;
+    }
+  }
+}
+
+// --- game flow ---------------------------------------------------------------------------------------
+
+RoutineHandle GameController::Later(float seconds, std::function<void()> action) {
+  RoutineHandle h = Extensions::StartDelayAction(this, seconds, std::move(action));
+  gameActions_.erase(std::remove_if(gameActions_.begin(), gameActions_.end(),
+                                    [](const RoutineHandle& r) { return !r.IsRunning(); }),
+                     gameActions_.end());
+  gameActions_.push_back(h);
+  return h;
+}
+
+void GameController::CancelGameActions() {
+  for (auto& h : gameActions_) h.Stop();
+  gameActions_.clear();
+}
+
+void GameController::ResetForStart(bool resetPassedBest) {
+  CountBlock = 0;
+  if (_theHiddenBlockCanBeRotated) _theHiddenBlockCanBeRotated->SetActive(false);
+  if (_bgItemInGameContainer) {
+    tween::Kill(_bgItemInGameContainer);
+    _bgItemInGameContainer->localPosition = _bgItemInGameContainerDefaultPosition;
+  }
+  if (resetPassedBest) isPassedBestScore = false;
+  IsPlaying = true;
+  SetScore(0);
+  IsLock = false;
+  _curBlock = nullptr;
+  if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(true);
+}
+
+void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
+  if (!contentError.empty()) {
+    if (!reportedContentError_) Log::Error("the game cannot start: " + contentError);
+    reportedContentError_ = true;
+    return;
+  }
+  ResetForStart(true);
+  if (NumberTutorial() == 0) {
+    NextTutorial();
+    return;
+  }
+  if (isFisrt)
+    LoadGame(isPlayAnimationHeaderAndFooter);
+  else
+    DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
+  isSavegame = true;
+  if (Audio()) Audio()->PlaySoundEffect(Audio()->StartLevel);
+  // The header and footer slide-in belongs to the in-game screen, which is not in this scene.
+}
+
+void GameController::DealLater(float seconds) {
+  if (seconds <= 0)
+    CreateThreeBlock();
+  else
+    Later(seconds, [this] { CreateThreeBlock(); });
+}
+
+void GameController::ReplayGame() {
+  Time::timeScale = 1;
+  StopGame();
+  ResetForStart(false);
+}
+
+void GameController::StopGame() {
+  CancelGameActions();
+  _curBlock = nullptr;
+  IsLock = false;
+  if (PoolingBlock::Pool) PoolingBlock::Pool->DespawnAll();
+  if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
+}
+
+void GameController::WaitAppBlock() { Later(0.3f, [this] { RunPostDrop(); }); }
+
+void GameController::RunPostDrop() {
+  // Every step is guarded on its own: whatever fails, the input must come back.
+  auto guarded = [](const char* step, const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("post-drop ") + step + " failed: " + e.what());
+    } catch (...) {
+      Log::Error(std::string("post-drop ") + step + " failed");
+    }
+  };
+  guarded("CheckFull", [this] { CheckFull(); });
+  guarded("deal", [this] {
+    if (CheckEmptySet()) {
+      if (NumberTutorial() != 0)
+        CreateThreeBlock();
+      else
+        NextTutorial();
+    } else if (CheckGameOver()) {
+      Log::Info("GAMEOVER");
+      if (_theHiddenBlockCanBeRotated) _theHiddenBlockCanBeRotated->SetActive(false);
+      ShowGameover();
+    }
+  });
+  IsLock = false;
+  guarded("rotate mode", [this] {
+    if (NumRotate() <= 0 && _btnRotateOn && _btnRotateOn->ActiveSelf()) ToggleRotate(false);
+  });
+}
+
+void GameController::ShowGameover() {
+  IsPlaying = false;
+  Settings::SetInt(countGameOver, Settings::GetInt(countGameOver, 0) + 1);
+  Settings::Save();
+  for (auto* cell : BoardItems)
+    if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
+  if (Audio()) Audio()->PlaySoundEffect(Audio()->Gameover);
+  Later(3.5f, [this] {
+    if (Score() > BestScore()) {
+      if (Audio()) Audio()->PlaySoundEffect(Audio()->NewHighScore);
+      Log::Info("new high score " + std::to_string(Score()));
+    } else {
+      Later(0.1f, [] { Log::Info("game over popup"); });
+    }
+  });
+}
+
+void GameController::InitBlocksPrefab() {
+  for (auto* b : BlocksPrefabs) b->InitItemPrefab();
+  dealEasy_ = BlocksPrefabs;
+  dealNormal_ = NormalBlocksPrefabs;
+  dealHard_ = HardBlockPrefabs;
+  dealAll_ = BlockAllPrefabs;
+}
+
+// --- board grid ----------------------------------------------------------------------------------------
+
+void GameController::InitBgBoard() {
+  BoardItems.clear();
+  if (!_bgItemIngamePrefab || !BoardItemPool::Pool || !_bgItemInGameContainer) {
+    Log::Error("the board cannot be built: its cell template, pool or container is missing");
+    return;
+  }
+  float a = static_cast<float>(BoardSize);
+  float b = a * 80.0f / a / 100.0f + 0.02f;
+  Vec3 h = Vec3(b * a, -(b * a), 0) / 2.0f - Vec3(0.5f * b, -0.5f * b, 0);
+  for (int i = 0; i < BoardSize; ++i) {
+    for (int j = 0; j < BoardSize; ++j) {
+      Node* node = BoardItemPool::Pool->Spawn(_bgItemIngamePrefab, _bgItemInGameContainer);
+      node->localPosition = Vec3(b * j, -b * i, 0) - h;
+      node->localPosition.z = 0;
+      if (i == 0) CreateRaycastFull(node->Position(), Vec3(0, -1, 0));
+      if (j == 0) CreateRaycastFull(node->Position(), Vec3(1, 0, 0));
+      auto* cell = node->GetComponent<BackgroundItem>();
+      cell->index = j + i * BoardSize;
+      BoardItems.push_back(cell);
+    }
+  }
+  for (auto* probe : RaycasCheckFulls) probe->Init();
+}
+
+void GameController::CreateRaycastFull(Vec3 position, Vec3 direct) {
+  Node* parent = GetNode()->Find("RaycastContainer");
+  if (!parent) parent = GetNode();
+  Node* node = parent->CreateChild(RaycasCheckFullPrefab ? RaycasCheckFullPrefab->name : "RaycasCheckFull");
+  if (RaycasCheckFullPrefab) RaycasCheckFullPrefab->build(*node);
+  node->SetPosition(position - direct * 5.0f);
+  auto* probe = node->GetComponent<RaycasCheckFull>();
+  if (!probe) probe = node->AddComponent<RaycasCheckFull>();
+  probe->Direct = direct;
+  RaycasCheckFulls.push_back(probe);
+}
+
+// --- clearing --------------------------------------------------------------------------------------------
+
+void GameController::DisplayCanClear() {
+  lst.clear();
+  for (auto* probe : RaycasCheckFulls)
+    if (probe->IsFull2()) lst.push_back(probe);
+  if (lst.empty() || !_curBlock || _curBlock->Items.empty()) return;
+  BlockItem* first = _curBlock->Items[0];
+  const Sprite* sprite = first->Render ? first->Render->sprite : nullptr;
+  for (auto* probe : lst)
+    for (auto* cell : probe->Items)
+      if (cell->CurBlock) {
+        cell->CurBlock->SetClearSprite(sprite, first->idColor);
+        cell->CurBlock->GetNode()->localScale = Vec3(1, 1, 1);
+      }
+}
+
+void GameController::ResetListClear() {
+  try {
+    for (auto* probe : lst)
+      for (auto* cell : probe->Items) {
+        if (!cell->CurBlock) throw std::runtime_error("a cell of a shown line holds no piece cell");
+        cell->CurBlock->ResetToDefaultSprite();
+      }
+  } catch (const std::exception& e) {
+    Log::Error(std::string("++++++++++++++++") + e.what());
+  }
+}
+
+bool GameController::IsCheckSameItem(Vec3 pos1, const std::vector<Vec3>& target) const {
+  for (const Vec3& p : target)
+    if (Vec3::Distance(pos1, p) < 0.1f) return true;
+  return false;
+}
+
+void GameController::CheckFull() {
+  std::vector<RaycasCheckFull*> full;
+  for (auto* probe : RaycasCheckFulls)
+    if (probe->IsFull()) full.push_back(probe);
+  if (full.empty()) {
+    comboEat = 0;
+    return;
+  }
+  int lines = std::min(static_cast<int>(full.size()), 4);
+  std::vector<Vec3> recorded;
+  for (auto* probe : full)
+    for (auto* cell : probe->Items) {
+      if (cell->CurBlock) idColorEat = cell->CurBlock->idColor;
+      Vec3 p = cell->GetNode()->Position();
+      if (IsCheckSameItem(p, listPosItemApply)) {
+        recorded.push_back(p);
+        listBgBlockCurrentApply.push_back(cell);
+      }
+    }
+  Vec3 bonusPos(0, 0, 0);
+  if (!recorded.empty()) {
+    for (const Vec3& p : recorded) bonusPos += Vec3(p.x, p.y, 0);
+    bonusPos = bonusPos / static_cast<float>(recorded.size());
+    bonusPos.z = 0;
+  }
+  BonusScore(lines, bonusPos, idColorEat);
+  Vec3 picture = bonusPos;
+  if (transLeftLimited && std::abs(picture.x - transLeftLimited->Position().x) < distanceBonusFxText)
+    picture.x += distanceBonusFxText;
+  if (transRightLimited && std::abs(picture.x - transRightLimited->Position().x) < distanceBonusFxText)
+    picture.x -= distanceBonusFxText;
+  SpawnBonusEffect(picture, lines);
+  // Praise and shake are a look: they may run after the game has been stopped.
+  Extensions::StartDelayAction(this, 0.2f, [this, lines] {
+    if (lines >= 3) ShakeCam();
+    if (!Audio()) return;
+    if (lines == 2) Audio()->PlaySoundEffect(Audio()->Perfect);
+    if (lines == 3) Audio()->PlaySoundEffect(Audio()->Excellent);
+    if (lines == 4) Audio()->PlaySoundEffect(Audio()->Amazing);
+  });
+  listBgBlockExplosion.clear();
+  for (auto* probe : full)
+    for (auto* cell : probe->Items)
+      if (std::find(listBgBlockCurrentApply.begin(), listBgBlockCurrentApply.end(), cell) ==
+          listBgBlockCurrentApply.end())
+        listBgBlockExplosion.push_back(cell);
+  ShowClearFullBlock();
+  comboEat += 1;
+  if (Audio()) Audio()->PlayEatSound(lines, comboEat);
+}
+
+void GameController::ShowClearFullBlock() {
+  listBgBlockExplosionCurrent.clear();
+  try {
+    for (auto* cell : listBgBlockCurrentApply) {
+      ExplosionBlock(cell, 0.05f);
+      listBgBlockExplosionCurrent.push_back(cell);
+    }
+  } catch (...) {
+  }
+  float delay = 0.05f;
+  int passes = 0;
+  while (!listBgBlockExplosion.empty() && passes++ < 10000) {
+    listBgBlockExplosionNext.clear();
+    for (auto* cell : listBgBlockExplosionCurrent) {
+      GetNeighbor(cell->index);
+      for (auto* n : listNeighborTemp) {
+        auto it = std::find(listBgBlockExplosion.begin(), listBgBlockExplosion.end(), n);
+        if (it == listBgBlockExplosion.end()) continue;
+        listBgBlockExplosionNext.push_back(n);
+        listBgBlockExplosion.erase(it);
+      }
+    }
+    listBgBlockExplosionCurrent.clear();
+    delay += 0.08f;
+    for (auto* cell : listBgBlockExplosionNext) {
+      listBgBlockExplosionCurrent.push_back(cell);
+      ExplosionBlock(cell, delay);
+    }
+  }
+}
+
+void GameController::ExplosionBlock(BackgroundItem* bgBlock, float timeDelay) {
+  bgBlock->HasItem = false;
+  if (bgBlock->CurBlock) bgBlock->CurBlock->ClearBlockWhenClearRow(timeDelay);
+  bgBlock->CurBlock = nullptr;
+}
+
+void GameController::GetNeighbor(int index) {
+  listNeighborTemp.clear();
+  auto add = [this](int i) {
+    if (i >= 0 && i < static_cast<int>(BoardItems.size())) listNeighborTemp.push_back(BoardItems[i]);
+  };
+  if (index >= 8) add(index - 8);
+  if (index < 56) add(index + 8);
+  if (index % 8 != 0) add(index - 1);
+  if (index % 8 != 7) add(index + 1);
+}
+
+void GameController::BonusScore(int index, Vec3 pos, int idColorBlock) {
+  if (index < 2 || index > 5) return;
+  int bonus = 5 * (index - 1);
+  Log::Info("BonusScore=" + std::to_string(bonus));
+  SetScore(Score() + bonus);
+  SpawnScoreEffect(pos, "+" + std::to_string(bonus), idColorBlock);
+}
+
+void GameController::SpawnBonusEffect(Vec3 pos, int index) {
+  if (index <= 1 || !_bonusEffect || !PoolingEffect::Pool) return;
+  Node* fx = PoolingEffect::Pool->Spawn(_bonusEffect, pos);
+  if (auto* bonus = fx->GetComponent<EffectBonus>()) bonus->ShowBonus(index);
+}
+
+void GameController::SpawnScoreEffect(Vec3 pos, const std::string& str, int idColorBlock) {
+  if (!_scoreEffect || !PoolingEffect::Pool) return;
+  Node* fx = PoolingEffect::Pool->Spawn(_scoreEffect, pos);
+  if (auto* score = fx->GetComponent<EffectScore>()) score->Init(pos, str, idColorBlock);
+}
+
+void GameController::SpawnBreakEffect(Vec3 pos, int idColor) {
+  if (idColor < 0 || idColor >= static_cast<int>(_breakBlockEffect.size()) || !PoolingEffect::Pool) return;
+  Node* fx = PoolingEffect::Pool->Spawn(_breakBlockEffect[idColor], pos);
+  fx->SetActive(true);
+}
+
+void GameController::ShakeCam() {
+  if (!_bgItemInGameContainer) return;
+  tween::Kill(_bgItemInGameContainer);
+  _bgItemInGameContainer->localPosition = _bgItemInGameContainerDefaultPosition;
+  tween::ShakePosition(_bgItemInGameContainer, ShakeTime, Vec3(ShakeLeng, ShakeLeng, ShakeLeng), ShakeVibrato,
+                       ShakeRandomness, true);
+}
+
+// --- dealing and game over ---------------------------------------------------------------------------------
+
+namespace {
+struct Band {
+  float above;  // the band holds when CountBlock > above
+  int e[3], n[3];
+};
+// Rows top to bottom; the last row (above < 0 never fails for CountBlock >= 0) is "otherwise".
+constexpr Band kBands[] = {
+    {230, {10, 5, 0}, {90, 87, 5}},   {200, {15, 5, 10}, {85, 90, 10}}, {190, {30, 10, 15}, {70, 85, 25}},
+    {170, {45, 15, 25}, {55, 85, 35}}, {150, {50, 15, 20}, {50, 85, 50}}, {120, {55, 35, 25}, {45, 65, 45}},
+    {80, {65, 40, 30}, {35, 60, 50}},  {50, {70, 40, 35}, {30, 60, 55}},  {30, {75, 45, 35}, {25, 55, 60}},
+};
+constexpr Band kLastBand = {-1e9f, {80, 50, 40}, {20, 50, 60}};
+
+const Band& BandFor(float countBlock) {
+  for (const Band& b : kBands)
+    if (countBlock > b.above) return b;
+  return kLastBand;
+}
+
+bool MustFit(float countBlock, int slot) {
+  if (slot == 0) return true;
+  if (countBlock < 120) return true;
+  if (countBlock < 190) return slot == 1;
+  return false;
+}
+}  // namespace
+
+Block* GameController::BlockInSlot(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(_listSpawnPos.size())) return nullptr;
+  Node* s = _listSpawnPos[slot];
+  if (!s || s->ChildCount() == 0) return nullptr;
+  return s->Child(0)->GetComponent<Block>();
+}
+
+void GameController::RandomList1(std::vector<Block*>& list) {
+  int n = static_cast<int>(list.size());
+  for (int i = 0; i < n; ++i) {
+    int j = Random::Range(0, n);
+    std::swap(list[i], list[j]);
+  }
+}
+
+bool GameController::CheckCanAddToList(Block* obj, bool) const {
+  for (auto* b : ListCreated)
+    if (b->id == obj->id) return false;
+  return true;
+}
+
+bool GameController::CheckAbleBlock(Block* block) {
+  if (!block) return false;
+  for (auto* cell : BoardItems)
+    if (!cell->HasItem && block->CheckAbleUse(cell->GetNode()->Position())) return true;
+  return false;
+}
+
+int GameController::CheckAbleBlock(Block* block, bool) { return CheckAbleBlock(block) ? 1 : 0; }
+
+void GameController::BuildPiece(Block* piece, Block* templ, int slot, const Sprite* sprite, int idColor) {
+  Node* node = piece->GetNode();
+  Node* contain = piece->BlocksContain;
+  if (contain) {
+    contain->localEuler = Vec3(0, 0, 0);
+    if (templ->BlocksContain)
+      for (Node* child : templ->BlocksContain->Children()) {
+        Node* cell = PoolingBlock::Pool->Spawn(ItemBlockPrefab, contain);
+        cell->localPosition = child->localPosition;
+        cell->localScale = Vec3(1, 1, 1);
+        cell->localEuler = Vec3(0, 0, 0);
+      }
+  }
+  Node* slotNode = _listSpawnPos[slot];
+  node->localScale = Vec3(0.5f, 0.5f, 0.5f);
+  node->SetParent(slotNode, false);
+  node->SetSiblingIndex(0);
+  piece->Container = slotNode;
+  piece->id = templ->id;
+  piece->IsHard = templ->IsHard;
+  piece->InitItem();
+  piece->SetSprite(sprite, idColor);
+  tween::Kill(node);
+  Vec3 target = slotNode->Position();
+  node->SetPosition(target - Vec3(0, 4, 0));
+  tween::Move(node, target, 0.3f).SetEase(Ease::OutBack);
+}
+
+void GameController::CreateThreeBlock() {
+  if (!PoolingBlock::Pool || !BlockPrefab || !ItemBlockPrefab || BlockAllPrefabs.empty() ||
+      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3) {
+    Log::Error("no pieces can be dealt: the piece templates or sprites are missing");
+    return;
+  }
+  ListCreated.clear();
+  const Band& band = BandFor(CountBlock);
+  std::vector<int> colours;
+  // A slot that still holds a piece keeps it: its shape and colour count as drawn.
+  for (int u = 0; u < 3; ++u)
+    if (Block* held = BlockInSlot(u)) {
+      if (held->id >= 0 && held->id < static_cast<int>(BlockAllPrefabs.size()))
+        ListCreated.push_back(BlockAllPrefabs[held->id]);
+      colours.push_back(held->ColorId());
+    }
+  int spriteCount = static_cast<int>(BlockItemSprites.size());
+  for (int u = 0; u < 3; ++u) {
+    if (BlockInSlot(u)) continue;
+    int colour;
+    do {
+      colour = Random::Range(0, spriteCount);
+    } while (std::find(colours.begin(), colours.end(), colour) != colours.end() &&
+             static_cast<int>(colours.size()) < spriteCount);
+    colours.push_back(colour);
+    Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
+    pieceNode->localScale = Vec3(1, 1, 1);
+    Block* piece = pieceNode->GetComponent<Block>();
+    int v = Random::Range(0, 100);
+    std::vector<Block*>* list = &dealHard_;
+    if (v < band.e[u])
+      list = &dealEasy_;
+    else if (v < band.e[u] + band.n[u])
+      list = &dealNormal_;
+    bool fit = MustFit(CountBlock, u);
+    Block* chosen = nullptr;
+    try {
+      RandomList1(*list);
+      for (Block* t : *list)
+        if ((!fit || CheckAbleBlock(t, false) == 1) && CheckCanAddToList(t, true)) {
+          chosen = t;
+          break;
+        }
+    } catch (const std::exception& e) {
+      Log::Error(std::string("dealing from a list failed: ") + e.what());
+      chosen = nullptr;
+    }
+    if (!chosen) {
+      RandomList1(dealAll_);
+      for (Block* t : dealAll_)
+        if (CheckAbleBlock(t, false) == 1 && CheckCanAddToList(t, true)) {
+          chosen = t;
+          break;
+        }
+      if (!chosen) chosen = dealAll_.back();
+    }
+    ListCreated.push_back(chosen);
+    BuildPiece(piece, chosen, u, BlockItemSprites[colour], colour);
+  }
+  CheckGameOver();
+}
+
+void GameController::SpawnOneItem(int indexPrefab, int colorBlock) {
+  if (indexPrefab < 0 || indexPrefab >= static_cast<int>(BlockAllPrefabs.size()) || !PoolingBlock::Pool) {
+    Log::Error("SpawnOneItem: no piece template " + std::to_string(indexPrefab));
+    return;
+  }
+  ListCreated.clear();
+  int colour = Random::Range(0, static_cast<int>(BlockItemSprites.size()));
+  if (colorBlock != 10) colour = colorBlock;
+  Block* templ = BlockAllPrefabs[indexPrefab];
+  ListCreated.push_back(templ);
+  Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
+  pieceNode->localScale = Vec3(1, 1, 1);
+  const Sprite* sprite = colour >= 0 && colour < static_cast<int>(BlockItemSprites.size()) ? BlockItemSprites[colour] : nullptr;
+  BuildPiece(pieceNode->GetComponent<Block>(), templ, 1, sprite, colour);
+  CheckGameOver();
+}
+
+void GameController::SpawnOneItem(Block* objPrefab, int index, int idColor) {
+  if (!objPrefab || !PoolingBlock::Pool || index < 0 || index > 2) return;
+  Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
+  pieceNode->localScale = Vec3(1, 1, 1);
+  const Sprite* sprite = idColor >= 0 && idColor < static_cast<int>(BlockItemSprites.size()) ? BlockItemSprites[idColor] : nullptr;
+  BuildPiece(pieceNode->GetComponent<Block>(), objPrefab, index, sprite, idColor);
+  CheckGameOver();
+}
+
+void GameController::UpdateCenterOfAllBlock() {
+  for (auto* t : BlocksPrefabs) {
+    Node* root = t->GetNode();
+    if (root->ChildCount() == 0) continue;
+    Vec3 mean;
+    for (Node* c : root->Children()) mean += c->localPosition;
+    mean = mean / static_cast<float>(root->ChildCount());
+    for (Node* c : root->Children()) c->localPosition -= mean;
+  }
+}
+
+bool GameController::CheckEmptySet() const {
+  for (int u = 0; u < static_cast<int>(_listSpawnPos.size()); ++u)
+    if (BlockInSlot(u)) return false;
+  return true;
+}
+
+bool GameController::CheckGameOver() {
+  bool any = false;
+  for (int u = 0; u < static_cast<int>(_listSpawnPos.size()); ++u) {
+    Block* piece = BlockInSlot(u);
+    if (!piece) continue;
+    if (CheckAbleBlock(piece)) {
+      piece->SetCanUseState();
+      any = true;
+    } else {
+      piece->SetCannotUseState();
+      if (isEnableRotate && _theHiddenBlockCanBeRotated) _theHiddenBlockCanBeRotated->SetActive(true);
+    }
+  }
+  if (any) return false;
+  isSavegame = false;
+  ClearSaveGameData();
+  return true;
+}
+
+// --- rotators --------------------------------------------------------------------------------------------
+
+bool GameController::IsRotation2(int templateId) const {
+  return std::find(idRotaTion2.begin(), idRotaTion2.end(), templateId) != idRotaTion2.end();
+}
+
+bool GameController::IsNoneRotation(int templateId) const {
+  return std::find(idNoneRotation.begin(), idNoneRotation.end(), templateId) != idNoneRotation.end();
+}
+
+void GameController::ToggleRotate(bool isOn) {
+  if (!isEnableRotate) {
+    if (_btnRotateOn) _btnRotateOn->SetActive(false);
+    if (_btnRotateOff) _btnRotateOff->SetActive(false);
+    return;
+  }
+  if (isTutActiveRotation && isOn && isTutorial) {
+    isTutActiveRotation = false;
+    isDoingTutRotation = true;
+    SetHandTutorial(4, timeSpawnHandTut);
+  }
+  if (!isTutActiveRotation && !isOn && isTutorial) return;
+  isRotateOn = isOn;
+  if (_btnRotateOn) _btnRotateOn->SetActive(isOn);
+  if (_btnRotateOff) _btnRotateOff->SetActive(!isOn);
+  if (isOn)
+    ShowTabTheBlockToRotate();
+  else
+    HideTabTheBlockToRotate();
+  Settings::SetInt("IsRotateOn", isOn ? 1 : 0);
+  Settings::Save();
+}
+
+void GameController::AddMoreRotate(int number) { SetNumRotate(NumRotate() + number); }
+
+void GameController::ShowTabTheBlockToRotate() {
+  if (!isEnableRotate || !_tapTheBlockToRotate) return;
+  _tapTheBlockToRotate->SetActive(true);
+  Extensions::StartDelayAction(this, 5.0f, [this] { HideTabTheBlockToRotate(); });
+}
+
+void GameController::HideTabTheBlockToRotate() {
+  if (_tapTheBlockToRotate) _tapTheBlockToRotate->SetActive(false);
+}
+
+// --- saved game and tutorial seams ------------------------------------------------------------------------
+// The saved game and the scripted tutorial come with their own screens; until then a start
+// always deals a fresh set and the tutorial step hands over to a normal game.
+
+void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
+  isFisrt = false;
+  DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
+}
+
+void GameController::SaveGame() {}
+
+void GameController::ClearSaveGameData() {
+  dataSaveGame.clear();
+  dataSaveGameColor.clear();
+}
+
+void GameController::NextTutorial() {
+  Log::Info("tutorial not built yet: starting a normal game");
+  isTutorial = false;
+  isSavegame = true;
+  ToggleRotate(NumRotate() > 0 && Settings::GetInt("IsRotateOn", 1) == 1);
+  DealLater(0.6f);
+}
+
+void GameController::SetHandTutorial(int, float) {}
+
+bool GameController::IsCheckCorrectTut(const std::vector<int>& arrayCorrect, const std::vector<int>& listChose) const {
+  if (!isTutorial) return true;
+  for (int c : arrayCorrect)
+    if (std::find(listChose.begin(), listChose.end(), c) == listChose.end()) return false;
+  return true;
+}

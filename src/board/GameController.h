@@ -1,0 +1,215 @@
+// The one object that owns a game: board, spawn slots, the piece in hand, the score and
+// the flow from the first deal to game over, with the clearing, dealing and rotator rules.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+struct Prefab;
+struct Sprite;
+class Node;
+class Animator;
+class TextLabel;
+}
+class BackgroundItem;
+class RaycasCheckFull;
+class Block;
+class BlockItem;
+
+class GameController : public engine::Component {
+ public:
+  // --- class-wide state --------------------------------------------------------------
+  static inline GameController* Instance = nullptr;
+  static inline std::function<void()> OnScoreChanged;
+  static inline std::function<void()> OnBestScoreChanged;
+  static inline int _score = 0;
+  static inline bool isTutorial = false;
+  static inline std::vector<int> listChoseBox;
+  static inline bool isFisrtOpenApp = true;
+
+  static constexpr const char* keyDataMap = "keyMap";
+  static constexpr const char* countGameOver = "countGameOver";
+  static constexpr const char* pushEventReplayer = "pushEventReplay";
+
+  static int Score() { return _score; }
+  static void SetScore(int value);
+  static int BestScore();
+  static void SetBestScore(int value);
+  static int NumRotate();
+  static void SetNumRotate(int value);
+  static int NumberTutorial();
+  static void SetNumberTutorial(int value);
+
+  // --- board -----------------------------------------------------------------------
+  int BoardSize = 10;
+  const engine::Prefab* _bgItemIngamePrefab = nullptr;
+  engine::Node* _bgItemInGameContainer = nullptr;
+  engine::Vec3 _bgItemInGameContainerDefaultPosition;
+  std::vector<BackgroundItem*> BoardItems;
+  const engine::Prefab* RaycasCheckFullPrefab = nullptr;
+  std::vector<RaycasCheckFull*> RaycasCheckFulls;
+  std::vector<RaycasCheckFull*> lst;
+
+  // --- piece templates and colours ---------------------------------------------------
+  const engine::Prefab* BlockPrefab = nullptr;
+  const engine::Prefab* ItemBlockPrefab = nullptr;
+  std::vector<Block*> BlocksPrefabs;
+  std::vector<Block*> NormalBlocksPrefabs;
+  std::vector<Block*> HardBlockPrefabs;
+  std::vector<Block*> BlockAllPrefabs;
+  std::vector<const engine::Sprite*> BlockItemSprites;
+  std::vector<int> idNoneRotation;
+  std::vector<int> idRotaTion2;
+
+  // --- spawn slots and the drag --------------------------------------------------------
+  std::vector<engine::Node*> _listSpawnPos;
+  std::uint32_t _setPositionLayer = 0;
+  Block* _curBlock = nullptr;
+  engine::Vec3 _mouseDownPosition;
+  engine::Vec3 _mousePosition;
+  engine::Vec3 _tempMousePosition;
+  engine::Vec3 _moveOffset{0, 2, 0};
+  float lastTimeCheckBlockMove = 0;
+  float intervalCheckBlockMove = 0.05f;
+  bool IsPlaying = false;
+  bool IsLock = false;
+  float CountBlock = 0;
+
+  // --- score display and saved-game flags ------------------------------------------------
+  bool isPassedBestScore = false;
+  bool isScoreLoadedFromSave = false;
+  bool isFisrt = true;
+  bool isSavegame = false;
+  std::vector<int> dataSaveGame, dataSaveGameColor;
+
+  // --- clearing and effects --------------------------------------------------------------
+  std::vector<engine::Vec3> listPosItemApply;
+  std::vector<BackgroundItem*> listBgBlockCurrentApply;
+  std::vector<BackgroundItem*> listBgBlockExplosion;
+  std::vector<int> listIndexBgBlockExplosioned;
+  std::vector<BackgroundItem*> listBgBlockExplosionCurrent;
+  std::vector<BackgroundItem*> listBgBlockExplosionNext;
+  std::vector<BackgroundItem*> listNeighborTemp;
+  int comboEat = 0;
+  int idColorEat = 0;
+  std::vector<const engine::Prefab*> _breakBlockEffect;
+  const engine::Prefab* _scoreEffect = nullptr;
+  const engine::Prefab* _bonusEffect = nullptr;
+  engine::Node* transLeftLimited = nullptr;
+  engine::Node* transRightLimited = nullptr;
+  float distanceBonusFxText = 1.0f;
+  float ShakeTime = 0.1f;
+  float ShakeLeng = 1;
+  int ShakeVibrato = 10;
+  float ShakeRandomness = 90;
+
+  // --- dealing -----------------------------------------------------------------------------
+  std::vector<Block*> ListCreated;
+  engine::Vec3 _curentAngleOfBlock, _tempAngle;
+
+  // --- rotators ----------------------------------------------------------------------------
+  bool isEnableRotate = true;
+  bool isRotateOn = false;
+  engine::Node* _tapTheBlockToRotate = nullptr;
+  engine::Node* _theHiddenBlockCanBeRotated = nullptr;
+  engine::TextLabel* _txtNumberRotateOn = nullptr;
+  engine::TextLabel* _txtNumberRotateOff = nullptr;
+  engine::Animator* _getMoreRotateAnim = nullptr;
+  engine::Node* _btnRotateOn = nullptr;
+  engine::Node* _btnRotateOff = nullptr;
+
+  // --- tutorial (the scripted boards come later) --------------------------------------------
+  std::vector<int> arrayConrrectTemp;
+  int indexTutCurrent = 0;
+  bool isTutActiveRotation = false;
+  bool isDoingTutRotation = false;
+  bool isActionRotation = false;
+  float timeSpawnHandTut = 0.1f;
+
+  // A fault in the scene's data (a bad piece-template file): the game refuses to start.
+  std::string contentError;
+
+  // --- game flow (Part of the controller itself) --------------------------------------------
+  void StartGame(bool isPlayAnimationHeaderAndFooter);
+  void ReplayGame();
+  void StopGame();
+  void WaitAppBlock();
+  void ShowGameover();
+  engine::Vec3 GetMousePosition();
+  void InitBlocksPrefab();
+
+  // --- board grid ------------------------------------------------------------------------------
+  void InitBgBoard();
+  void CreateRaycastFull(engine::Vec3 position, engine::Vec3 direct);
+
+  // --- clearing --------------------------------------------------------------------------------
+  void DisplayCanClear();
+  void ResetListClear();
+  void CheckFull();
+  void ShowClearFullBlock();
+  void ExplosionBlock(BackgroundItem* bgBlock, float timeDelay);
+  void GetNeighbor(int index);
+  bool IsCheckSameItem(engine::Vec3 pos1, const std::vector<engine::Vec3>& target) const;
+  void BonusScore(int index, engine::Vec3 pos, int idColorBlock);
+  void SpawnBreakEffect(engine::Vec3 pos, int idColor);
+  void SpawnScoreEffect(engine::Vec3 pos, const std::string& str, int idColorBlock);
+  void SpawnBonusEffect(engine::Vec3 pos, int index);
+  void ShakeCam();
+
+  // --- dealing and game over ---------------------------------------------------------------------
+  void CreateThreeBlock();
+  void RandomList1(std::vector<Block*>& list);
+  bool CheckCanAddToList(Block* obj, bool isCheckExit) const;
+  bool CheckAbleBlock(Block* block);
+  int CheckAbleBlock(Block* block, bool checkDeep);
+  void SpawnOneItem(int indexPrefab, int colorBlock);
+  void SpawnOneItem(Block* objPrefab, int index, int idColor);
+  void UpdateCenterOfAllBlock();
+  bool CheckEmptySet() const;
+  bool CheckGameOver();
+  Block* BlockInSlot(int slot) const;  // the waiting piece of a slot, or null
+
+  // --- rotators -------------------------------------------------------------------------------
+  void ToggleRotate(bool isOn);
+  void AddMoreRotate(int number);
+  void ShowTabTheBlockToRotate();
+  void HideTabTheBlockToRotate();
+  bool IsRotation2(int templateId) const;
+  bool IsNoneRotation(int templateId) const;
+
+  // --- saved game and tutorial seams ----------------------------------------------------------------
+  void LoadGame(bool isPlayAnimationHeaderAndFooter);
+  void SaveGame();
+  void ClearSaveGameData();
+  void NextTutorial();
+  void SetHandTutorial(int index, float timeWait);
+  bool IsCheckCorrectTut(const std::vector<int>& arrayCorrect, const std::vector<int>& listChose) const;
+
+  // --- engine hooks ----------------------------------------------------------------------------------
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnAppPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  void ResetForStart(bool resetPassedBest);
+  void DealLater(float seconds);
+  void RunPostDrop();
+  void HandleRelease();
+  Block* QuerySlotPiece();
+  void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);
+  engine::RoutineHandle Later(float seconds, std::function<void()> action);
+  void CancelGameActions();
+
+  // The dealer shuffles its own copies; the scene's lists keep their id order.
+  std::vector<Block*> dealEasy_, dealNormal_, dealHard_, dealAll_;
+  std::vector<engine::RoutineHandle> gameActions_;
+  bool reportedContentError_ = false;
+};

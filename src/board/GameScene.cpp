@@ -1,0 +1,481 @@
+// Builds "GameScene" from the content folder: every scene value the board's classes need
+// (templates, sprites, layers, slots, effect templates, limits) is set here.
+#include "board/GameScene.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BackgroundItem.h"
+#include "board/Block.h"
+#include "board/BlockFxController.h"
+#include "board/BlockItem.h"
+#include "board/BoardItemPool.h"
+#include "board/DataStatic.h"
+#include "board/EffectBonus.h"
+#include "board/EffectScore.h"
+#include "board/GameBootstrap.h"
+#include "board/GameContent.h"
+#include "board/GameController.h"
+#include "board/LifeTimeEffect.h"
+#include "board/PoolingBlock.h"
+#include "board/PoolingEffect.h"
+#include "board/RaycasCheckFull.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "ui/AudioManager.h"
+#include "ui/CameraController.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kPitch = 0.82f;
+constexpr std::uint32_t Mask(int layer) { return 1u << layer; }
+
+// Templates live as long as the program: pools key their free copies by template.
+struct Templates {
+  Prefab boardCell{"BoardCell", {}};
+  Prefab probe{"RaycasCheckFull", {}};
+  Prefab block{"Block", {}};
+  Prefab blockItem{"BlockItem", {}};
+  Prefab score{"EffectScore", {}};
+  Prefab bonus{"EffectBonus", {}};
+  std::vector<std::unique_ptr<Prefab>> breaks;
+};
+Templates& T() {
+  static Templates t;
+  return t;
+}
+
+SpriteRenderer* AddSprite(Node* node, const std::string& name, int layer, int order, Vec2 size = {0, 0}) {
+  auto* sr = node->AddComponent<SpriteRenderer>();
+  sr->sprite = name.empty() ? nullptr : Atlas::Get(name);
+  sr->sortingLayer = layer;
+  sr->sortingOrder = order;
+  sr->size = size;
+  return sr;
+}
+
+TextLabel* AddLabel(Node* node, const std::string& text, float fontSize, Color color, int order = 0) {
+  auto* label = node->AddComponent<TextLabel>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->color = color;
+  label->sortingLayer = DataStatic::SORT_UI;
+  label->sortingOrder = order;
+  return label;
+}
+
+AnimationTrack Track(const std::string& path, AnimationTrack::Property prop,
+                     std::initializer_list<std::pair<float, std::array<float, 4>>> keys) {
+  AnimationTrack t;
+  t.path = path;
+  t.property = prop;
+  for (auto& [time, v] : keys) t.keys.push_back(Keyframe{time, {v[0], v[1], v[2], v[3]}});
+  return t;
+}
+
+void DefineTemplates(const GameLayoutData& layout) {
+  Templates& t = T();
+  t.boardCell.build = [](Node& root) {
+    AddSprite(&root, "board_well", DataStatic::SORT_BOARD, 1);
+    Node* preview = root.CreateChild("Preview");
+    auto* sr = AddSprite(preview, "", DataStatic::SORT_BOARD, 2);
+    sr->sprite = nullptr;
+    sr->color = Color(1, 1, 1, 0.5f);
+    auto* col = root.AddComponent<Collider2D>();
+    col->size = Vec2(0.8f, 0.8f);
+    root.layer = DataStatic::LAYER_BOARD_CELL;
+    auto* cell = root.AddComponent<BackgroundItem>();
+    cell->Preview = sr;
+  };
+  t.probe.build = [](Node& root) {
+    auto* probe = root.AddComponent<RaycasCheckFull>();
+    probe->LayerCheck = Mask(DataStatic::LAYER_BOARD_CELL);
+  };
+  t.block.build = [](Node& root) {
+    Node* items = root.CreateChild("Items");
+    Node* icon = root.CreateChild("RotateIcon");
+    icon->localPosition = Vec3(1.45f, 1.45f, 0);
+    AddSprite(icon, "rotate_icon", DataStatic::SORT_HAND, 5, Vec2(0.9f, 0.9f));
+    icon->SetActive(false);
+    auto* block = root.AddComponent<Block>();
+    block->BlocksContain = items;
+    block->RotateIcon = icon;
+    block->_layerCheck = Mask(DataStatic::LAYER_BOARD_CELL);
+  };
+  t.blockItem.build = [](Node& root) {
+    auto* sr = AddSprite(&root, "", DataStatic::SORT_CELLS, 0);
+    sr->sprite = nullptr;
+    auto* item = root.AddComponent<BlockItem>();
+    item->Render = sr;
+  };
+  std::vector<Color> colours;
+  for (auto& hex : layout.colorScore) colours.push_back(Color::FromHex(hex.c_str()));
+  float life = layout.scoreLifeTime;
+  t.score.build = [colours, life](Node& root) {
+    Node* text = root.CreateChild("Text");
+    auto* label = AddLabel(text, "", 0.75f, Color::White(), 20);
+    label->outlineColor = Color(0.05f, 0.05f, 0.12f, 0.85f);
+    label->outline = 0.12f;
+    auto* ani = root.AddComponent<Animator>();
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Play";
+    clip->length = 1.0f;
+    clip->tracks.push_back(Track("Text", AnimationTrack::Property::Position,
+                                 {{0.0f, {0, 0, 0, 0}}, {1.0f, {0, 1.3f, 0, 0}}}));
+    clip->tracks.push_back(Track("Text", AnimationTrack::Property::Scale,
+                                 {{0.0f, {0.6f, 0.6f, 1, 0}}, {0.15f, {1.15f, 1.15f, 1, 0}}, {0.3f, {1, 1, 1, 0}}}));
+    clip->tracks.push_back(Track("", AnimationTrack::Property::Opacity,
+                                 {{0.0f, {1, 0, 0, 0}}, {0.65f, {1, 0, 0, 0}}, {1.0f, {0, 0, 0, 0}}}));
+    ani->AddState(clip);
+    auto* fx = root.AddComponent<EffectScore>();
+    fx->txScore = label;
+    fx->colorScore = colours;
+    fx->_ani = ani;
+    root.AddComponent<LifeTimeEffect>()->LiveTime = life;
+  };
+  std::vector<std::string> bonusNames = layout.bonusImages;
+  float bonusLife = layout.bonusLifeTime;
+  t.bonus.build = [bonusNames, bonusLife](Node& root) {
+    Node* image = root.CreateChild("Image");
+    auto* sr = AddSprite(image, "", DataStatic::SORT_FX, 10);
+    auto* ani = root.AddComponent<Animator>();
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Play";
+    clip->length = 1.3f;
+    clip->tracks.push_back(Track("Image", AnimationTrack::Property::Scale,
+                                 {{0.0f, {0.2f, 0.2f, 1, 0}}, {0.18f, {1.15f, 1.15f, 1, 0}}, {0.3f, {1, 1, 1, 0}},
+                                  {1.3f, {1.05f, 1.05f, 1, 0}}}));
+    clip->tracks.push_back(Track("Image", AnimationTrack::Property::Position,
+                                 {{0.0f, {0, 0, 0, 0}}, {0.9f, {0, 0.25f, 0, 0}}, {1.3f, {0, 0.6f, 0, 0}}}));
+    clip->tracks.push_back(Track("", AnimationTrack::Property::Opacity,
+                                 {{0.0f, {1, 0, 0, 0}}, {0.95f, {1, 0, 0, 0}}, {1.3f, {0, 0, 0, 0}}}));
+    ani->AddState(clip);
+    auto* fx = root.AddComponent<EffectBonus>();
+    for (auto& n : bonusNames) fx->BonusImgs.push_back(Atlas::Get(n));
+    fx->_render = sr;
+    fx->_ani = ani;
+    root.AddComponent<LifeTimeEffect>()->LiveTime = bonusLife;
+  };
+  t.breaks.clear();
+  for (size_t i = 0; i < layout.cellSprites.size(); ++i) {
+    Color c = i < colours.size() ? colours[i] : Color::White();
+    auto prefab = std::make_unique<Prefab>();
+    prefab->name = "BreakEffect" + std::to_string(i);
+    Vec2 force = layout.breakForce;
+    float torque = layout.breakTorque;
+    float breakLife = layout.breakLifeTime;
+    std::string cellSprite = layout.cellSprites[i];
+    prefab->build = [c, force, torque, breakLife, cellSprite](Node& root) {
+      root.layer = DataStatic::LAYER_FX;
+      root.tag = DataStatic::TAG_FXBOX;
+      // The fragment itself: a shrunken copy of the cell that tumbles away.
+      AddSprite(&root, cellSprite, DataStatic::SORT_FX, 0, Vec2(0.5f, 0.5f));
+      for (int k = 0; k < 3; ++k) {
+        Node* shard = root.CreateChild("Shard" + std::to_string(k));
+        const float dx[3] = {-0.22f, 0.24f, 0.02f}, dy[3] = {0.18f, 0.1f, -0.24f};
+        shard->localPosition = Vec3(dx[k], dy[k], 0);
+        shard->localEuler = Vec3(0, 0, 40.0f * k);
+        auto* sr = AddSprite(shard, "fx_shard", DataStatic::SORT_FX, 1, Vec2(0.28f, 0.28f));
+        sr->color = c;
+      }
+      Node* sparks = root.CreateChild("Sparks");
+      auto* em = sparks->AddComponent<ParticleEmitter>();
+      em->spriteName = "particle";
+      em->burst = 10;
+      em->duration = 0;
+      em->lifeMin = 0.35f;
+      em->lifeMax = 0.7f;
+      em->speedMin = 1.2f;
+      em->speedMax = 3.0f;
+      em->sizeStart = 0.22f;
+      em->sizeEnd = 0.02f;
+      em->gravity = Vec2(0, -3);
+      em->colors = {c, Color(1, 1, 1, 1)};
+      em->sortingLayer = DataStatic::SORT_FX;
+      em->sortingOrder = 2;
+      auto* body = root.AddComponent<Rigidbody2D>();
+      body->gravityScale = 1.6f;
+      auto* col = root.AddComponent<Collider2D>();
+      col->shape = Collider2D::Shape::Circle;
+      col->radius = 0.15f;
+      col->isTrigger = true;
+      auto* fx = root.AddComponent<BlockFxController>();
+      fx->rig = body;
+      fx->addForce = force;
+      fx->torque = torque;
+      root.AddComponent<LifeTimeEffect>()->LiveTime = breakLife;
+    };
+    t.breaks.push_back(std::move(prefab));
+  }
+}
+
+Node* BuildPieceTemplates(Scene& scene, const PieceSetData& pieces, std::vector<Block*>& all) {
+  Node* holder = scene.CreateNode("PieceTemplates");
+  holder->SetActive(false);
+  for (const PieceTemplateData& d : pieces.all) {
+    Node* root = holder->CreateChild("Piece" + std::to_string(d.id) + "_" + d.name);
+    Node* items = root->CreateChild("Items");
+    // Centred on the template's origin, so a waiting piece sits in the middle of its slot.
+    Vec2 mean;
+    for (Vec2 c : d.cells) mean = mean + c;
+    mean = mean / static_cast<float>(d.cells.size());
+    for (size_t k = 0; k < d.cells.size(); ++k) {
+      Node* cell = items->CreateChild("Cell" + std::to_string(k));
+      cell->localPosition = Vec3((d.cells[k].x - mean.x) * kPitch, (d.cells[k].y - mean.y) * kPitch, 0);
+      cell->AddComponent<BlockItem>();
+    }
+    auto* block = root->AddComponent<Block>();
+    block->id = d.id;
+    block->IsHard = d.hard;
+    block->BlocksContain = items;
+    block->_layerCheck = Mask(DataStatic::LAYER_BOARD_CELL);
+    block->InitItemPrefab();
+    all.push_back(block);
+  }
+  return holder;
+}
+
+void BuildGameScene(Scene& scene) {
+  GameLayoutData layout = GameContent::LoadLayout();
+  PieceSetData pieces;
+  std::string piecesError;
+  bool piecesOk = GameContent::LoadPieces(pieces, piecesError);
+  if (!piecesOk) Log::Error(piecesError);
+  DefineTemplates(layout);
+
+  float w = static_cast<float>(Engine::ScreenWidth()), h = static_cast<float>(Engine::ScreenHeight());
+  float ratio = (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
+  float halfHeight = 6.4f * ratio / 1.7777778f;
+
+  // --- camera -------------------------------------------------------------------------
+  Node* camNode = scene.CreateNode("Main Camera");
+  auto* cam = camNode->AddComponent<Camera>();
+  cam->orthographicSize = halfHeight;
+  cam->background = Color(0.06f, 0.07f, 0.15f, 1);
+  auto* camCtl = camNode->AddComponent<CameraController>();
+  camCtl->left = camNode->CreateChild("left");
+  camCtl->right = camNode->CreateChild("right");
+  camCtl->top = camNode->CreateChild("top");
+  camCtl->bottom = camNode->CreateChild("bottom");
+
+  // --- background and header ----------------------------------------------------------
+  Node* bg = scene.CreateNode("Background");
+  AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0, Vec2(7.6f, halfHeight * 2 + 0.4f));
+  Node* header = scene.CreateNode("HeaderBar");
+  header->localPosition = Vec3(0, layout.scoreLabel.y + 0.45f, 0);
+  AddSprite(header, "header_bar", DataStatic::SORT_BACKGROUND, 1, Vec2(7.2f, 2.5f));
+
+  // --- audio ---------------------------------------------------------------------------
+  Node* audioNode = scene.CreateNode("AudioManager");
+  auto* audio = audioNode->AddComponent<AudioManager>();
+  if (auto text = GameContent::ReadText("sounds.json"))
+    audio->LoadSoundTable(*text, GameContent::PathOf("sounds.json"));
+  else
+    Log::Error(GameContent::PathOf("sounds.json") + ": the file is missing; the game plays without sounds");
+
+  // --- pools ---------------------------------------------------------------------------
+  Node* pools = scene.CreateNode("Pools");
+  Node* boardPool = pools->CreateChild("BoardItemPool");
+  boardPool->AddComponent<BoardItemPool>(boardPool);
+  Node* blockPool = pools->CreateChild("PoolingBlock");
+  blockPool->AddComponent<PoolingBlock>(blockPool);
+  Node* fxPool = pools->CreateChild("PoolingEffect");
+  fxPool->AddComponent<PoolingEffect>(fxPool);
+
+  // --- board ---------------------------------------------------------------------------
+  Node* board = scene.CreateNode("BoardContainer");
+  board->localPosition = Vec3(layout.boardCenter.x, layout.boardCenter.y, 0);
+  Node* panel = board->CreateChild("BoardPanel");
+  AddSprite(panel, "board_bg", DataStatic::SORT_BOARD, 0, Vec2(layout.boardPanelSize, layout.boardPanelSize));
+
+  // --- spawn slots ----------------------------------------------------------------------
+  Node* slots = scene.CreateNode("SpawnSlots");
+  std::vector<Node*> slotNodes;
+  for (int i = 0; i < 3; ++i) {
+    Vec2 p = layout.slots[i];
+    Node* slotBg = slots->CreateChild("SlotBg" + std::to_string(i));
+    slotBg->localPosition = Vec3(p.x, p.y, 0);
+    AddSprite(slotBg, "slot_bg", DataStatic::SORT_BOARD, 0, layout.slotSize);
+    // A slot's only child is its waiting piece, so the backdrop stands beside it.
+    Node* slot = slots->CreateChild("Slot" + std::to_string(i));
+    slot->localPosition = Vec3(p.x, p.y, 0);
+    slot->layer = DataStatic::LAYER_SPAWN_SLOT;
+    slot->AddComponent<Collider2D>()->size = layout.slotSize;
+    slotNodes.push_back(slot);
+  }
+
+  // --- score labels ----------------------------------------------------------------------
+  Node* scoreNode = scene.CreateNode("ScoreText");
+  scoreNode->localPosition = Vec3(layout.scoreLabel.x, layout.scoreLabel.y, 0);
+  auto* scoreLabel = AddLabel(scoreNode, "0", layout.scoreFontSize, Color::White(), 1);
+  scoreLabel->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.7f);
+  scoreLabel->outline = 0.08f;
+  Node* bestNode = scene.CreateNode("BestScoreText");
+  bestNode->localPosition = Vec3(layout.bestLabel.x + 0.25f, layout.bestLabel.y, 0);
+  auto* bestLabel = AddLabel(bestNode, "0", layout.bestFontSize, Color(1.0f, 0.85f, 0.35f, 1), 1);
+  bestLabel->align = TextAlign::Left;
+  Node* crown = scene.CreateNode("Crown");
+  crown->localPosition = Vec3(layout.bestLabel.x - 0.2f, layout.bestLabel.y, 0);
+  AddSprite(crown, "crown", DataStatic::SORT_UI, 0, Vec2(0.5f, 0.5f));
+
+  // --- rotate controls and hints ------------------------------------------------------------
+  Node* rotateControl = scene.CreateNode("GetMoreRotate");
+  rotateControl->localPosition = Vec3(layout.rotateButton.x, layout.rotateButton.y, 0);
+  auto* rotateAnim = rotateControl->AddComponent<Animator>();
+  {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Show";
+    clip->length = 0.6f;
+    clip->tracks.push_back(Track("", AnimationTrack::Property::Scale,
+                                 {{0.0f, {1, 1, 1, 0}}, {0.15f, {1.3f, 1.3f, 1, 0}}, {0.3f, {0.9f, 0.9f, 1, 0}},
+                                  {0.45f, {1.1f, 1.1f, 1, 0}}, {0.6f, {1, 1, 1, 0}}}));
+    rotateAnim->AddState(clip);
+  }
+  auto makeRotateButton = [&](const std::string& name, bool on) {
+    Node* n = rotateControl->CreateChild(name);
+    auto* icon = AddSprite(n, "rotate_icon", DataStatic::SORT_UI, 0, Vec2(0.95f, 0.95f));
+    if (!on) icon->greyscale = 1, icon->color = Color(1, 1, 1, 0.6f);
+    Node* count = n->CreateChild("Count");
+    count->localPosition = Vec3(0.42f, -0.38f, 0);
+    auto* label = AddLabel(count, "0", 0.36f, on ? Color(1, 0.9f, 0.4f, 1) : Color(0.8f, 0.8f, 0.85f, 1), 3);
+    label->outlineColor = Color(0, 0, 0, 0.8f);
+    label->outline = 0.15f;
+    auto* button = n->AddComponent<Button>();
+    button->size = Vec2(1.1f, 1.1f);
+    button->sortingLayer = DataStatic::SORT_UI;
+    return std::pair<Node*, TextLabel*>(n, label);
+  };
+  auto [btnOn, txtOn] = makeRotateButton("BtnRotateOn", true);
+  auto [btnOff, txtOff] = makeRotateButton("BtnRotateOff", false);
+
+  float hintY = layout.slots[0].y - 1.55f;
+  Node* tapHint = scene.CreateNode("TapTheBlockToRotate");
+  tapHint->localPosition = Vec3(0, hintY, 0);
+  AddLabel(tapHint, "Tap a piece to turn it", 0.36f, Color(0.85f, 0.9f, 1, 0.9f), 2);
+  tapHint->SetActive(false);
+  Node* hiddenHint = scene.CreateNode("TheHiddenBlockCanBeRotated");
+  hiddenHint->localPosition = Vec3(0, hintY - 0.45f, 0);
+  AddLabel(hiddenHint, "A faded piece may fit once turned", 0.32f, Color(1, 0.8f, 0.5f, 0.9f), 2);
+  hiddenHint->SetActive(false);
+
+  Node* gameOverNotice = scene.CreateNode("GameOverNotice");
+  gameOverNotice->localPosition = Vec3(layout.boardCenter.x, layout.boardCenter.y, 0);
+  {
+    Node* title = gameOverNotice->CreateChild("Title");
+    title->localPosition = Vec3(0, 0.45f, 0);
+    auto* l = AddLabel(title, "No more moves", 0.8f, Color::White(), 30);
+    l->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.9f);
+    l->outline = 0.12f;
+    Node* sub = gameOverNotice->CreateChild("Tap");
+    sub->localPosition = Vec3(0, -0.5f, 0);
+    auto* s = AddLabel(sub, "Tap to play again", 0.45f, Color(1, 0.85f, 0.35f, 1), 30);
+    s->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.9f);
+    s->outline = 0.12f;
+  }
+
+  // --- play zone and limits -----------------------------------------------------------------
+  Node* zone = scene.CreateNode("ZoneGame");
+  auto edge = [&](const char* name, Vec2 pos, Vec2 size) {
+    Node* n = zone->CreateChild(name);
+    n->tag = DataStatic::TAG_GAMEZONE;
+    n->layer = DataStatic::LAYER_ZONE;
+    n->localPosition = Vec3(pos.x, pos.y, 0);
+    auto* c = n->AddComponent<Collider2D>();
+    c->size = size;
+    c->isTrigger = true;
+  };
+  float zw = layout.zoneHalfWidth, zh = std::max(layout.zoneHalfHeight, halfHeight + 1.5f);
+  edge("Top", Vec2(0, zh + 1), Vec2(2 * zw + 4, 2));
+  edge("Bottom", Vec2(0, -zh - 1), Vec2(2 * zw + 4, 2));
+  edge("Left", Vec2(-zw - 1, 0), Vec2(2, 2 * zh + 4));
+  edge("Right", Vec2(zw + 1, 0), Vec2(2, 2 * zh + 4));
+  Node* leftLimit = scene.CreateNode("LeftLimited");
+  leftLimit->localPosition = Vec3(-3.6f, 0, 0);
+  Node* rightLimit = scene.CreateNode("RightLimited");
+  rightLimit->localPosition = Vec3(3.6f, 0, 0);
+
+  // --- the controller ---------------------------------------------------------------------------
+  std::vector<Block*> all;
+  if (piecesOk) BuildPieceTemplates(scene, pieces, all);
+  Node* gcNode = scene.CreateNode("GameController");
+  gcNode->CreateChild("RaycastContainer");
+  auto* gc = gcNode->AddComponent<GameController>();
+  gc->BoardSize = 8;
+  gc->_bgItemIngamePrefab = &T().boardCell;
+  gc->_bgItemInGameContainer = board;
+  gc->RaycasCheckFullPrefab = &T().probe;
+  gc->BlockPrefab = &T().block;
+  gc->ItemBlockPrefab = &T().blockItem;
+  gc->BlockAllPrefabs = all;
+  auto pick = [&all](const std::vector<int>& ids) {
+    std::vector<Block*> out;
+    for (int id : ids) out.push_back(all[static_cast<size_t>(id)]);
+    return out;
+  };
+  if (piecesOk) {
+    gc->BlocksPrefabs = pick(pieces.easy);
+    gc->NormalBlocksPrefabs = pick(pieces.normal);
+    gc->HardBlockPrefabs = pick(pieces.hard);
+    gc->idNoneRotation = pieces.idNoneRotation;
+    gc->idRotaTion2 = pieces.idRotaTion2;
+  } else {
+    gc->contentError = piecesError;
+  }
+  for (auto& name : layout.cellSprites) gc->BlockItemSprites.push_back(Atlas::Get(name));
+  gc->_listSpawnPos = slotNodes;
+  gc->_setPositionLayer = Mask(DataStatic::LAYER_SPAWN_SLOT);
+  for (auto& p : T().breaks) gc->_breakBlockEffect.push_back(p.get());
+  gc->_scoreEffect = &T().score;
+  gc->_bonusEffect = &T().bonus;
+  gc->transLeftLimited = leftLimit;
+  gc->transRightLimited = rightLimit;
+  gc->distanceBonusFxText = layout.distanceBonusFxText;
+  gc->_tapTheBlockToRotate = tapHint;
+  gc->_theHiddenBlockCanBeRotated = hiddenHint;
+  gc->_txtNumberRotateOn = txtOn;
+  gc->_txtNumberRotateOff = txtOff;
+  gc->_getMoreRotateAnim = rotateAnim;
+  gc->_btnRotateOn = btnOn;
+  gc->_btnRotateOff = btnOff;
+
+  btnOn->GetComponent<Button>()->AddListener([] {
+    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+    if (auto* g = GameController::Instance) g->ToggleRotate(false);
+  });
+  btnOff->GetComponent<Button>()->AddListener([] {
+    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+    auto* g = GameController::Instance;
+    if (!g) return;
+    if (GameController::NumRotate() <= 0) {
+      // The rotator popup comes with the screens; until then the control only shakes.
+      if (g->_getMoreRotateAnim) g->_getMoreRotateAnim->Play("Show");
+      return;
+    }
+    g->ToggleRotate(true);
+  });
+
+  Node* bootNode = scene.CreateNode("GameBootstrap");
+  auto* boot = bootNode->AddComponent<GameBootstrap>();
+  boot->scoreLabel = scoreLabel;
+  boot->bestLabel = bestLabel;
+  boot->gameOverNotice = gameOverNotice;
+}
+
+}  // namespace
+
+void RegisterGameScenes() { Scene::Register("GameScene", BuildGameScene); }

@@ -1,0 +1,78 @@
+// Builds the state report from the live controller and scene.
+#include "board/GameStateReport.h"
+
+#include "board/BackgroundItem.h"
+#include "board/Block.h"
+#include "board/BlockItem.h"
+#include "board/GameBootstrap.h"
+#include "board/GameController.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+using engine::Json;
+
+namespace {
+Json Point(engine::Vec3 p) { return Json::array({p.x, p.y}); }
+}  // namespace
+
+Json DescribeGameState() {
+  Json s = Json::object();
+  auto* gc = GameController::Instance;
+  s["Score"] = GameController::Score();
+  s["BestScore"] = GameController::BestScore();
+  s["isTutorial"] = GameController::isTutorial;
+  s["NumRotate"] = GameController::NumRotate();
+  s["timeScale"] = engine::Time::timeScale;
+  s["notice"] = nullptr;
+  Json visible = Json::array();
+  if (!gc) {
+    s["IsPlaying"] = false;
+    s["IsLock"] = false;
+    s["CountBlock"] = 0;
+    s["comboEat"] = 0;
+    s["isRotateOn"] = false;
+    s["board"] = Json::array();
+    s["slots"] = Json::array({nullptr, nullptr, nullptr});
+    s["visible"] = visible;
+    return s;
+  }
+  s["IsPlaying"] = gc->IsPlaying;
+  s["IsLock"] = gc->IsLock;
+  s["CountBlock"] = gc->CountBlock;
+  s["comboEat"] = gc->comboEat;
+  s["isRotateOn"] = gc->isRotateOn;
+  Json board = Json::array();
+  for (auto* cell : gc->BoardItems)
+    board.push_back(cell->HasItem && cell->CurBlock ? cell->CurBlock->idColor : -1);
+  s["board"] = board;
+  Json slots = Json::array();
+  for (int u = 0; u < 3; ++u) {
+    Block* piece = gc->BlockInSlot(u);
+    if (!piece) {
+      slots.push_back(nullptr);
+      continue;
+    }
+    Json cells = Json::array();
+    for (auto* item : piece->Items) cells.push_back(Point(item->GetNode()->Position()));
+    slots.push_back({{"id", piece->id},
+                     {"color", piece->ColorId()},
+                     {"CanUse", piece->CanUse},
+                     {"IsRotate", piece->IsRotate},
+                     {"angle", piece->Angle()},
+                     {"pos", Point(piece->GetNode()->Position())},
+                     {"cells", cells}});
+  }
+  s["slots"] = slots;
+  if (gc->_bgItemInGameContainer && gc->_bgItemInGameContainer->ActiveInHierarchy()) visible.push_back("Board");
+  if (GameBootstrap::Instance && GameBootstrap::Instance->GameOverShown()) visible.push_back("GameOverNotice");
+  s["visible"] = visible;
+  if (!gc->contentError.empty()) s["error"] = gc->contentError;
+  return s;
+}
+
+Json DescribeCell(int index) {
+  auto* gc = GameController::Instance;
+  if (!gc || index < 0 || index >= static_cast<int>(gc->BoardItems.size()))
+    return {{"error", "no board cell " + std::to_string(index)}};
+  return {{"pos", Point(gc->BoardItems[static_cast<size_t>(index)]->GetNode()->Position())}};
+}

@@ -1,0 +1,117 @@
+// Sound playback through the engine mixer; the sound table comes from content.
+#include "ui/AudioManager.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/settings/Settings.h"
+
+using namespace engine;
+
+void AudioManager::OnCreate() {
+  Instance = this;
+  _backgroundSource = GetNode()->AddComponent<AudioSource>();
+  _backgroundSource->loop = true;
+  IsSoundOn = Settings::GetInt(KEY_SOUND, 1) == 1;
+  IsMusicOn = Settings::GetInt(KEY_MUSIC, 1) == 1;
+}
+
+void AudioManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void AudioManager::LoadSoundTable(const std::string& jsonText, const std::string& fileName) {
+  Json table;
+  std::string parseError;
+  if (!ParseJson(jsonText, table, &parseError) || !table.is_object()) {
+    Log::Error(fileName + ": not a valid sound table (" + parseError + "); the game plays without sounds");
+    return;
+  }
+  auto read = [&](const Json& entry) {
+    SoundInfor s;
+    if (entry.is_string()) {
+      s.Clip = AudioLibrary::Get(entry.get<std::string>());
+    } else if (entry.is_object() && entry.contains("clip") && entry["clip"].is_string()) {
+      s.Clip = AudioLibrary::Get(entry["clip"].get<std::string>());
+      if (entry.contains("volume") && entry["volume"].is_number()) s.Volume = entry["volume"].get<float>();
+    }
+    return s;
+  };
+  auto field = [&](const char* name, SoundInfor& out) {
+    if (table.contains(name)) out = read(table[name]);
+  };
+  if (table.contains("soundClick")) soundClick = read(table["soundClick"]).Clip;
+  field("PutItem", PutItem);
+  field("blockBack", blockBack);
+  field("StartLevel", StartLevel);
+  field("Gameover", Gameover);
+  field("NewHighScore", NewHighScore);
+  field("Excellent", Excellent);
+  field("Amazing", Amazing);
+  field("Perfect", Perfect);
+  field("countScore", countScore);
+  field("ShakeCup", ShakeCup);
+  field("MenuBackgroundSound", MenuBackgroundSound);
+  field("InGameBackgroundSound", InGameBackgroundSound);
+  Eats.clear();
+  if (table.contains("Eats") && table["Eats"].is_array())
+    for (auto& e : table["Eats"]) Eats.push_back(read(e));
+  if (Eats.size() < 3) {
+    Log::Error(fileName + ": \"Eats\" needs three entries");
+    Eats.resize(3);
+  }
+}
+
+AudioSource* AudioManager::GetNewAudioSource() {
+  auto* s = GetNode()->AddComponent<AudioSource>();
+  _audioSources.push_back(s);
+  return s;
+}
+
+AudioSource* AudioManager::GetAudioSource() {
+  for (auto* s : _audioSources)
+    if (!s->IsPlaying()) return s;
+  return GetNewAudioSource();
+}
+
+void AudioManager::PlaySoundClick() {
+  if (!IsSoundOn || !soundClick) return;
+  GetAudioSource()->PlayOneShot(soundClick, 1.0f);
+}
+
+void AudioManager::PlaySoundEffect(const SoundInfor& sound) {
+  if (!IsSoundOn) return;
+  AudioSource* s = GetAudioSource();
+  s->clip = sound.Clip;
+  s->volume = sound.Volume;
+  s->Play();
+}
+
+void AudioManager::PlayEatSound(int numberline, int comboEat) {
+  if (!IsSoundOn) return;
+  size_t entry;
+  if (comboEat >= 3)
+    entry = 2;
+  else if (comboEat == 2)
+    entry = 1;
+  else if (numberline == 1)
+    entry = 0;
+  else if (numberline == 2)
+    entry = 1;
+  else
+    entry = 2;
+  AudioSource* s = GetAudioSource();
+  s->clip = entry < Eats.size() ? Eats[entry].Clip : nullptr;
+  s->volume = 1.0f;
+  s->Play();
+}
+
+void AudioManager::StopBackgroundMusic() {
+  if (_backgroundSource) _backgroundSource->Stop();
+}
+
+// No music is heard in this game; the source exists so the music switch has something to stop.
+void AudioManager::PlayBackgroundMusic(const SoundInfor&) {}
+void AudioManager::Mute(bool) {}
+void AudioManager::StopAllSoundEffect() {}

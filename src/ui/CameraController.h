@@ -1,0 +1,43 @@
+// Fits the orthographic camera so the visible width is 7.2 units on every screen shape,
+// pins it at rest, places the four edge markers, and carries a small camera shake.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class Node;
+}
+
+enum class CameraShakeType { None = 0, Light = 1, Medium = 2, Heavy = 3 };
+
+class CameraController : public engine::Component {
+ public:
+  static inline CameraController* Instance = nullptr;
+
+  float defaultCameraSize = 6.4f;
+  engine::Node* left = nullptr;
+  engine::Node* right = nullptr;
+  engine::Node* top = nullptr;
+  engine::Node* bottom = nullptr;
+  float marginLeft = -1000, marginRight = 1000, marginTop = 1000, marginBottom = -1000;
+  float horzExtent = 0, vertExtent = 0;
+  float shakeDuration = 0;
+  float shakeAmount = 0.7f;
+  float decreaseFactor = 1;
+  engine::Vec3 originalPos;
+  engine::Camera* _camera = nullptr;
+
+  void Init();
+  void SetCameraSize();
+  void InitMargin();
+  engine::Vec3 ClampPosition(engine::Vec3 pos) const;
+  void AddShake(float amount, float duration);
+  void AddShake(CameraShakeType type);
+  bool ObjectInScreen(engine::Vec3 position) const;
+  bool ObjectInScreen(engine::Vec3 position, float offset) const;
+
+  void OnCreate() override;
+  void OnLateFrame() override;
+  void OnDestroy() override;
+};
