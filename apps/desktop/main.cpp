@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
-#if __has_include("board/GameScene.h")
+#if __has_include("board/GameScene.h") && !defined(BP_NO_GAME_SCENE)
 #include "board/GameScene.h"
 #define BP_HAS_GAME_SCENE 1
 #endif
@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     NoDisplay(error);
     return 3;
   }
+  const double windowMs = engine::MillisecondsSinceProcessStart();
   config.screenWidth = platform.DrawableWidth();
   config.screenHeight = platform.DrawableHeight();
   config.render = true;
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const double engineMs = engine::MillisecondsSinceProcessStart();
 #ifdef BP_HAS_GAME_SCENE
   RegisterGameScenes();
 #endif
@@ -108,6 +110,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Scene::LoadNow(scene);
+  const double sceneMs = engine::MillisecondsSinceProcessStart();
+  engine::Log::Info("start-up: window and GL at " + std::to_string(int(windowMs)) + " ms, engine at " +
+                    std::to_string(int(engineMs)) + " ms, scene at " + std::to_string(int(sceneMs)) + " ms");
   platform.Run();
   engine::Engine::Shutdown();
   return 0;

@@ -126,8 +126,9 @@ TEST(Automation, RunnerAnswersEveryLineAndSurvivesBadOnes) {
   for (const auto& e : table) {
     const json& j = a[size_t(e.index)];
     EXPECT_EQ(j["ok"].get<bool>(), e.ok) << "answer " << e.index << ": " << j.dump();
-    if (e.errorFragment)
+    if (e.errorFragment) {
       EXPECT_NE(j.value("error", "").find(e.errorFragment), std::string::npos) << j.dump();
+    }
   }
 
   EXPECT_EQ(a[0]["frame"], 30);

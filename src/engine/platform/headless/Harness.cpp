@@ -15,7 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
-#if __has_include("board/GameScene.h")
+#if __has_include("board/GameScene.h") && !defined(BP_NO_GAME_SCENE)
 #include "board/GameScene.h"
 #define BP_HAS_GAME_SCENE 1
 #endif
