@@ -47,19 +47,41 @@ WorldShape ShapeOf(const Collider2D& col) {
   s.shape = col.shape;
   const Node* n = col.GetNode();
   if (!n) return s;
-  const Vec3 pos = n->Position();
-  const Vec3 scale = n->LossyScale();
-  const float a = n->Euler().z * kDegToRad;
-  const float ca = std::cos(a), sa = std::sin(a);
-  s.u = {ca, sa};
-  s.v = {-sa, ca};
-  const Vec2 off{col.offset.x * scale.x, col.offset.y * scale.y};
-  s.c = Vec2{pos.x, pos.y} + s.u * off.x + s.v * off.y;
+  // One walk up the chain gives the centre, the turn and the scale (queries run this for
+  // every collider they test, so it stays cheap). Tilts about x or y are left to Node.
+  Vec2 c = col.offset;
+  float angle = 0, sx = 1, sy = 1;
+  bool planar = true;
+  for (const Node* k = n; k; k = k->Parent()) {
+    if (k->localEuler.x != 0 || k->localEuler.y != 0) { planar = false; break; }
+    c = {c.x * k->localScale.x, c.y * k->localScale.y};
+    if (k->localEuler.z != 0) {
+      const float a = k->localEuler.z * kDegToRad, ca = std::cos(a), sa = std::sin(a);
+      c = {c.x * ca - c.y * sa, c.x * sa + c.y * ca};
+      angle += k->localEuler.z;
+    }
+    c = c + Vec2{k->localPosition.x, k->localPosition.y};
+    sx *= k->localScale.x;
+    sy *= k->localScale.y;
+  }
+  if (!planar) {
+    const Vec3 scale = n->LossyScale();
+    sx = scale.x;
+    sy = scale.y;
+    angle = n->Euler().z;
+    c = n->TransformPoint({col.offset.x, col.offset.y, 0}).xy();
+  }
+  s.c = c;
+  if (angle != 0) {
+    const float a = angle * kDegToRad, ca = std::cos(a), sa = std::sin(a);
+    s.u = {ca, sa};
+    s.v = {-sa, ca};
+  }
   if (col.shape == Collider2D::Shape::Box) {
-    s.hx = std::fabs(col.size.x * scale.x) * 0.5f;
-    s.hy = std::fabs(col.size.y * scale.y) * 0.5f;
+    s.hx = std::fabs(col.size.x * sx) * 0.5f;
+    s.hy = std::fabs(col.size.y * sy) * 0.5f;
   } else {
-    s.r = std::fabs(col.radius * scale.x);
+    s.r = std::fabs(col.radius * sx);
   }
   return s;
 }
