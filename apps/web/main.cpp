@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/web/WebPlatform.h"
 
-#if __has_include("board/GameScene.h")
+#if __has_include("board/GameScene.h") && !defined(BP_WEB_DEMO_ONLY)
 #include "board/GameScene.h"
 #define BP_HAS_GAME_SCENE 1
 #endif
@@ -18,7 +18,7 @@
 #include "demo/DemoScene.h"
 #define BP_HAS_DEMO_SCENE 1
 #endif
-#if __has_include("board/GameStateReport.h")
+#if __has_include("board/GameStateReport.h") && !defined(BP_WEB_DEMO_ONLY)
 #include "board/GameStateReport.h"
 #define BP_HAS_STATE_REPORT 1
 #endif

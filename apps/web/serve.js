@@ -99,12 +99,20 @@ function createServer(options = {}) {
   });
 
   // Resolves with the address once listening; port 0 takes a free one.
+  // A chosen port that is taken falls back to a free one.
   const listen = () => new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(options.port || 0, options.host || "127.0.0.1", () => {
+    const host = options.host || "127.0.0.1";
+    const done = () => {
       const a = server.address();
       resolve({ server, root, port: a.port, url: `http://${a.address}:${a.port}/` });
+    };
+    server.once("error", (e) => {
+      if (e.code !== "EADDRINUSE" || !options.port) return reject(e);
+      console.error(`serve.js: port ${options.port} is taken, using a free one`);
+      server.once("error", reject);
+      server.listen(0, host, done);
     });
+    server.listen(options.port || 0, host, done);
   });
   return { server, root, listen };
 }

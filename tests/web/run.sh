@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Browser tests: builds the web bundle (incrementally), installs the pinned playwright-core
+# and runs every tests/web/*.test.js in headless Chromium with node's test runner.
+# Set BP_WEB_SKIP_BUILD=1 to test an existing build-web/dist as it is.
+set -euo pipefail
+cd "$(dirname "$0")"
+HERE=$PWD
+ROOT=$(cd ../.. && pwd)
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+if [[ -z ${BP_WEB_SKIP_BUILD:-} ]]; then
+  "$ROOT/scripts/build-web.sh"
+fi
+if [[ ! -d node_modules/playwright-core ]] || ! cmp -s package-lock.json node_modules/.package-lock.json; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi
+if [[ -z ${CHROMIUM:-} ]] && ! command -v chromium >/dev/null; then
+  echo "tests/web: no chromium on PATH (apt-get install chromium, or set CHROMIUM)" >&2
+  exit 1
+fi
+export BP_WEB_OUT=${BP_WEB_OUT:-$ROOT/build-web/test-output}
+rm -f "$BP_WEB_OUT/measurements.txt"
+# One file at a time: the timings they print are cleaner without a second browser running.
+status=0
+node --test --test-concurrency=1 "$HERE"/*.test.js || status=$?
+if [[ -f $BP_WEB_OUT/measurements.txt ]]; then
+  echo "== web measurements ($BP_WEB_OUT)"
+  cat "$BP_WEB_OUT/measurements.txt"
+fi
+exit $status
