@@ -1,0 +1,235 @@
+// The per-frame input loop: press, pick, drag with the throttled preview, drop or return, tap,
+// and the lock while a drop settles.
+#include "BoardFixture.h"
+
+using engine::Vec2;
+
+namespace {
+bool Near(Vec2 a, Vec2 b, float eps = 1e-3f) { return (a - b).Length() < eps; }
+}  // namespace
+
+class InputLoopTest : public BoardFixture {};
+
+// --- press and pick --------------------------------------------------------------------------
+
+TEST_F(InputLoopTest, ThePressFrameOnlyRecordsThePointAndTheFirstHeldFramePicks) {
+  StartPlain();
+  Block* piece = Deal(TemplateOf({"##", "##"}));
+  ASSERT_NE(piece, nullptr);
+  ASSERT_TRUE(piece->CanUse);
+
+  H().PointerDown(SlotPoint(1));
+  H().Frames(1);
+  EXPECT_EQ(Gc()->_curBlock, nullptr) << "nothing is picked in the frame of the press";
+  EXPECT_TRUE(Near(Gc()->_mouseDownPosition.xy(), SlotPoint(1), 0.01f));
+  EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 0.5f);
+
+  H().Frames(1);
+  EXPECT_EQ(Gc()->_curBlock, piece);
+  H().Frames(20);
+  EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 1.0f) << "a picked piece grows to full size in 0.3 s";
+}
+
+TEST_F(InputLoopTest, AReleaseInTheFrameAfterThePressPicksNothing) {
+  StartPlain();
+  Block* piece = Deal(TemplateOf({"##", "##"}));
+  ASSERT_NE(piece, nullptr);
+  H().TakeSounds();
+
+  H().PointerDown(SlotPoint(1));
+  H().Frames(1);
+  H().PointerUp(SlotPoint(1));
+  H().Frames(1);
+  EXPECT_EQ(Gc()->_curBlock, nullptr);
+  H().Frames(30);
+  EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 0.5f) << "the piece was never picked";
+  EXPECT_EQ(Gc()->BlockInSlot(1), piece);
+  EXPECT_TRUE(OccupiedCells().empty());
+}
+
+TEST_F(InputLoopTest, HoldingOnEmptySpaceAndSlidingOntoAPiecePicksIt) {
+  StartPlain();
+  Block* piece = Deal(TemplateOf({"###"}));
+  ASSERT_NE(piece, nullptr);
+
+  H().PointerDown(CellPoint(Index(4, 4)));
+  H().Frames(5);
+  EXPECT_EQ(Gc()->_curBlock, nullptr);
+  H().PointerMove(SlotPoint(1));
+  H().Frames(1);
+  EXPECT_EQ(Gc()->_curBlock, piece);
+}
+
+// A piece that fits nowhere is faded and cannot be picked; the release is then a tap, which
+// in rotate mode spends a rotator and turns the piece.
+TEST_F(InputLoopTest, AnUnusablePieceIsNotPickedAndItsReleaseCountsAsATap) {
+  StartPlain();
+  GameController::SetNumRotate(4);
+  Gc()->ToggleRotate(true);
+  ASSERT_TRUE(Gc()->isRotateOn);
+  // A checkerboard leaves no two free cells side by side, so no line of three fits.
+  for (int i = 0; i < 64; ++i)
+    if ((i % 8 + i / 8) % 2 == 0) Fill(i);
+  Block* piece = Deal(TemplateOf({"###"}));
+  ASSERT_NE(piece, nullptr);
+  EXPECT_FALSE(piece->CanUse);
+  EXPECT_FLOAT_EQ(piece->Items[0]->Render->color.a, 0.3f) << "an unusable piece is shown faded";
+
+  H().PointerDown(SlotPoint(1));
+  H().Frames(1);
+  H().Frames(10);
+  EXPECT_EQ(Gc()->_curBlock, nullptr);
+  EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 0.5f);
+  H().PointerUp(SlotPoint(1));
+  H().Frames(20);
+
+  EXPECT_TRUE(piece->IsRotate) << "the release was taken as a tap";
+  EXPECT_EQ(GameController::NumRotate(), 3);
+  EXPECT_FLOAT_EQ(piece->Angle(), 90.0f);
+}
+
+// --- dragging ----------------------------------------------------------------------------------
+
+TEST_F(InputLoopTest, ADraggedPieceFloatsTwoUnitsAboveTheFingerInEveryFrame) {
+  StartPlain();
+  Block* piece = Deal(TemplateOf({"#", "#"}));
+  ASSERT_NE(piece, nullptr);
+  H().PointerDown(SlotPoint(1));
+  H().Frames(2);
+  for (int i = 0; i < 20; ++i) {
+    Vec2 finger = SlotPoint(1) + Vec2(0.13f * float(i), 0.21f * float(i));
+    H().PointerMove(finger);
+    H().Frames(1);
+    ASSERT_TRUE(Near(piece->GetNode()->Position().xy(), finger + Vec2(0, 2), 0.01f)) << "frame " << i;
+  }
+}
+
+// The snapping preview and IsPlacable follow the finger at most once per 0.05 s of real time,
+// however often the finger moves.
+TEST_F(InputLoopTest, ThePreviewChangesAtMostEveryFiftyMilliseconds) {
+  StartPlain();
+  Block* piece = Deal(TemplateOf({"#"}));
+  ASSERT_NE(piece, nullptr);
+  // Five spots in turn: whatever the update period, consecutive updates see different spots.
+  std::vector<Vec2> spots;
+  for (int c = 1; c <= 5; ++c) spots.push_back(FingerFor(piece, Index(c, 3)));
+  H().PointerDown(SlotPoint(1));
+  H().Frames(2);
+  H().PointerMove(spots[0]);
+  H().Frames(30);
+  ASSERT_EQ(PreviewedCells(), std::vector<int>{Index(1, 3)});
+
+  std::vector<int> changeFrames;
+  std::vector<int> last = PreviewedCells();
+  for (int f = 0; f < 48; ++f) {
+    H().PointerMove(spots[size_t(f + 1) % spots.size()]);
+    H().Frames(1);
+    if (PreviewedCells() != last) {
+      changeFrames.push_back(f);
+      last = PreviewedCells();
+    }
+  }
+  ASSERT_GE(changeFrames.size(), 8u) << "the preview must still follow the finger";
+  for (size_t i = 1; i < changeFrames.size(); ++i)
+    EXPECT_GE(changeFrames[i] - changeFrames[i - 1], 3) << "two preview updates within 0.05 s";
+}
+
+TEST_F(InputLoopTest, AReleasePlacesThePieceOnTheCellsOfTheLastPreview) {
+  StartPlain();
+  Block* piece = Deal(TemplateOf({"##"}));
+  ASSERT_NE(piece, nullptr);
+  H().PointerDown(SlotPoint(1));
+  H().Frames(2);
+  H().PointerMove(FingerFor(piece, Index(1, 5)));
+  H().Frames(30);
+  // Moved and released in one frame: no preview update runs in between.
+  Vec2 elsewhere = FingerFor(piece, Index(5, 1));
+  H().PointerMove(elsewhere);
+  H().PointerUp(elsewhere);
+  H().Frames(1);
+  EXPECT_EQ(OccupiedCells(), (std::vector<int>{Index(1, 5), Index(2, 5)}));
+}
+
+TEST_F(InputLoopTest, AFourCellDropScoresFourAtOnceAndLocksInput) {
+  StartPlain();
+  Deal(TemplateOf({"#", "#", "#", "#"}));
+  ASSERT_EQ(GameController::Score(), 0);
+  DragTo(1, Index(3, 2));
+  EXPECT_EQ(GameController::Score(), 4);
+  EXPECT_EQ(Gc()->CountBlock, 1.0f);
+  EXPECT_TRUE(Gc()->IsLock);
+  EXPECT_EQ(OccupiedCells(), (std::vector<int>{Index(3, 2), Index(3, 3), Index(3, 4), Index(3, 5)}));
+  H().Seconds(0.4);
+  EXPECT_FALSE(Gc()->IsLock);
+  EXPECT_EQ(GameController::Score(), 4) << "no line, no more points";
+}
+
+TEST_F(InputLoopTest, AMissedDropFliesBackToItsSlot) {
+  StartPlain();
+  Block* piece = Deal(TemplateOf({"##", "##"}));
+  ASSERT_NE(piece, nullptr);
+  Fill(Index(4, 4));
+  DragTo(1, Index(3, 3));  // one cell of the square lands on the filled cell
+  EXPECT_FALSE(Gc()->IsLock);
+  EXPECT_EQ(GameController::Score(), 0);
+  H().Seconds(0.6);
+  EXPECT_EQ(Gc()->BlockInSlot(1), piece);
+  EXPECT_TRUE(Near(piece->GetNode()->Position().xy(), SlotPoint(1), 0.01f));
+  EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 0.5f);
+  EXPECT_TRUE(PreviewedCells().empty());
+}
+
+// --- the lock ------------------------------------------------------------------------------------
+
+TEST_F(InputLoopTest, PressesDragsAndReleasesDuringTheLockAreIgnored) {
+  StartPlain();
+  Deal(TemplateOf({"#"}), 0);
+  Block* other = Deal(TemplateOf({"##"}), 2);
+  ASSERT_NE(other, nullptr);
+  DragTo(0, Index(0, 0));
+  ASSERT_TRUE(Gc()->IsLock);
+
+  H().PointerDown(SlotPoint(2));
+  H().Frames(2);
+  H().PointerMove(FingerFor(other, Index(4, 4)));
+  H().Frames(3);
+  H().PointerUp(FingerFor(other, Index(4, 4)));
+  H().Frames(1);
+  ASSERT_TRUE(Gc()->IsLock) << "the interaction must fit inside the 0.3 s lock";
+  EXPECT_EQ(Gc()->_curBlock, nullptr);
+
+  H().Seconds(0.5);
+  EXPECT_FALSE(Gc()->IsLock);
+  EXPECT_EQ(Gc()->_curBlock, nullptr) << "the release made during the lock is lost, not replayed";
+  EXPECT_EQ(Gc()->BlockInSlot(2), other);
+  EXPECT_FLOAT_EQ(other->GetNode()->localScale.x, 0.5f);
+  EXPECT_EQ(OccupiedCells(), std::vector<int>{Index(0, 0)});
+}
+
+// A failing step of the post-drop sequence is logged and input still comes back.
+TEST_F(InputLoopTest, ThePostDropSequenceUnlocksEvenWhenAStepFails) {
+  StartPlain();
+  FillRows({6, 7}, {Index(3, 6), Index(4, 6), Index(3, 7), Index(4, 7)});
+  Deal(TemplateOf({"##", "##"}), 0);
+  Deal(TemplateOf({"#"}), 2);
+  DragTo(0, Index(3, 6));
+  ASSERT_TRUE(Gc()->IsLock);
+  // The score display fails once, inside the line bonus of the clear.
+  auto saved = GameController::OnScoreChanged;
+  bool thrown = false;
+  GameController::OnScoreChanged = [&thrown] {
+    if (thrown) return;
+    thrown = true;
+    throw std::runtime_error("score display broke");
+  };
+  H().Seconds(0.4);
+  GameController::OnScoreChanged = saved;
+
+  EXPECT_TRUE(thrown);
+  EXPECT_GE(engine::Log::CountErrors(), 1);
+  EXPECT_FALSE(Gc()->IsLock);
+  EXPECT_TRUE(Gc()->IsPlaying);
+  // Input works again: the next piece can be placed.
+  DragTo(2, Index(0, 0));
+  EXPECT_TRUE(Cell(Index(0, 0))->HasItem);
+}
