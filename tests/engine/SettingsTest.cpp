@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/headless/Harness.h"
 #include "engine/settings/FileStorage.h"
 #include "engine/settings/Settings.h"
 
@@ -202,6 +204,29 @@ TEST_F(SettingsFile, SaveCreatesMissingFoldersAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(Settings::Save());
   EXPECT_TRUE(fs::exists(deep));
   EXPECT_FALSE(fs::exists(storage.TempPath()));
+}
+
+// The same guarantees through the real engine start and normal quit.
+TEST_F(SettingsFile, AppStartMovesACorruptProfileAsideAndQuitSavesUnsavedValues) {
+  engine::Scene::Register("SettingsTestScene", [](engine::Scene& scene) { scene.CreateNode("Empty"); });
+  WriteText(path_, "{\"best_score\": 12, torn");
+  engine::Harness::Options options;
+  options.scene = "SettingsTestScene";
+  options.profileDir = dir_.string();
+  {
+    engine::Harness h(options);
+    ASSERT_TRUE(h.Ok());
+    EXPECT_TRUE(Log::Contains("unreadable"));
+    EXPECT_EQ(Settings::GetInt("best_score", 0), 0);
+    ASSERT_EQ(MovedAside().size(), 1u);
+    EXPECT_EQ(ReadText(MovedAside()[0]), "{\"best_score\": 12, torn");
+    h.Frames(2);
+    Settings::SetInt("best_score", 40);
+    Settings::SetFloat("count_block_save", 3.5f);
+  }  // a normal quit
+  auto doc = nlohmann::json::parse(ReadText(path_));
+  EXPECT_EQ(doc["best_score"], 40);
+  EXPECT_EQ(doc["count_block_save"], 3.5);
 }
 
 TEST(FileStorageDataDir, FollowsXdgThenHome) {
