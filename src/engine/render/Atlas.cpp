@@ -1,4 +1,5 @@
 // The sprite atlas: atlas.json names rectangles of atlas.png; sprites are looked up by name.
+#include <memory>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +14,9 @@ namespace {
 
 struct AtlasState {
   bool loaded = false;
-  std::unordered_map<std::string, Sprite> sprites;
+  // Sprites are never freed: components keep pointers to them across a reload of the atlas.
+  std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites;
+  std::set<std::string> present;  // names in the page loaded now
   std::set<std::string> reportedMissing;
   std::vector<std::uint8_t> pixels;
   int width = 0, height = 0;
@@ -64,7 +67,10 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
       Log::Error("Atlas: sprite \"" + name + "\" has a bad rectangle; skipped");
       continue;
     }
-    Sprite sp;
+    auto& slot = s.sprites[name];
+    if (!slot) slot = std::make_unique<Sprite>();
+    Sprite& sp = *slot;
+    sp = Sprite{};
     sp.name = name;
     sp.u0 = x / W;
     sp.v0 = y / H;
@@ -72,7 +78,7 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
     sp.v1 = (y + h) / H;
     sp.width = w / ppu;
     sp.height = h / ppu;
-    s.sprites.emplace(name, sp);
+    s.present.insert(name);
   }
   // Premultiplied once here, so filtering and blending never darken the edges.
   for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
@@ -89,34 +95,32 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
 const Sprite* Atlas::Get(const std::string& name) {
   AtlasState& s = State();
   if (!s.loaded) return &s.placeholder;
-  auto it = s.sprites.find(name);
-  if (it != s.sprites.end()) return &it->second;
+  if (s.present.count(name)) return s.sprites[name].get();
   if (s.reportedMissing.insert(name).second) Log::Error("Atlas: no sprite named \"" + name + "\"");
   return nullptr;
 }
 
 const Sprite* Atlas::White() {
   AtlasState& s = State();
-  if (s.loaded) {
-    auto it = s.sprites.find("white");
-    if (it != s.sprites.end()) return &it->second;
-  }
+  if (s.loaded && s.present.count("white")) return s.sprites["white"].get();
   return &s.placeholder;
 }
 
-bool Atlas::Has(const std::string& name) { return State().sprites.count(name) != 0; }
+bool Atlas::Has(const std::string& name) { return State().present.count(name) != 0; }
 
-std::vector<std::string> Atlas::Names() {
-  std::vector<std::string> out;
-  for (auto& [n, sp] : State().sprites) out.push_back(n);
-  return out;
-}
+std::vector<std::string> Atlas::Names() { return {State().present.begin(), State().present.end()}; }
 
 void Atlas::Clear() {
   AtlasState& s = State();
   s.loaded = false;
-  s.sprites.clear();
+  s.present.clear();
   s.reportedMissing.clear();
+  // Sprites still pointed at draw the whole (placeholder) page until a load brings them back.
+  for (auto& [n, sp] : s.sprites) {
+    std::string keep = sp->name;
+    *sp = s.placeholder;
+    sp->name = keep;
+  }
   s.pixels.clear();
   s.width = s.height = 0;
 }
