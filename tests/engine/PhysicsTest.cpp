@@ -100,7 +100,9 @@ TEST(PhysicsQueries, LineRaysReturnTheEightCellsOfTheirLineNearestFirst) {
       EXPECT_EQ(NameOf(row[k]), "Cell" + std::to_string(k + i * 8));
       EXPECT_EQ(NameOf(col[k]), "Cell" + std::to_string(i + k * 8));
       EXPECT_NEAR(row[k].distance, 5 - 0.39f + k * kPitch, 1e-4f);
-      if (k > 0) EXPECT_LT(col[k - 1].distance, col[k].distance);
+      if (k > 0) {
+        EXPECT_LT(col[k - 1].distance, col[k].distance);
+      }
     }
   }
   // A ray starting inside a cell meets it at distance 0; a short ray stops early.
