@@ -18,7 +18,9 @@ class Component {
   // Enabled and on a visible node.
   bool IsActiveAndEnabled() const;
 
-  // Hooks, in the order the scene calls them.
+  // Hooks, in the order the scene calls them. While a scene builder or a pool template
+  // builds, hooks wait until the build is done, so fields set after AddComponent are seen
+  // by OnCreate. Components added during a frame get OnStart and OnFrame from the next one.
   virtual void OnCreate() {}         // once, when first on a visible node
   virtual void OnEnable() {}         // each time it becomes active and enabled
   virtual void OnStart() {}          // once, before its first OnFrame

@@ -61,7 +61,8 @@ class Node {
   bool ActiveSelf() const { return activeSelf_ && !destroyed_; }
   bool ActiveInHierarchy() const;
 
-  // Removes the node at the end of the frame (hidden at once).
+  // Removes the node at the end of the frame (hidden at once: OnDisable now, OnDestroy
+  // then). Its tweens and those of its components are killed; a pool that made it forgets it.
   void Destroy();
   bool IsDestroyed() const { return destroyed_; }
 

@@ -60,7 +60,9 @@ class Tween {
   std::function<void()> onStart_, onComplete_, onUpdate_;
 };
 
-// Owns every running tween; the engine loop calls Update once per frame.
+// Owns every running tween; the engine loop calls Update once per frame. A finished or
+// killed tween is freed after the update: keep its Id() (not the reference) to ask later.
+// A tween made during a frame, before that frame's update, counts time from the next frame.
 class TweenManager {
  public:
   static Tween& Add(std::unique_ptr<Tween> tween);
