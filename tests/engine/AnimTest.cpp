@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -132,6 +133,26 @@ TEST(Animator, RealTimeStatesPlayWhileGameTimeIsFrozen) {
   EXPECT_EQ(game.cup->opacity, 0);
   EXPECT_FALSE(popup.anim->IsPlaying());
   EXPECT_EQ(popup.cup->opacity, 0.75f);
+}
+
+TEST(Animator, SpriteFramesAreHeldFromKeyToKey) {
+  Rig rig;
+  auto h = Boot("AnimFrames", [&](Scene& s) { BuildRig(s, rig); });
+  ASSERT_TRUE(Atlas::Load(BP_ASSETS_DIR));
+  const auto names = Atlas::Names();
+  ASSERT_GE(names.size(), 2u);
+  json frames = json::parse(R"({"name": "flip", "length": 1, "tracks": [
+      {"path": "Lid", "property": "sprite", "keys": [[0, 1], [0.5, 0]]}]})");
+  frames["tracks"][0]["frames"] = {names[0], names[1]};
+  rig.anim->AddState(AnimationClip::FromJson(frames));
+  auto* sr = rig.lid->GetComponent<SpriteRenderer>();
+  rig.anim->Play("flip");
+  h->Seconds(0.25);
+  ASSERT_TRUE(sr->sprite);
+  EXPECT_EQ(sr->sprite->name, names[1]);  // a blend would be halfway, frame 0
+  h->Seconds(0.5);
+  EXPECT_EQ(sr->sprite->name, names[0]);
+  Atlas::Clear();
 }
 
 TEST(AnimationClip, FromJsonReadsContentAndRejectsBadClipsWithALoggedError) {

@@ -140,9 +140,9 @@ void Input::RouteButtons() {
     const bool over = b->interactable && b->IsActiveAndEnabled() && b->ContainsWorld(world);
     auto onRelease = b->onRelease;
     Guarded(onRelease, "button release handler");
-    // The release handler may have switched the button off; a click then still counts
-    // only if the button is alive in the registry.
-    if (over && b->registered_) {
+    // The release handler may have switched the button off or removed it: the registry,
+    // not the button, says whether it is still there to be clicked.
+    if (over && std::find(s.buttons.begin(), s.buttons.end(), b) != s.buttons.end()) {
       auto listeners = b->onClick;  // a listener may rebind the button's listeners
       for (auto& f : listeners) Guarded(f, "button click handler");
     }

@@ -376,9 +376,13 @@ void Physics2D::Step(float dt) {
   }
   w.contacts = std::move(now);
 
+  auto live = [&w](const Collider2D* c) {
+    return std::find(w.colliders.begin(), w.colliders.end(), c) != w.colliders.end();
+  };
   for (auto& [a, b] : begins) {
-    // An earlier handler may have switched either side off (a piece back in its pool).
-    if (!a->registered_ || !b->registered_) continue;
+    // An earlier handler may have switched either side off (a piece back in its pool) or
+    // even removed it, so the registry is asked rather than the collider itself.
+    if (!live(a) || !live(b)) continue;
     Node* na = a->GetNode();
     Node* nb = b->GetNode();
     SendTriggerEnter(na, b);
