@@ -3,6 +3,11 @@
 //
 //   Routine Blink(Node* n) { co_await WaitSeconds(0.2f); n->SetActive(false); }
 //   node->StartRoutine(Blink(node));
+//
+// Write routines as functions taking their data as parameters (copied into the routine).
+// A capturing lambda coroutine called on the spot keeps its captures in the lambda object,
+// which is gone after the first wait: [this]() -> Routine {...}() reads freed memory later.
+// Pass the values instead: [](Foo* self) -> Routine {...}(this).
 #pragma once
 #if __has_include(<coroutine>)
 #include <coroutine>
