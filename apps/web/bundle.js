@@ -13,10 +13,10 @@ function args(argv) {
   return out;
 }
 
-// Files the page needs to start; the service worker keeps these for offline play. The big
-// icons are only read when the browser installs the app, so they are not precached.
+// Files the page needs to start; the service worker keeps these for offline play. The
+// home-screen icons are only read when the app is installed, so they are not precached.
 const CORE = ["index.html", "blockpuzzle.js", "blockpuzzle.wasm", "blockpuzzle.data", "manifest.webmanifest",
-  "icons/icon-180.png", "icons/icon-192.png"];
+  "icons/icon-32.png"];
 
 function main() {
   const a = args(process.argv);

@@ -88,7 +88,11 @@ int main() {
 
 #ifdef BP_HAS_STATE_REPORT
   platform.stateJson = [] { return DescribeGameState().dump(); };
-  platform.cellJson = [](int i) { return DescribeCell(i).dump(); };
+  // cell(i) answers the bare [x, y]; a cell that does not exist is null.
+  platform.cellJson = [](int i) {
+    auto c = DescribeCell(i);
+    return c.contains("pos") ? c["pos"].dump() : std::string("null");
+  };
 #endif
 
   platform.InstallEvents();

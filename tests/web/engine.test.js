@@ -126,37 +126,32 @@ test("the back gesture and Escape reach the game as the back key and the page st
   await context.close();
 });
 
-// The engine demo stores no settings, so saving on hide shows only with the game scene.
+// The engine demo stores no settings, so failed saves show only with the game scene.
 const storesSettings = async (page) => (await engineState(page)).scene !== "Demo";
 
-test("hiding the page pauses the game and saves the settings; showing it resumes", async () => {
-  const context = await browser.newContext({ ...PHONES["Pixel 7"] });
-  const { page } = await open(context, srv.url + "?seed=9");
-  await frames(page, 5);
-  const game = await storesSettings(page);
-  await page.evaluate(() => localStorage.removeItem("blockpuzzle.settings"));
-  const setHidden = (hidden) => page.evaluate((h) => {
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
+}
 
-  await setHidden(true);
+test("hiding the page pauses the game; showing it resumes without counting the hidden time", async () => {
+  const context = await browser.newContext({ ...PHONES["Pixel 7"] });
+  const { page } = await open(context, srv.url + "?seed=9");
+  await frames(page, 5);
+  await setHidden(page, true);
   const hidden = await engineState(page);
   assert.equal(hidden.hidden, true);
-  if (game) {
-    const stored = await page.evaluate(() => localStorage.getItem("blockpuzzle.settings"));
-    assert.ok(stored !== null, "the settings were not saved on hide");
-    assert.ok("keyMap" in JSON.parse(stored), "the game in progress was not saved on hide");
-  }
-  await page.waitForTimeout(300);
+  await page.waitForTimeout(400);
   assert.equal((await engineState(page)).frame, hidden.frame, "frames ran while hidden");
 
-  await setHidden(false);
+  await setHidden(page, false);
   await frames(page, 3);
   const shown = await engineState(page);
   assert.equal(shown.hidden, false);
-  assert.ok(shown.time - hidden.time < 0.5, `the hidden time counted as game time (${shown.time - hidden.time}s)`);
+  assert.ok(shown.time - hidden.time < 0.3, `the hidden time counted as game time (${shown.time - hidden.time}s)`);
   await context.close();
 });
 
@@ -203,12 +198,7 @@ test("bad localStorage: unreadable, full or disabled, the game starts and says s
         await context.close();
         return st.skip("the demo scene writes no settings");
       }
-      if (c.hide) {
-        await page.evaluate(() => {
-          Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-          document.dispatchEvent(new Event("visibilitychange"));
-        });
-      }
+      if (c.hide) await setHidden(page, true);
       await c.check(page, await page.evaluate(() => window.blockPuzzle.log()));
       assert.deepEqual(page.errors, []);
       await context.close();

@@ -1,5 +1,6 @@
 // icon_tool paints the web app's home-screen icons with the art tool's canvas.
-// Usage: icon_tool OUT_DIR -> icon-180.png, icon-192.png, icon-512.png, icon-maskable-512.png
+// Usage: icon_tool OUT_DIR -> icon-32.png (tab), icon-180.png (iOS home screen), icon-192.png,
+//        icon-512.png, icon-maskable-512.png (manifest)
 #include <cstdio>
 #include <string>
 
@@ -11,7 +12,7 @@
 namespace {
 
 // The picture on a unit square (0..1): a board corner with an L piece dropping in.
-// `safe` is the share of the square the picture may use (maskable icons get cropped).
+// Maskable icons are cropped to a circle by the launcher: full-bleed plate, smaller cells.
 void PaintIcon(Canvas& c, bool maskable) {
   const float s = float(c.Width());
   const float inset = maskable ? 0.f : s * 0.04f;
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
   }
   std::string out = argv[1];
   stbi_write_png_compression_level = 9;
-  bool ok = Write(out, "icon-180.png", 180, false) && Write(out, "icon-192.png", 192, false) &&
+  bool ok = Write(out, "icon-32.png", 32, false) && Write(out, "icon-180.png", 180, false) && Write(out, "icon-192.png", 192, false) &&
             Write(out, "icon-512.png", 512, false) && Write(out, "icon-maskable-512.png", 512, true);
-  if (ok) std::printf("icon_tool: 4 icons -> %s\n", out.c_str());
+  if (ok) std::printf("icon_tool: 5 icons -> %s\n", out.c_str());
   return ok ? 0 : 1;
 }
