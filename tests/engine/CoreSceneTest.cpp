@@ -2,6 +2,7 @@
 // the end of the frame, reloads and kept nodes, transforms under reparenting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,11 @@ TEST_F(CoreScene, ReloadMakesObjectsAnewAndKeepsKeptNodes) {
   Frames(3);
   EXPECT_EQ(ticks, before + 3);  // the kept node's routine moved over with it
   EXPECT_EQ(S().TopLevel().size(), 2u);
+
+  g_events.clear();
+  Scene::UnloadAll();  // quitting takes kept nodes too
+  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "keeper:Destroy"), g_events.end());
+  EXPECT_EQ(Scene::Current(), nullptr);
 }
 
 TEST_F(CoreScene, LoadDuringFrameWaitsForFrameEnd) {
