@@ -229,7 +229,8 @@ void GameController::ResetForStart(bool resetPassedBest) {
 
 void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
   if (!contentError.empty()) {
-    if (!reportedContentError_) Log::Error("the game cannot start: " + contentError);
+    // The fault itself was logged as the one error when the file was read.
+    if (!reportedContentError_) Log::Warning("no game starts until the piece templates are fixed");
     reportedContentError_ = true;
     return;
   }
@@ -801,6 +802,8 @@ void GameController::SaveGame() {}
 void GameController::ClearSaveGameData() {
   dataSaveGame.clear();
   dataSaveGameColor.clear();
+  Settings::SetString(keyDataMap, "");
+  Settings::Save();
 }
 
 void GameController::NextTutorial() {
