@@ -78,6 +78,30 @@ TEST_F(MixerTest, LoopPlaysUntilStoppedAndStopAllEndsEverything) {
   EXPECT_FALSE(Mixer::IsVoicePlaying(0));
 }
 
+TEST_F(MixerTest, TickRunsVoicesOnlyWhileNoDevicePulls) {
+  float one[2];
+  Mixer::Mix(one, 1, 2);
+  Mixer::Tick(1.0 / 60);  // a pull was seen: the silence is counted from here
+  auto idle = Mixer::Start(Constant("idle", 0.5), 1, false);
+  for (int i = 0; i < 29; ++i) Mixer::Tick(1.0 / 60);
+  EXPECT_TRUE(Mixer::IsVoicePlaying(idle));
+  Mixer::Tick(2.0 / 60);
+  EXPECT_FALSE(Mixer::IsVoicePlaying(idle)) << "0.5 s of frames with nothing pulling";
+
+  // A device pulling now and then (even skipping frames) is the only clock.
+  auto pulled = Mixer::Start(Constant("pulled", 0.5), 1, false);
+  for (int i = 0; i < 60; ++i) {
+    if (i % 3 == 0) Mixer::Mix(one, 1, 2);
+    Mixer::Tick(1.0 / 60);
+  }
+  EXPECT_TRUE(Mixer::IsVoicePlaying(pulled));
+  for (int i = 0; i < 60; ++i) {  // a second of frames whose voices move only by Advance
+    Mixer::Tick(1.0 / 60);
+    Mixer::Advance(1.0 / 240);
+  }
+  EXPECT_TRUE(Mixer::IsVoicePlaying(pulled));
+}
+
 TEST_F(MixerTest, TakeStartedListsClipNamesOnce) {
   Mixer::Start(Constant("PutItem", 0.1), 1, false);
   Mixer::Start(Constant("Eat0", 0.1), 1, false);
@@ -153,7 +177,9 @@ std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits, cons
   std::vector<std::uint8_t> b;
   auto u16 = [&](unsigned v) { b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8)); };
   auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i]));
+  };
   tag("RIFF");
   u32(0);
   tag("WAVE");

@@ -58,6 +58,11 @@ class Mixer {
   static void Mix(float* out, int frames, int channels);
   // Headless: advances voices by this many seconds without producing samples.
   static void Advance(double seconds);
+  // Once a frame with the real seconds elapsed, on every target. While no device pulls Mix
+  // (none opened, or a browser's audio not yet unlocked) voices run on this clock, so
+  // "is playing" still ends and no stale sounds burst out when a device starts pulling.
+  // Does nothing while Mix or Advance are being called.
+  static void Tick(double realSeconds);
   static void SetMasterVolume(float v);  // 0..1
   static float MasterVolume();
   // The device's rate (SDL may open another than kOutputRate); clips are resampled to it.

@@ -27,6 +27,8 @@ struct MixerState {
   int outputRate = Mixer::kOutputRate;
   std::deque<std::string> started;
   std::vector<float> scratch;
+  bool pulled = false;     // Mix or Advance ran since the last Tick
+  double unpulled = 0;     // real seconds of Ticks without a pull
 };
 
 MixerState& M() {
@@ -94,6 +96,7 @@ void Mixer::Mix(float* out, int frames, int channels) {
   if (!out || frames <= 0 || channels <= 0) return;
   auto& m = M();
   std::lock_guard lock(m.mutex);
+  m.pulled = true;
   if (m.scratch.size() < size_t(frames)) m.scratch.resize(size_t(frames));
   float* mono = m.scratch.data();
   std::fill(mono, mono + frames, 0.f);
@@ -121,11 +124,35 @@ void Mixer::Mix(float* out, int frames, int channels) {
   }
 }
 
-void Mixer::Advance(double seconds) {
+namespace {
+void AdvanceLocked(MixerState& m, double seconds) {
   if (seconds <= 0) return;
+  std::erase_if(m.voices, [seconds](Voice& v) { return !Step(v, seconds * v.clip->sampleRate); });
+}
+}  // namespace
+
+void Mixer::Advance(double seconds) {
   auto& m = M();
   std::lock_guard lock(m.mutex);
-  std::erase_if(m.voices, [seconds](Voice& v) { return !Step(v, seconds * v.clip->sampleRate); });
+  m.pulled = true;
+  AdvanceLocked(m, seconds);
+}
+
+void Mixer::Tick(double realSeconds) {
+  // A device pulls in bursts (a callback may skip a frame), so only a long silence counts
+  // as "nobody is pulling": then the voices are moved on by the clock instead.
+  constexpr double kNoDeviceAfter = 0.25;
+  auto& m = M();
+  std::lock_guard lock(m.mutex);
+  if (m.pulled) {
+    m.pulled = false;
+    m.unpulled = 0;
+    return;
+  }
+  const bool wasIdle = m.unpulled >= kNoDeviceAfter;
+  m.unpulled += realSeconds;
+  if (wasIdle) AdvanceLocked(m, realSeconds);
+  else if (m.unpulled >= kNoDeviceAfter) AdvanceLocked(m, m.unpulled);
 }
 
 void Mixer::SetMasterVolume(float v) {
