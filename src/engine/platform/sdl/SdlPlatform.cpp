@@ -76,6 +76,18 @@ bool SdlPlatform::Open(const Options& options, std::string* error) {
     if (error) *error = std::string("SDL video: ") + SDL_GetError();
     return false;
   }
+  // When the display named cannot be reached SDL falls back to an invisible driver; a game
+  // running unseen is worse than saying there is no display. Asking for one by name is fine.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                              std::strcmp(driver, "evdev") == 0);
+  if (invisible && !(asked && *asked)) {
+    if (error) *error = std::string("no usable display; SDL fell back to its \"") + driver + "\" driver";
+    SDL_Quit();
+    return false;
+  }
+  Log::Info(std::string("video driver: ") + (driver ? driver : "?"));
 
   int w = options.width, h = options.height;
   SDL_Rect usable;
