@@ -144,14 +144,16 @@ test("hiding the page pauses the game; showing it resumes without counting the h
   await setHidden(page, true);
   const hidden = await engineState(page);
   assert.equal(hidden.hidden, true);
-  await page.waitForTimeout(400);
+  await page.waitForTimeout(2000);
   assert.equal((await engineState(page)).frame, hidden.frame, "frames ran while hidden");
 
+  // Software GL draws a phone-sized canvas at a few frames a second, so the bound is loose:
+  // two frames after two seconds hidden.
   await setHidden(page, false);
-  await frames(page, 3);
+  await frames(page, 2);
   const shown = await engineState(page);
   assert.equal(shown.hidden, false);
-  assert.ok(shown.time - hidden.time < 0.3, `the hidden time counted as game time (${shown.time - hidden.time}s)`);
+  assert.ok(shown.time - hidden.time < 1.0, `the hidden time counted as game time (${shown.time - hidden.time}s over ${shown.frame - hidden.frame} frames, real ${shown.realtime - hidden.realtime})`);
   await context.close();
 });
 

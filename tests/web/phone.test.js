@@ -1,0 +1,212 @@
+// The game on phone profiles in headless Chromium: fit at the pixel ratio, a piece dragged
+// onto the board with real touch events, stored settings across a reload, offline reload
+// through the service worker, a screenshot, and the page's measurements.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const path = require("path");
+const { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report } =
+  require("./lib.js");
+
+const KEY = "blockpuzzle.settings";
+const BOARD = 8, SPACING = 0.82, SLOT_SCALE = 0.5, LIFT = 2;  // the piece rides 2 units above the finger
+
+let srv, browser;
+before(async () => {
+  srv = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  srv?.server.close();
+});
+
+const state = (page) => page.evaluate(() => window.blockPuzzle.state());
+
+// A finished tutorial and a best score the game must read back; only into an empty store,
+// so a reload keeps what the game saved.
+function seedStore(key) {
+  if (localStorage.getItem(key) === null) localStorage.setItem(key, JSON.stringify({ Tutorial: 1, best_score: 77 }));
+}
+
+async function playing(page) {
+  return until(page, () => {
+    const s = window.blockPuzzle.state();
+    return s && s.IsPlaying && !s.IsLock && s.slots.some((p) => p && p.CanUse) ? s : null;
+  }, undefined, 20000);
+}
+
+// Where each waiting piece could land: for every usable piece, every free spot, with the
+// number of lines it would complete.
+function placements(s) {
+  const out = [];
+  s.slots.forEach((piece, slot) => {
+    if (!piece || !piece.CanUse) return;
+    const d = piece.cells.map(([x, y]) => [(x - piece.pos[0]) / SLOT_SCALE, (y - piece.pos[1]) / SLOT_SCALE]);
+    // Grid steps from the first cell: columns to the right, rows downwards.
+    const steps = d.map(([x, y]) => [Math.round((x - d[0][0]) / SPACING), Math.round((d[0][1] - y) / SPACING)]);
+    for (let r0 = 0; r0 < BOARD; r0++) {
+      for (let c0 = 0; c0 < BOARD; c0++) {
+        const idx = [];
+        for (const [dc, dr] of steps) {
+          const r = r0 + dr, c = c0 + dc;
+          if (r < 0 || c < 0 || r >= BOARD || c >= BOARD || s.board[c + r * BOARD] !== -1) break;
+          idx.push(c + r * BOARD);
+        }
+        if (idx.length !== steps.length) continue;
+        const filled = new Set(idx);
+        s.board.forEach((v, i) => { if (v !== -1) filled.add(i); });
+        let lines = 0;
+        for (let k = 0; k < BOARD; k++) {
+          let row = true, col = true;
+          for (let j = 0; j < BOARD; j++) {
+            row = row && filled.has(j + k * BOARD);
+            col = col && filled.has(k + j * BOARD);
+          }
+          lines += row + col;
+        }
+        out.push({ slot, piece, offset: d[0], anchor: c0 + r0 * BOARD, cells: steps.length, lines });
+      }
+    }
+  });
+  return out;
+}
+
+// Drags the chosen piece with one finger so that its first cell lands on the anchor cell.
+async function dragPiece(page, touch, p) {
+  const [ax, ay] = await page.evaluate((i) => window.blockPuzzle.cell(i), p.anchor);
+  const fingerWorld = [ax - p.offset[0], ay - p.offset[1] - LIFT];
+  const from = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), p.piece.pos);
+  const to = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), fingerWorld);
+  await touch.start([from]);
+  await frames(page, 2);
+  const steps = 6;
+  for (let i = 1; i <= steps; i++) {
+    await touch.move([{ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps }]);
+    await frames(page, 1);
+  }
+  // Let the piece finish growing (0.3 s) and the snapping preview catch up before the lift.
+  const t0 = (await page.evaluate(() => window.blockPuzzle.engine().realtime));
+  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 0.4, t0);
+  await frames(page, 2);
+  await touch.end();
+}
+
+async function noScroll(page) {
+  return page.evaluate(() => ({
+    x: window.scrollX, y: window.scrollY, top: document.scrollingElement.scrollTop,
+    scale: window.visualViewport ? window.visualViewport.scale : 1,
+    offsetTop: window.visualViewport ? window.visualViewport.offsetTop : 0,
+  }));
+}
+
+for (const [name, profile] of Object.entries(PHONES)) {
+  test(`${name}: fits, drags a piece onto the board, keeps settings, reloads offline`, async () => {
+    const context = await browser.newContext({ ...profile });
+    await context.addInitScript(seedStore, KEY);
+    const { page, firstFrameMs } = await open(context, srv.url + "?seed=20250101");
+    const tag = name.replace(/\s+/g, "-").toLowerCase();
+
+    // Fit: the canvas fills the viewport at the device pixel ratio.
+    const box = await page.locator("#canvas").boundingBox();
+    const e = await page.evaluate(() => window.blockPuzzle.engine());
+    assert.equal(box.width, profile.viewport.width);
+    assert.equal(box.height, profile.viewport.height);
+    assert.equal(e.width, Math.round(profile.viewport.width * Math.min(profile.deviceScaleFactor, 3)));
+    assert.equal(e.height, Math.round(profile.viewport.height * Math.min(profile.deviceScaleFactor, 3)));
+
+    let s = await playing(page);
+    assert.equal(s.BestScore, 77, "the stored best score did not reach the game");
+    const [p] = placements(s);
+    assert.ok(p, "no waiting piece fits on the board");
+    const touch = await Touch.of(page);
+    await dragPiece(page, touch, p);
+    s = await until(page, (want) => {
+      const st = window.blockPuzzle.state();
+      return st.Score >= want ? st : null;
+    }, s.Score + p.cells);
+    assert.equal(s.Score, p.cells, `score ${s.Score} after dropping a ${p.cells}-cell piece`);
+    assert.deepEqual(await noScroll(page), { x: 0, y: 0, top: 0, scale: 1, offsetTop: 0 });
+
+    const shot = path.join(OUT, `phone-${tag}.png`);
+    await page.screenshot({ path: shot });
+    assert.ok(drawnShare(decodePng(fs.readFileSync(shot))) > 0.05);
+
+    // Stored settings across a reload: the seeded best score and an unknown key stay.
+    await until(page, () => navigator.serviceWorker.controller !== null, undefined, 15000);
+    await page.reload();
+    await page.evaluate(() => window.blockPuzzle.ready);
+    s = await playing(page);
+    assert.equal(s.BestScore, 77);
+    const stored = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), KEY));
+    assert.equal(stored.best_score, 77);
+    assert.equal(stored.Tutorial, 1);
+
+    // Network cut: the service worker serves the whole bundle.
+    await context.setOffline(true);
+    await page.reload();
+    await page.evaluate(() => window.blockPuzzle.ready);
+    await playing(page);
+    assert.ok(drawnShare(decodePng(await page.locator("#canvas").screenshot())) > 0.05);
+    await context.setOffline(false);
+    assert.deepEqual(page.errors, []);
+
+    report(`${name}: first drawn frame ${firstFrameMs.toFixed(0)} ms after navigation start; screenshot ${shot}`);
+    await context.close();
+  });
+}
+
+test("payload of a first visit, and frame function time over a scripted minute of play", async () => {
+  const context = await browser.newContext({ ...PHONES["Pixel 7"] });
+  await context.addInitScript(seedStore, KEY);
+  const { page, firstFrameMs } = await open(context, srv.url + "?seed=424242");
+
+  // What the page fetched, as sent over the wire (gzip) and as decoded.
+  const fetched = await page.evaluate(() => {
+    const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
+    return all.map((r) => ({ name: new URL(r.name).pathname, wire: r.encodedBodySize, raw: r.decodedBodySize }));
+  });
+  const wire = fetched.reduce((t, r) => t + r.wire, 0), raw = fetched.reduce((t, r) => t + r.raw, 0);
+  const files = JSON.parse(fs.readFileSync(path.join(DIST, "payload.json"), "utf8"));
+  report(`first-load payload fetched by the page: ${fetched.length} files, ${(raw / 1024).toFixed(1)} KB raw, ` +
+    `${(wire / 1024).toFixed(1)} KB gzip (${fetched.map((r) => `${r.name} ${(r.wire / 1024).toFixed(1)}`).join(", ")})`);
+  report(`bundle with service worker and precache: ${(files.total.raw / 1024).toFixed(1)} KB raw, ` +
+    `${(files.total.gzip / 1024).toFixed(1)} KB gzip`);
+  report(`page load to first drawn frame (Pixel 7, 127.0.0.1): ${firstFrameMs.toFixed(0)} ms`);
+
+  // A minute of greedy play: each drop takes the placement that completes the most lines.
+  const touch = await Touch.of(page);
+  const start = (await page.evaluate(() => window.blockPuzzle.frameTimes())).length;
+  const until60 = Date.now() + 60000;
+  let drops = 0, bestGain = 0, bestLines = 0, games = 1;
+  while (Date.now() < until60) {
+    let s;
+    try {
+      s = await playing(page);
+    } catch (e) {
+      // Game over: the popups take over; a reload starts a fresh game.
+      await page.reload();
+      await page.evaluate(() => window.blockPuzzle.ready);
+      games++;
+      continue;
+    }
+    const options = placements(s).sort((a, b) => b.lines - a.lines || b.cells - a.cells);
+    if (!options.length) break;
+    const before = s.Score;
+    await dragPiece(page, touch, options[0]);
+    const after = await until(page, (was) => {
+      const st = window.blockPuzzle.state();
+      return st.Score > was && !st.IsLock ? st.Score : null;
+    }, before, 10000).catch(() => before);
+    drops++;
+    if (after - before > bestGain) bestGain = after - before;
+    bestLines = Math.max(bestLines, options[0].lines);
+  }
+  const times = (await page.evaluate(() => window.blockPuzzle.frameTimes())).slice(start).sort((a, b) => a - b);
+  assert.ok(drops > 0 && times.length > 0);
+  report(`frame function over a minute of play (Pixel 7): ${times.length} frames, median ${percentile(times, 0.5).toFixed(2)} ms, ` +
+    `p99 ${percentile(times, 0.99).toFixed(2)} ms, max ${times[times.length - 1].toFixed(2)} ms; ${drops} drops in ${games} game(s), ` +
+    `largest clear ${bestLines} lines (+${bestGain} points in one drop)`);
+  await context.close();
+});
