@@ -94,6 +94,23 @@ void BM_HideShowSubtree(benchmark::State& state) {
 }
 BENCHMARK(BM_HideShowSubtree)->Unit(benchmark::kMicrosecond);
 
+// A scene reload with 500 animated nodes: teardown (hooks, routines, tweens) and rebuild.
+void BM_SceneReload500(benchmark::State& state) {
+  NullPlatform platform;
+  EngineConfig cfg;
+  cfg.render = false;
+  cfg.seed = 1;
+  Engine::Init(platform, cfg);
+  Scene::Register("BenchReload", [](Scene& s) { BuildAnimated(s, 500); });
+  Scene::LoadNow("BenchReload");
+  for (auto _ : state) {
+    Scene::LoadNow("BenchReload");
+    Engine::Frame(1.0 / 60.0);
+  }
+  Engine::Shutdown();
+}
+BENCHMARK(BM_SceneReload500)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -228,10 +228,20 @@ void Scene::DestroyTree(Node* top) {
   if (anyPending && !pendingDestroy_.empty()) {
     std::erase_if(pendingDestroy_, [&](Node* p) { return std::find(nodes.begin(), nodes.end(), p) != nodes.end(); });
   }
+  // One pass over the routines and one over the tweens for the whole subtree.
+  bool anyRoutines = false;
+  std::vector<const void*> targets;
+  targets.reserve(nodes.size() * 2);
   for (Node* n : nodes) {
-    if (n->routineCount_ > 0) StopRoutinesOf(n);
-    TweenManager::Kill(n);
-    for (auto& c : n->components_) TweenManager::Kill(c.get());
+    anyRoutines |= n->routineCount_ > 0;
+    targets.push_back(n);
+    for (auto& c : n->components_) targets.push_back(c.get());
+  }
+  if (anyRoutines)
+    for (size_t i = 0; i < routines_.size(); ++i)
+      if (!routines_[i].dead && routines_[i].owner->destroyed_) Kill(i);
+  TweenManager::KillTargets(std::move(targets));
+  for (Node* n : nodes) {
     if (n->pool_) {
       n->pool_->Forget(n);
       n->pool_ = nullptr;

@@ -1,6 +1,7 @@
 // Tweens: easing curves, the manager that advances them, and the factory functions.
 #include "engine/core/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -164,6 +165,19 @@ int TweenManager::Kill(const void* target) {
   int n = 0;
   for (auto& t : State().tweens)
     if (!t->dead_ && t->target_ == target) {
+      t->dead_ = true;
+      ++n;
+    }
+  return n;
+}
+
+int TweenManager::KillTargets(std::vector<const void*> targets) {
+  auto& tweens = State().tweens;
+  if (tweens.empty() || targets.empty()) return 0;
+  std::sort(targets.begin(), targets.end());
+  int n = 0;
+  for (auto& t : tweens)
+    if (!t->dead_ && t->target_ && std::binary_search(targets.begin(), targets.end(), t->target_)) {
       t->dead_ = true;
       ++n;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -68,6 +69,8 @@ class TweenManager {
   static Tween& Add(std::unique_ptr<Tween> tween);
   static void Update(float gameDelta, float realDelta);
   static int Kill(const void* target);  // returns how many were stopped
+  // Kills the tweens of every target in the list at once (for tearing down many nodes).
+  static int KillTargets(std::vector<const void*> targets);
   static bool IsPlaying(const void* target);
   static bool IsPlaying(std::uint64_t id);
   static void Kill(std::uint64_t id);
