@@ -1,6 +1,7 @@
 // art_tool: paints every registered sprite and packs them into one atlas page.
 // Usage: art_tool OUT_DIR  ->  OUT_DIR/atlas.png + OUT_DIR/atlas.json ({name: {x,y,w,h,ppu}}).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -11,6 +12,20 @@
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
+// zlib's deflate at its best level packs the page smaller than stb's own (the web payload).
+#include <zlib.h>
+static unsigned char* DeflateBest(unsigned char* data, int len, int* outLen, int /*quality*/) {
+  uLongf size = compressBound(uLong(len));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (out && compress2(out, &size, data, uLong(len), Z_BEST_COMPRESSION) == Z_OK) {
+    *outLen = int(size);
+    return out;
+  }
+  std::free(out);
+  *outLen = 0;
+  return nullptr;
+}
+#define STBIW_ZLIB_COMPRESS DeflateBest
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 

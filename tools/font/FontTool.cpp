@@ -3,6 +3,7 @@
 // Usage: font_tool FONT.ttf OUT_DIR [EM_PIXELS]  ->  OUT_DIR/font.png + OUT_DIR/font.json
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +16,20 @@
 #include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
+// zlib's deflate at its best level packs the page smaller than stb's own (the web payload).
+#include <zlib.h>
+static unsigned char* DeflateBest(unsigned char* data, int len, int* outLen, int /*quality*/) {
+  uLongf size = compressBound(uLong(len));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (out && compress2(out, &size, data, uLong(len), Z_BEST_COMPRESSION) == Z_OK) {
+    *outLen = int(size);
+    return out;
+  }
+  std::free(out);
+  *outLen = 0;
+  return nullptr;
+}
+#define STBIW_ZLIB_COMPRESS DeflateBest
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -30,6 +45,9 @@ struct Glyph {
   float advance = 0, bearing = 0;
   std::vector<unsigned char> field;
 };
+
+// Two decimals are plenty for pixel metrics and keep the JSON short.
+double Hundredths(float v) { return std::round(double(v) * 100.0) / 100.0; }
 
 }  // namespace
 
@@ -104,24 +122,26 @@ int main(int argc, char** argv) {
 
   nlohmann::ordered_json json;
   json["em"] = em;
-  json["ascent"] = float(ascent) * scale;
-  json["descent"] = float(descent) * scale;  // negative: below the baseline
-  json["lineGap"] = float(lineGap) * scale;
+  json["ascent"] = Hundredths(float(ascent) * scale);
+  json["descent"] = Hundredths(float(descent) * scale);  // negative: below the baseline
+  json["lineGap"] = Hundredths(float(lineGap) * scale);
   json["padding"] = kPadding;
   json["onEdge"] = kOnEdge;
-  json["distScale"] = kDistScale;
+  json["distScale"] = Hundredths(kDistScale);
   json["pageWidth"] = pw;
   json["pageHeight"] = ph;
   nlohmann::ordered_json gl = nlohmann::ordered_json::object();
   for (const Glyph& g : glyphs)
     gl[std::to_string(g.cp)] = {{"x", g.x},       {"y", g.y},       {"w", g.w}, {"h", g.h}, {"xoff", g.xoff},
-                                {"yoff", g.yoff}, {"adv", std::round(g.advance * 100) / 100}};
+                                {"yoff", g.yoff}, {"adv", Hundredths(g.advance)}};
   json["glyphs"] = gl;
   nlohmann::ordered_json kern = nlohmann::ordered_json::array();
   for (int a = kFirst; a <= kLast; ++a)
     for (int b = kFirst; b <= kLast; ++b) {
       int k = stbtt_GetCodepointKernAdvance(&info, a, b);
-      if (k != 0) kern.push_back({a, b, std::round(float(k) * scale * 100) / 100});
+      // Pairs under a tenth of a pixel at the baked size change nothing on screen.
+      double px = Hundredths(float(k) * scale);
+      if (std::fabs(px) >= 0.1f) kern.push_back({a, b, px});
     }
   json["kerning"] = kern;
 
