@@ -52,11 +52,17 @@ TEST_F(BoardGridTest, AMovedPieceKeepsThePreviewItsOtherCellJustTook) {
     H().PointerMove(FingerFor(piece, Index(3, 3)));
     H().Frames(30);
     ASSERT_EQ(PreviewedCells(), (std::vector<int>{Index(3, 3), Index(4, 3)}));
+    const std::vector<int> before = PreviewedCells();
+    const std::vector<int> want = step > 0 ? std::vector<int>{Index(4, 3), Index(5, 3)}
+                                           : std::vector<int>{Index(2, 3), Index(3, 3)};
     Vec2 moved = FingerFor(piece, Index(3, 3)) + Vec2(kPitch * float(step), 0);
     H().PointerMove(moved);
-    H().Frames(10);
-    std::vector<int> want = step > 0 ? std::vector<int>{Index(4, 3), Index(5, 3)}
-                                     : std::vector<int>{Index(2, 3), Index(3, 3)};
+    // Frame by frame: a lost preview would only show until the next update repairs it.
+    for (int f = 0; f < 10; ++f) {
+      H().Frames(1);
+      std::vector<int> now = PreviewedCells();
+      ASSERT_TRUE(now == before || now == want) << "frame " << f << ": " << ::testing::PrintToString(now);
+    }
     EXPECT_EQ(PreviewedCells(), want);
     H().PointerUp(moved);
     H().Frames(1);

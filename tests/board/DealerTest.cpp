@@ -191,7 +191,9 @@ TEST_F(DealerTest, AReplayRightAfterAStartStillGivesExactlyThreePieces) {
     H().Seconds(0.3);
     Gc()->StopGame();  // the replay button: stop, then start again
     Gc()->StartGame(true);
-    H().Seconds(1.5);
+    H().Seconds(0.35);
+    EXPECT_TRUE(Gc()->CheckEmptySet()) << "the first start's deal must have been cancelled";
+    H().Seconds(1.2);
     int pieces = 0;
     for (engine::Node* n : PoolingBlock::Pool->Spawned())
       if (n->GetComponent<Block>()) ++pieces;

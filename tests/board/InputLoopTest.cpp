@@ -191,8 +191,11 @@ TEST_F(InputLoopTest, PressesDragsAndReleasesDuringTheLockAreIgnored) {
 
   H().PointerDown(SlotPoint(2));
   H().Frames(2);
+  EXPECT_EQ(Gc()->_curBlock, nullptr) << "a held frame during the lock picked a piece";
   H().PointerMove(FingerFor(other, Index(4, 4)));
   H().Frames(3);
+  EXPECT_EQ(Gc()->_curBlock, nullptr);
+  EXPECT_FLOAT_EQ(other->GetNode()->localScale.x, 0.5f);
   H().PointerUp(FingerFor(other, Index(4, 4)));
   H().Frames(1);
   ASSERT_TRUE(Gc()->IsLock) << "the interaction must fit inside the 0.3 s lock";

@@ -45,6 +45,8 @@ TEST_P(LineClearTest, ADropThatCompletesLinesScoresAndCelebratesThem) {
   const ClearCase& tc = GetParam();
   engine::Harness::Options options;
   options.render = true;  // the bonus pictures are told apart by their atlas sprites
+  options.width = 270;    // a small phone-shaped frame keeps the drawing cheap
+  options.height = 480;
   Boot(options);
   StartPlain();
   for (int c : tc.cols)
