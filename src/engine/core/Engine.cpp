@@ -75,6 +75,7 @@ bool Engine::Init(Platform& platform, const EngineConfig& config) {
     if (!s.renderer->Init(config.assetsDir)) {
       // Play goes on without pictures rather than not at all.
       Log::Error("renderer failed to start (assets in '" + config.assetsDir + "')");
+      s.renderer->Shutdown();
       s.renderer.reset();
     } else {
       s.renderer->Resize(s.width, s.height);

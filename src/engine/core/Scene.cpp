@@ -21,6 +21,7 @@ struct SceneRegistry {
   std::unique_ptr<Scene> current;
   std::optional<std::string> pending;
   std::uint64_t nextRoutineId = 0;
+  bool loading = false;  // a load is tearing down or building: later loads wait for it
 };
 SceneRegistry& Reg() {
   static SceneRegistry r;
@@ -95,11 +96,12 @@ void Scene::LoadNow(const std::string& name) {
     return;
   }
   // Tearing the tree down under a running hook or routine would pull it out from under them.
-  if (Engine::InFrame() || (reg.current && !reg.current->executing_.empty())) {
+  if (Engine::InFrame() || reg.loading || (reg.current && !reg.current->executing_.empty())) {
     reg.pending = name;
     return;
   }
   Builder builder = it->second;
+  reg.loading = true;
 
   std::unique_ptr<Scene> fresh(new Scene());
   fresh->name_ = name;
@@ -143,14 +145,18 @@ void Scene::LoadNow(const std::string& name) {
   Guard("scene builder", [&] { builder(scene); });
   scene.building_ = false;
   scene.CreateHooks(scene.root_.get());
+  reg.loading = false;
 }
 
 void Scene::UnloadAll() {
   SceneRegistry& reg = Reg();
   reg.pending.reset();
-  if (!reg.current) return;
+  if (!reg.current || reg.loading) return;
+  reg.loading = true;
   reg.current->Teardown(false);
   reg.current.reset();
+  reg.loading = false;
+  reg.pending.reset();  // a load asked for by an OnDestroy hook has nothing to replace
 }
 
 Scene::~Scene() {
