@@ -171,7 +171,7 @@ function percentile(sorted, p) {
 function report(line) {
   fs.mkdirSync(OUT, { recursive: true });
   fs.appendFileSync(path.join(OUT, "measurements.txt"), line + "\n");
-  console.log("# " + line);
+  console.log("measured: " + line);
 }
 
 module.exports = { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report };

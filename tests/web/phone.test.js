@@ -57,16 +57,19 @@ function placements(s) {
         if (idx.length !== steps.length) continue;
         const filled = new Set(idx);
         s.board.forEach((v, i) => { if (v !== -1) filled.add(i); });
-        let lines = 0;
+        // Lines completed, and how full the others get (squared, so play builds towards clears
+        // of several lines at once).
+        let lines = 0, build = 0;
         for (let k = 0; k < BOARD; k++) {
-          let row = true, col = true;
+          let row = 0, col = 0;
           for (let j = 0; j < BOARD; j++) {
-            row = row && filled.has(j + k * BOARD);
-            col = col && filled.has(k + j * BOARD);
+            row += filled.has(j + k * BOARD);
+            col += filled.has(k + j * BOARD);
           }
-          lines += row + col;
+          lines += (row === BOARD) + (col === BOARD);
+          build += (row < BOARD ? row * row : 0) + (col < BOARD ? col * col : 0);
         }
-        out.push({ slot, piece, offset: d[0], anchor: c0 + r0 * BOARD, cells: steps.length, lines });
+        out.push({ slot, piece, offset: d[0], anchor: c0 + r0 * BOARD, cells: steps.length, lines, build });
       }
     }
   });
@@ -158,7 +161,9 @@ for (const [name, profile] of Object.entries(PHONES)) {
 }
 
 test("payload of a first visit, and frame function time over a scripted minute of play", async () => {
-  const context = await browser.newContext({ ...PHONES["Pixel 7"] });
+  // The Pixel 7 viewport at pixel ratio 1: software GL then draws fast enough for a minute
+  // to hold a few dozen drops; the frame function's own time does not depend on it.
+  const context = await browser.newContext({ ...PHONES["Pixel 7"], deviceScaleFactor: 1 });
   await context.addInitScript(seedStore, KEY);
   const { page, firstFrameMs } = await open(context, srv.url + "?seed=424242");
 
@@ -191,7 +196,10 @@ test("payload of a first visit, and frame function time over a scripted minute o
       games++;
       continue;
     }
-    const options = placements(s).sort((a, b) => b.lines - a.lines || b.cells - a.cells);
+    // Hold back single lines while a bigger clear is being built, unless the board is crowded.
+    const crowded = s.board.filter((v) => v !== -1).length > 36;
+    const value = (o) => (o.lines >= 2 || crowded ? o.lines * 1000 : 0) + o.build;
+    const options = placements(s).sort((a, b) => value(b) - value(a));
     if (!options.length) break;
     const before = s.Score;
     await dragPiece(page, touch, options[0]);
@@ -205,7 +213,7 @@ test("payload of a first visit, and frame function time over a scripted minute o
   }
   const times = (await page.evaluate(() => window.blockPuzzle.frameTimes())).slice(start).sort((a, b) => a - b);
   assert.ok(drops > 0 && times.length > 0);
-  report(`frame function over a minute of play (Pixel 7): ${times.length} frames, median ${percentile(times, 0.5).toFixed(2)} ms, ` +
+  report(`frame function over a minute of play (Pixel 7 viewport, ratio 1): ${times.length} frames, median ${percentile(times, 0.5).toFixed(2)} ms, ` +
     `p99 ${percentile(times, 0.99).toFixed(2)} ms, max ${times[times.length - 1].toFixed(2)} ms; ${drops} drops in ${games} game(s), ` +
     `largest clear ${bestLines} lines (+${bestGain} points in one drop)`);
   await context.close();
