@@ -20,7 +20,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/settings/Settings.h"
 
 // --- browser helpers ---------------------------------------------------------------------
 
@@ -475,9 +474,8 @@ void WebPlatform::OnVisibility(bool hidden) {
   hidden_ = hidden;
   bp_audio_page(hidden ? 1 : 0);
   if (hidden) {
-    // A page may never come back: this is the last moment to keep what the player earned.
+    // A page may never come back: pausing saves the settings (a failed save is logged there).
     Engine::Pause(true);
-    if (Settings::IsDirty() && !Settings::Save()) Log::Error("settings were not saved while the page was hidden");
   } else {
     lastFrame_ = -1;  // the hidden time is no frame time
     Engine::Pause(false);
