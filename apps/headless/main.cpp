@@ -17,9 +17,10 @@ void Usage() {
   std::fprintf(stderr,
                "usage: blockpuzzle-headless [--headless] [--profile DIR] [--seed N] [--screen WxH]\n"
                "                            [--content DIR] [--assets DIR] [--scene NAME]\n"
-               "                            [--script FILE|-] [--no-render]\n"
+               "                            [--script FILE|-] [--no-render] [--draw-every-frame]\n"
                "One JSON command per line in (default: standard input), one JSON answer per line\n"
-               "out on standard output; logs go to standard error.\n");
+               "out on standard output; logs go to standard error. Frames are drawn only for\n"
+               "screenshots unless --draw-every-frame; --no-render opens no GL at all.\n");
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -37,6 +38,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 int main(int argc, char** argv) {
   engine::Harness::Options options;
   options.render = true;
+  options.drawEveryFrame = false;
   std::string script = "-";
 
   for (int i = 1; i < argc; ++i) {
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     else if (arg == "--scene") options.scene = value();
     else if (arg == "--script") script = value();
     else if (arg == "--no-render") options.render = false;
+    else if (arg == "--draw-every-frame") options.drawEveryFrame = true;
     else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -154,6 +156,35 @@ TEST(Harness, ScreenshotOfTheDemoIsADrawnFrame) {
   }
   stbi_image_free(pixels);
   EXPECT_GT(colours.size(), 20u);
+  fs::remove_all(dir);
+}
+
+// The runner draws only for screenshots; its picture must be the one a drawn run shows.
+TEST(Harness, ScreenshotDrawnOnDemandMatchesEveryFrameDrawing) {
+  fs::path dir = TempDir("ondemand");
+  std::vector<std::vector<unsigned char>> shots;
+  for (bool everyFrame : {false, true}) {
+    Harness::Options o = DemoOptions(true);
+    o.drawEveryFrame = everyFrame;
+    Harness h(o);
+    SKIP_WITHOUT_SCENE(h);
+    ASSERT_TRUE(h.Rendering());
+    h.Frames(20);
+    fs::path png = dir / (everyFrame ? "every.png" : "ondemand.png");
+    ASSERT_TRUE(h.Screenshot(png.string()));
+    int w = 0, hgt = 0, n = 0;
+    unsigned char* p = stbi_load(png.string().c_str(), &w, &hgt, &n, 4);
+    ASSERT_NE(p, nullptr);
+    shots.emplace_back(p, p + size_t(w) * size_t(hgt) * 4);
+    stbi_image_free(p);
+  }
+  ASSERT_EQ(shots[0].size(), shots[1].size());
+  size_t differing = 0;
+  for (size_t i = 0; i < shots[0].size(); i += 4)
+    if (std::abs(int(shots[0][i]) - int(shots[1][i])) > 8 || std::abs(int(shots[0][i + 1]) - int(shots[1][i + 1])) > 8 ||
+        std::abs(int(shots[0][i + 2]) - int(shots[1][i + 2])) > 8)
+      ++differing;
+  EXPECT_LT(differing, shots[0].size() / 4 / 100) << "more than 1% of the pixels differ";
   fs::remove_all(dir);
 }
 

@@ -13,7 +13,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 
 #if __has_include("board/GameScene.h") && !defined(BP_NO_GAME_SCENE)
 #include "board/GameScene.h"
@@ -38,6 +40,7 @@ struct Harness::Impl {
   HeadlessPlatform platform;
   bool ok = false;
   bool finished = false;
+  std::unique_ptr<Renderer> screenshotRenderer;  // drawEveryFrame off: made at the first screenshot
   explicit Impl(Options o) : options(std::move(o)), platform(options.profileDir) {}
 };
 
@@ -73,12 +76,16 @@ Harness::Harness(Options options) : impl_(std::make_unique<Impl>(std::move(optio
   config.assetsDir = o.assetsDir;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
-  config.render = impl_->platform.HasGl();
+  config.render = impl_->platform.HasGl() && o.drawEveryFrame;
   if (!Engine::Init(impl_->platform, config)) {
     Log::Error("harness: the engine did not start");
     impl_->finished = true;
     return;
   }
+  // Sprite and text sizes come from the atlas and the font: a run that does not draw must
+  // still see the sizes a drawn run sees.
+  if (!Atlas::IsLoaded()) Atlas::Load(o.assetsDir);
+  if (!Font::Default()) Font::Load(o.assetsDir);
 #ifdef BP_HAS_GAME_SCENE
   RegisterGameScenes();
 #endif
@@ -201,6 +208,8 @@ void Harness::Quit() {
   impl_->ok = false;
   Engine::Shutdown();
   Mixer::StopAll();
+  if (impl_->screenshotRenderer) impl_->screenshotRenderer->Shutdown();
+  impl_->screenshotRenderer.reset();
   impl_->platform.StopGl();
 }
 
@@ -214,13 +223,27 @@ Node* Harness::Find(const std::string& name) const {
 std::vector<std::string> Harness::TakeSounds() { return Mixer::TakeStarted(); }
 
 bool Harness::Screenshot(const std::string& pngPath) {
+  Scene* scene = Scene::Current();
   Renderer* renderer = impl_->finished ? nullptr : Engine::GetRenderer();
+  if (!renderer && !impl_->finished && impl_->platform.HasGl()) {
+    if (!impl_->screenshotRenderer) {
+      auto made = std::make_unique<Renderer>();
+      if (!made->Init(impl_->options.assetsDir)) {
+        Log::Error("harness: the renderer did not start (assets in '" + impl_->options.assetsDir + "')");
+        return false;
+      }
+      made->Resize(Engine::ScreenWidth(), Engine::ScreenHeight());
+      impl_->screenshotRenderer = std::move(made);
+    }
+    renderer = impl_->screenshotRenderer.get();
+    if (scene) renderer->Draw(*scene);
+  } else if (renderer && impl_->platform.FramesStepped() == 0 && scene) {
+    renderer->Draw(*scene);  // nothing has been drawn before the first frame
+  }
   if (!renderer) {
     Log::Error("harness: screenshot needs rendering (start the harness with render = true)");
     return false;
   }
-  // Nothing has been drawn before the first frame.
-  if (impl_->platform.FramesStepped() == 0 && Scene::Current()) renderer->Draw(*Scene::Current());
   return renderer->WritePng(pngPath);
 }
 
@@ -230,6 +253,8 @@ bool Harness::Finished() const { return impl_->finished; }
 bool Harness::QuitRequested() const {
   return impl_->platform.QuitWasRequested() || (!impl_->finished && Engine::QuitRequested());
 }
-bool Harness::Rendering() const { return !impl_->finished && Engine::GetRenderer() != nullptr; }
+bool Harness::Rendering() const {
+  return !impl_->finished && (Engine::GetRenderer() != nullptr || impl_->platform.HasGl());
+}
 
 }  // namespace engine

@@ -23,6 +23,9 @@ class Harness {
     int width = 1080, height = 1920;
     bool render = false;         // true: offscreen GL (needed for screenshots)
     std::string assetsDir;       // empty: the built assets folder
+    // With render: false draws only when a screenshot is taken (the frame as it stands
+    // then), sparing the per-frame cost of software GL in long scripted runs.
+    bool drawEveryFrame = true;
   };
 
   explicit Harness(Options options);

@@ -108,8 +108,12 @@ bool SdlPlatform::Open(const Options& options, std::string* error) {
     want.channels = 2;
     want.samples = 512;
     want.callback = AudioCallback;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
+    // The device's own rate saves SDL a resampling pass; the mixer resamples clips to it.
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (audioDevice_) {
+      Mixer::SetOutputRate(have.freq);
+      SDL_PauseAudioDevice(audioDevice_, 0);
+    }
     else Log::Warning(std::string("no audio device, playing silently: ") + SDL_GetError());
   } else {
     Log::Warning(std::string("no audio, playing silently: ") + SDL_GetError());
