@@ -136,7 +136,7 @@ void DefineTemplates(const GameLayoutData& layout) {
     clip->name = "Play";
     clip->length = 1.0f;
     clip->tracks.push_back(Track("Text", AnimationTrack::Property::Position,
-                                 {{0.0f, {0, 0, 0, 0}}, {1.0f, {0, 1.3f, 0, 0}}}));
+                                 {{0.0f, {0, 0.55f, 0, 0}}, {1.0f, {0, 1.85f, 0, 0}}}));
     clip->tracks.push_back(Track("Text", AnimationTrack::Property::Scale,
                                  {{0.0f, {0.6f, 0.6f, 1, 0}}, {0.15f, {1.15f, 1.15f, 1, 0}}, {0.3f, {1, 1, 1, 0}}}));
     clip->tracks.push_back(Track("", AnimationTrack::Property::Opacity,
