@@ -39,6 +39,17 @@ class DealerTest : public BoardFixture {
     BoardFixture::SetUp();
     StartPlain();
   }
+  // Half the board placed in a checkerboard, a single cell and a 2 x 2 square waiting: dropping
+  // the single cell leaves the square, which fits nowhere.
+  void EndGameOnACheckerboard() {
+    for (int i = 0; i < 64; ++i)
+      if ((i % 8 + i / 8) % 2 == 0) Fill(i);
+    Deal(TemplateOf({"#"}), 0);
+    Block* stuck = Deal(TemplateOf({"##", "##"}), 2);
+    ASSERT_FALSE(stuck->CanUse);
+    DragTo(0, Index(1, 0));
+    H().Seconds(0.4);
+  }
 };
 
 TEST_F(DealerTest, TheFirstDealOfAGameFitsWithThreeShapesAndThreeColours) {
@@ -141,13 +152,7 @@ TEST_F(DealerTest, ABoardOnWhichNothingFitsFadesThePiecesButDoesNotEndTheGame) {
 // A drop that leaves only pieces that fit nowhere ends the game: input stops, the placed cells
 // turn grey, and the finished game is counted.
 TEST_F(DealerTest, ADropThatLeavesNoFittingPieceEndsTheGame) {
-  for (int i = 0; i < 64; ++i)
-    if ((i % 8 + i / 8) % 2 == 0) Fill(i);
-  Deal(TemplateOf({"#"}), 0);
-  Block* stuck = Deal(TemplateOf({"##", "##"}), 2);
-  ASSERT_FALSE(stuck->CanUse);
-  DragTo(0, Index(1, 0));
-  H().Seconds(0.4);
+  EndGameOnACheckerboard();
   EXPECT_FALSE(Gc()->IsPlaying);
   EXPECT_TRUE(engine::Log::Contains("GAMEOVER"));
   EXPECT_EQ(engine::Settings::GetInt(GameController::countGameOver, 0), 1);
@@ -163,6 +168,27 @@ TEST_F(DealerTest, ADropThatLeavesNoFittingPieceEndsTheGame) {
   EXPECT_EQ(Gc()->_curBlock, nullptr);
   H().PointerUp(SlotPoint(2));
   H().Frames(1);
+}
+
+// Cells go back to the pool while still turning grey; the next game's cells come out of it
+// without grey, whenever the new game starts.
+TEST_F(DealerTest, CellsGreyedAtGameOverComeBackFromThePoolUnstained) {
+  for (double restartAfter : {0.5, 2.0}) {
+    SCOPED_TRACE(restartAfter);
+    StartPlain();
+    EndGameOnACheckerboard();
+    ASSERT_FALSE(Gc()->IsPlaying);
+    H().Seconds(restartAfter);
+    StartPlain();
+    Deal(TemplateOf({"###", "###", "###"}), 1);
+    DragTo(1, Index(2, 2));
+    H().Seconds(1.6);
+    ASSERT_EQ(OccupiedCells().size(), 9u);
+    for (int i : OccupiedCells()) {
+      EXPECT_FALSE(Cell(i)->CurBlock->GrayScale) << i;
+      EXPECT_EQ(Cell(i)->CurBlock->grayScaleAmount, 0.0f) << i;
+    }
+  }
 }
 
 // The dealer shuffles its own copies: the scene's lists keep id order, so lookups by id and

@@ -1,6 +1,7 @@
 // The per-frame input loop: press, pick, drag with the throttled preview, drop or return, tap,
 // and the lock while a drop settles.
 #include "BoardFixture.h"
+#include "engine/anim/Animator.h"
 
 using engine::Vec2;
 
@@ -164,19 +165,80 @@ TEST_F(InputLoopTest, AFourCellDropScoresFourAtOnceAndLocksInput) {
   EXPECT_EQ(GameController::Score(), 4) << "no line, no more points";
 }
 
+// A piece that is not placable flies back: one cell over a placed cell, one cell off the board,
+// or released before its pick-up growth let a preview run.
 TEST_F(InputLoopTest, AMissedDropFliesBackToItsSlot) {
-  StartPlain();
-  Block* piece = Deal(TemplateOf({"##", "##"}));
-  ASSERT_NE(piece, nullptr);
-  Fill(Index(4, 4));
-  DragTo(1, Index(3, 3));  // one cell of the square lands on the filled cell
-  EXPECT_FALSE(Gc()->IsLock);
-  EXPECT_EQ(GameController::Score(), 0);
-  H().Seconds(0.6);
-  EXPECT_EQ(Gc()->BlockInSlot(1), piece);
-  EXPECT_TRUE(Near(piece->GetNode()->Position().xy(), SlotPoint(1), 0.01f));
-  EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 0.5f);
-  EXPECT_TRUE(PreviewedCells().empty());
+  struct Miss {
+    const char* name;
+    int target;
+    int holdFrames;
+  };
+  const Miss misses[] = {{"over a placed cell", Index(3, 3), 30}, {"off the right edge", Index(7, 5), 30},
+                         {"before the pick-up growth ends", Index(1, 1), 6}};
+  for (const Miss& m : misses) {
+    SCOPED_TRACE(m.name);
+    StartPlain();
+    Fill(Index(4, 4));
+    Block* piece = Deal(TemplateOf({"##", "##"}));
+    ASSERT_NE(piece, nullptr);
+    DragTo(1, m.target, m.holdFrames);
+    EXPECT_FALSE(Gc()->IsLock);
+    EXPECT_EQ(GameController::Score(), 0);
+    EXPECT_EQ(OccupiedCells(), std::vector<int>{Index(4, 4)});
+    H().Seconds(0.6);
+    EXPECT_EQ(Gc()->BlockInSlot(1), piece);
+    EXPECT_TRUE(Near(piece->GetNode()->Position().xy(), SlotPoint(1), 0.01f));
+    EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 0.5f);
+    EXPECT_TRUE(PreviewedCells().empty());
+  }
+}
+
+// --- taps in rotate mode ------------------------------------------------------------------------
+
+// A press released in the next frame is a tap. A tap on a turnable piece spends a rotator the
+// first time and turns it a quarter; later taps turn it for free.
+TEST_F(InputLoopTest, TapsInRotateModeTurnPiecesAsTheRulesSay) {
+  struct Tap {
+    const char* name;
+    std::vector<std::string> shape;
+    int rotators;
+    float slide;  // distance between press and release
+    int taps;
+    bool turnable;
+    float angle;
+    int rotatorsLeft;
+    bool hint;  // the "get more rotators" hint plays
+  };
+  const Tap taps[] = {
+      {"first tap spends one", {"###"}, 4, 0, 1, true, 90, 3, false},
+      {"later taps are free", {"###"}, 4, 0, 3, true, 270, 3, false},
+      {"a slid release is no tap", {"###"}, 4, 0.6f, 1, false, 0, 4, false},
+      {"no rotators left", {"###"}, 0, 0, 1, false, 0, 0, true},
+      {"a shape that never turns", {"##", "##"}, 4, 0, 1, false, 0, 4, false},
+  };
+  for (const Tap& t : taps) {
+    SCOPED_TRACE(t.name);
+    StartPlain();
+    GameController::SetNumRotate(std::max(t.rotators, 1));
+    Gc()->ToggleRotate(true);
+    GameController::SetNumRotate(t.rotators);
+    ASSERT_TRUE(Gc()->isRotateOn);
+    if (Gc()->_getMoreRotateAnim) Gc()->_getMoreRotateAnim->Stop();
+    Block* piece = Deal(TemplateOf(t.shape));
+    ASSERT_NE(piece, nullptr);
+    for (int i = 0; i < t.taps; ++i) {
+      H().PointerDown(SlotPoint(1));
+      H().Frames(1);
+      H().PointerUp(SlotPoint(1) + Vec2(t.slide, 0));
+      H().Frames(12);
+    }
+    EXPECT_EQ(Gc()->_curBlock, nullptr);
+    EXPECT_EQ(piece->IsRotate, t.turnable);
+    EXPECT_FLOAT_EQ(piece->Angle(), t.angle);
+    EXPECT_EQ(GameController::NumRotate(), t.rotatorsLeft);
+    if (Gc()->_getMoreRotateAnim)
+      EXPECT_EQ(Gc()->_getMoreRotateAnim->IsPlaying() && Gc()->_getMoreRotateAnim->CurrentState() == "Show", t.hint);
+  }
 }
 
 // --- the lock ------------------------------------------------------------------------------------
