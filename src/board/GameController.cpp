@@ -179,6 +179,8 @@ void GameController::HandleRelease() {
   Block* piece = QuerySlotPiece();
   if (!piece) return;
   if (IsNoneRotation(piece->id) || (isTutorial && isActionRotation)) return;
+  // A tap during a running quarter turn is dropped, so a piece always rests on a right angle.
+  if (piece->BlocksContain && tween::IsPlaying(piece->BlocksContain)) return;
   if (piece->IsRotate) {
     piece->RotateBlock();
   } else if (NumRotate() <= 0 || piece->Items.size() < 2) {
