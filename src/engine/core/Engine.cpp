@@ -91,6 +91,9 @@ void Engine::Frame(double realSeconds) {
   if (!s.initialised) return;
   s.inFrame = true;
   Time::Advance(realSeconds);
+  // Keeps voices moving when no device pulls the mixer (no audio device, or a browser
+  // before its first touch), so finished sounds free their sources.
+  Mixer::Tick(realSeconds);
   Guard("input", [] { Input::BeginFrame(); });
   if (Scene* scene = Scene::Current()) {
     scene->RunStarts();
@@ -130,6 +133,7 @@ void Engine::Shutdown() {
   Scene::UnloadAll();
   Settings::Detach();
   Mixer::StopAll();
+  AudioLibrary::Clear();
   TweenManager::Clear();
   Physics2D::Clear();
   if (s.renderer) {
