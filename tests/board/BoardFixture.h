@@ -37,6 +37,9 @@ class BoardFixture : public ::testing::Test {
     harness_ = std::make_unique<engine::Harness>(options);
     ASSERT_TRUE(harness_->Ok()) << "the game scene did not start";
     ASSERT_NE(GameController::Instance, nullptr);
+    // The scene starts a game by itself shortly after loading; let that happen first so it
+    // cannot restart the board a test is laying out.
+    FramesUntil([] { return GameController::Instance->IsPlaying; }, 60);
     H().Frames(2);
   }
 

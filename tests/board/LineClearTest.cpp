@@ -37,17 +37,21 @@ void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace
 
-class LineClearTest : public BoardFixture, public ::testing::WithParamInterface<ClearCase> {};
+class LineClearTest : public BoardFixture, public ::testing::WithParamInterface<ClearCase> {
+ protected:
+  void SetUp() override {
+    engine::Harness::Options options;
+    options.render = true;  // the bonus pictures are told apart by their atlas sprites
+    options.width = 270;    // a small phone-shaped frame keeps the drawing cheap
+    options.height = 480;
+    Boot(options);
+  }
+};
 
 // Placement points arrive with the drop; 0.3 s later the bonus and one point per cleared cell.
 // A cell at the crossing of a full row and a full column is cleared and counted once.
 TEST_P(LineClearTest, ADropThatCompletesLinesScoresAndCelebratesThem) {
   const ClearCase& tc = GetParam();
-  engine::Harness::Options options;
-  options.render = true;  // the bonus pictures are told apart by their atlas sprites
-  options.width = 270;    // a small phone-shaped frame keeps the drawing cheap
-  options.height = 480;
-  Boot(options);
   StartPlain();
   for (int c : tc.cols)
     for (int r = 0; r < 8; ++r)
