@@ -1,5 +1,8 @@
 // Board-play costs per frame on the real scene (headless, no drawing): dragging over a crowded
 // board, the game-over test with three 5-cell pieces, and the frame that clears six lines.
+// Goal: under 0.5 ms each (a frame has 16.7 ms). Recorded on the 15-core build machine under
+// load, RelWithDebInfo, medians of 3 runs: drag frame 15 us, preview step alone 7 us,
+// CheckGameOver 88 us, six-line clear frame 26 us (slowest frame after it about 100 us).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +40,8 @@ struct Board {
     gc = GameController::Instance;
     GameController::isTutorial = false;
     GameController::SetNumberTutorial(1);
+    // The scene starts a game by itself shortly after loading; let that pass first.
+    for (int i = 0; i < 60 && gc && !gc->IsPlaying; ++i) h->Frames(1);
     h->Frames(2);
   }
   bool Ok() const { return h->Ok() && gc; }
@@ -122,6 +127,7 @@ static void BM_DragFrameOverCrowdedBoard(benchmark::State& state) {
                       ", lines " + std::to_string(b.gc->lst.size()) + ")";
     state.SkipWithError(why.c_str());
   }
+  state.counters["lines_shown"] = double(b.gc->lst.size());
   bool over = false;
   for (auto _ : state) {
     over = !over;
@@ -131,7 +137,6 @@ static void BM_DragFrameOverCrowdedBoard(benchmark::State& state) {
   b.h->PointerUp(b.Slot(1));
   b.h->Frames(40);
   b.gc->intervalCheckBlockMove = interval;
-  state.counters["lines_shown"] = double(b.gc->lst.size());
 }
 BENCHMARK(BM_DragFrameOverCrowdedBoard)->Unit(benchmark::kMicrosecond);
 
