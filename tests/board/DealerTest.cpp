@@ -230,3 +230,23 @@ TEST_F(DealerTest, AReplayRightAfterAStartStillGivesExactlyThreePieces) {
     }
   }
 }
+
+// Scene-start steps run in no fixed order, so a start may be asked for before the controller
+// has prepared its templates: it must deal or refuse, never crash. Run in a child process so a
+// crash fails this test alone.
+TEST(DealerStartOrderTest, AStartBeforeTheSceneHasStartedDoesNotCrash) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        engine::Log::SetEcho(false);
+        engine::Harness h;
+        if (!h.Ok() || !GameController::Instance) std::exit(2);
+        GameController::isTutorial = false;
+        GameController::SetNumberTutorial(1);
+        GameController::Instance->isFisrt = false;
+        GameController::Instance->StartGame(false);
+        h.Frames(30);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
