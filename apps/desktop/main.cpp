@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 
 #if __has_include("board/GameScene.h") && !defined(BP_NO_GAME_SCENE)
 #include "board/GameScene.h"
@@ -81,9 +84,17 @@ int main(int argc, char** argv) {
     return 3;
   }
 
+  // The atlas and font are decoded while the window and GL driver come up; the renderer
+  // then only uploads them.
+  std::thread preload([assets = config.assetsDir] {
+    engine::Atlas::Load(assets);
+    engine::Font::Load(assets);
+  });
   engine::SdlPlatform platform;
   std::string error;
-  if (!platform.Open(window, &error)) {
+  const bool opened = platform.Open(window, &error);
+  preload.join();
+  if (!opened) {
     NoDisplay(error);
     return 3;
   }

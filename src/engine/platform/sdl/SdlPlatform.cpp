@@ -101,6 +101,10 @@ bool SdlPlatform::Open(const Options& options, std::string* error) {
   if (SDL_GL_SetSwapInterval(1) != 0) Log::Warning("vsync unavailable; frames are capped by the clock");
   UpdateDrawableSize();
 
+  return true;
+}
+
+void SdlPlatform::OpenAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{}, have{};
     want.freq = Mixer::kOutputRate;
@@ -118,7 +122,6 @@ bool SdlPlatform::Open(const Options& options, std::string* error) {
   } else {
     Log::Warning(std::string("no audio, playing silently: ") + SDL_GetError());
   }
-  return true;
 }
 
 void SdlPlatform::UpdateDrawableSize() {
@@ -225,6 +228,8 @@ void SdlPlatform::Run() {
     if (first) {
       first = false;
       Log::Info("first frame in " + std::to_string(int(MillisecondsSinceProcessStart() + 0.5)) + " ms");
+      // Opening a sound server can take a while; the first picture should not wait for it.
+      OpenAudio();
     }
     if (options_.maxFrames > 0 && frames >= options_.maxFrames) break;
 

@@ -34,8 +34,8 @@ class SdlPlatform : public Platform {
   // SDL video driver such as "offscreen").
   static bool DisplayAvailable();
 
-  // Opens the window, the GL context and the audio device. False with `error` set when
-  // the window or context cannot be made (audio failing only logs).
+  // Opens the window and the GL context. False with `error` set when either cannot be made.
+  // The audio device opens after the first presented frame (failing only logs).
   bool Open(const Options& options, std::string* error);
   int DrawableWidth() const { return drawableW_; }
   int DrawableHeight() const { return drawableH_; }
@@ -55,6 +55,7 @@ class SdlPlatform : public Platform {
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
   void UpdateDrawableSize();
+  void OpenAudio();
 
   Options options_;
   GlWindow gl_;
