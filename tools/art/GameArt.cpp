@@ -329,14 +329,15 @@ ART_SPRITES(RegisterGameArt) {
   RegisterArt({"header_bar", 256, 64, 64.f, PaintHeaderBar});
   RegisterArt({"bg_gradient", 32, 64, 32.f / 7.2f, PaintBackdrop});
 
-  // Bonus pictures for 2, 3 and 4 lines: 4 x 1.2 units.
-  RegisterArt({"bonus_2", 400, 120, 100.f, [](Canvas& c) {
+  // Bonus pictures for 2, 3 and 4 lines: 3.2 x 0.96 units, narrow enough to stay on a 7.2-unit
+  // screen when centred over any column but the outermost (which the game moves inwards).
+  RegisterArt({"bonus_2", 400, 120, 125.f, [](Canvas& c) {
                  PaintBanner(c, "Great!", RGBA::Hex(0x4BE38A), RGBA::Hex(0x119E5A), RGBA::Hex(0x0B6B3C));
                }});
-  RegisterArt({"bonus_3", 400, 120, 100.f, [](Canvas& c) {
+  RegisterArt({"bonus_3", 400, 120, 125.f, [](Canvas& c) {
                  PaintBanner(c, "Excellent!", RGBA::Hex(0x55A8FF), RGBA::Hex(0x3D3FD8), RGBA::Hex(0x1F1F8A));
                }});
-  RegisterArt({"bonus_4", 400, 120, 100.f, [](Canvas& c) {
+  RegisterArt({"bonus_4", 400, 120, 125.f, [](Canvas& c) {
                  PaintBanner(c, "Amazing!", RGBA::Hex(0xFFC93C), RGBA::Hex(0xF0504A), RGBA::Hex(0x8A1F3A));
                }});
 
