@@ -204,40 +204,40 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlPlatform::Run() {
-  bool first = true;
-  int frames = 0;
-  double last = NowSeconds();
-  while (!quit_ && !Engine::QuitRequested()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (quit_) break;
-
-    // A paused app gets no frames (as on a phone in the background); wait for the window.
-    if (paused_ && !Time::runInBackground) {
-      SDL_WaitEventTimeout(nullptr, 100);
-      last = NowSeconds();
-      continue;
-    }
-
-    double frameStart = NowSeconds();
-    double dt = std::min(frameStart - last, kMaxFrameSeconds);
-    last = frameStart;
-    Engine::Frame(dt);
-    SDL_GL_SwapWindow(gl_.window);
-    ++frames;
-    if (first) {
-      first = false;
-      Log::Info("first frame in " + std::to_string(int(MillisecondsSinceProcessStart() + 0.5)) + " ms");
-      // Opening a sound server can take a while; the first picture should not wait for it.
-      OpenAudio();
-    }
-    if (options_.maxFrames > 0 && frames >= options_.maxFrames) break;
-
-    // Vsync usually paces us; the cap holds on fast displays and when vsync is off.
-    int rate = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
-    double remaining = 1.0 / rate - (NowSeconds() - frameStart);
-    if (remaining > 0.001) SDL_Delay(Uint32(remaining * 1000.0));
+  while (RunOnce()) {
   }
+}
+
+bool SdlPlatform::RunOnce() {
+  if (quit_ || Engine::QuitRequested()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (quit_) return false;
+
+  // A paused app gets no frames (as on a phone in the background); wait for the window.
+  if (paused_ && !Time::runInBackground) {
+    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    lastFrame_ = NowSeconds();
+    return true;
+  }
+
+  double frameStart = NowSeconds();
+  double dt = lastFrame_ < 0 ? 1.0 / 60 : std::min(frameStart - lastFrame_, kMaxFrameSeconds);
+  lastFrame_ = frameStart;
+  Engine::Frame(dt);
+  SDL_GL_SwapWindow(gl_.window);
+  if (++frames_ == 1) {
+    Log::Info("first frame in " + std::to_string(int(MillisecondsSinceProcessStart() + 0.5)) + " ms");
+    // Opening a sound server can take a while; the first picture should not wait for it.
+    OpenAudio();
+  }
+  if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) return false;
+
+  // Vsync usually paces us; the cap holds on fast displays and when vsync is off.
+  int rate = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+  double remaining = 1.0 / rate - (NowSeconds() - frameStart);
+  if (remaining > 0.001) SDL_Delay(Uint32(remaining * 1000.0));
+  return !quit_ && !Engine::QuitRequested();
 }
 
 double SdlPlatform::NowSeconds() {

@@ -42,6 +42,11 @@ class SdlPlatform : public Platform {
 
   // Runs frames until the window closes or the game quits; Engine::Init must have run.
   void Run();
+  // One turn of the loop: events, then a frame unless paused, swap and the frame cap.
+  // False once the window has closed or the game has quit.
+  bool RunOnce();
+  bool Paused() const { return paused_; }
+  int FramesPresented() const { return frames_; }
 
   double NowSeconds() override;
   Storage& GetStorage() override;
@@ -66,6 +71,8 @@ class SdlPlatform : public Platform {
   bool paused_ = false;
   bool minimized_ = false, focused_ = true;
   bool mouseDown_ = false;
+  int frames_ = 0;
+  double lastFrame_ = -1;
   std::uint64_t counterStart_ = 0;
   double counterFrequency_ = 1;
 };
