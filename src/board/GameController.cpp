@@ -322,6 +322,10 @@ void GameController::ShowGameover() {
 
 void GameController::InitBlocksPrefab() {
   for (auto* b : BlocksPrefabs) b->InitItemPrefab();
+  PrepareDealLists();
+}
+
+void GameController::PrepareDealLists() {
   dealEasy_ = BlocksPrefabs;
   dealNormal_ = NormalBlocksPrefabs;
   dealHard_ = HardBlockPrefabs;
@@ -627,6 +631,8 @@ void GameController::CreateThreeBlock() {
     Log::Error("no pieces can be dealt: the piece templates or sprites are missing");
     return;
   }
+  // A game may be started before this controller's own scene start has run.
+  if (dealAll_.empty()) PrepareDealLists();
   ListCreated.clear();
   const Band& band = BandFor(CountBlock);
   std::vector<int> colours;

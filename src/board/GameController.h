@@ -143,6 +143,8 @@ class GameController : public engine::Component {
   void ShowGameover();
   engine::Vec3 GetMousePosition();
   void InitBlocksPrefab();
+  // The dealer's working copies of the template lists (shuffled in place from deal to deal).
+  void PrepareDealLists();
 
   // --- board grid ------------------------------------------------------------------------------
   void InitBgBoard();
