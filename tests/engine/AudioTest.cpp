@@ -1,16 +1,17 @@
 // The mixer, clips and sources: "is playing" by length, mixed amplitude and resampling,
-// WAV reading, the source pool through the headless loop, and the generated sounds.
+// WAV reading, the game's synthesised sounds, the library, and sources in the headless loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Harness.h"
+#include "ui/SoundRecipes.h"
 
 using namespace engine;
 
@@ -236,20 +237,19 @@ TEST(AudioClipWav, RejectsWhatItCannotPlayWithAnError) {
   Log::SetEcho(true);
 }
 
-// --- generated sounds --------------------------------------------------------------------
+// --- synthesised sounds ------------------------------------------------------------------
 
-std::vector<std::uint8_t> ReadAsset(const std::string& name) {
-  std::ifstream in(std::string(BP_ASSETS_DIR) + "/sounds/" + name + ".wav", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-TEST(GeneratedSounds, EveryGameSoundIsAShortCleanClip) {
-  const char* names[] = {"PutItem", "blockBack", "Perfect", "Excellent", "Amazing",    "Eat0",
-                         "Eat1",    "Eat2",      "StartLevel", "Gameover", "NewHighScore", "click",
-                         "countScore", "ShakeCup", "rotate", "gift", "tap"};
-  for (const char* name : names) {
-    auto clip = AudioClip::LoadWav(name, ReadAsset(name));
+TEST(SoundRecipes, EveryGameSoundIsAShortCleanClip) {
+  const std::vector<std::string> names = {"Amazing", "Eat0",       "Eat1",     "Eat2",    "Excellent", "Gameover",
+                                          "NewHighScore", "Perfect", "PutItem",  "ShakeCup", "StartLevel",
+                                          "blockBack",    "click",   "countScore", "gift",    "rotate", "tap"};
+  EXPECT_EQ(SoundRecipeNames(), names);
+  RegisterSoundRecipes();
+  AudioLibrary::Clear();
+  for (const auto& name : names) {
+    auto clip = AudioLibrary::Get(name);
     ASSERT_TRUE(clip) << name;
+    EXPECT_EQ(clip->name, name);
     EXPECT_EQ(clip->sampleRate, 22050) << name;
     EXPECT_GT(clip->Length(), 0.02f) << name;
     EXPECT_LT(clip->Length(), 1.0f) << name;
@@ -257,10 +257,49 @@ TEST(GeneratedSounds, EveryGameSoundIsAShortCleanClip) {
     float peak = PeakAbs(s);
     EXPECT_GT(peak, 0.3f) << name << " is too quiet";
     EXPECT_LT(peak, 0.95f) << name << " would clip";
+    for (float v : s) ASSERT_TRUE(std::isfinite(v)) << name;
     // Starting and stopping near zero: no click at either end.
     EXPECT_LT(std::fabs(s.front()), 0.05f) << name;
     EXPECT_LT(std::fabs(s.back()), 0.02f) << name;
   }
+  AudioLibrary::Clear();
+}
+
+TEST(SoundRecipes, TheSameRecipeGivesTheSameSamplesAndClearKeepsRecipes) {
+  RegisterSoundRecipes();
+  AudioLibrary::Clear();
+  for (const auto& name : SoundRecipeNames()) EXPECT_EQ(MakeSound(name).Samples(), MakeSound(name).Samples()) << name;
+  EXPECT_TRUE(MakeSound("NoSuchSound").Samples().empty());
+
+  auto first = AudioLibrary::Get("ShakeCup");  // noise-built: the seed must restart per sound
+  ASSERT_TRUE(first);
+  EXPECT_EQ(AudioLibrary::Get("ShakeCup"), first) << "made once, then cached";
+  AudioLibrary::Clear();
+  EXPECT_TRUE(AudioLibrary::HasRecipe("ShakeCup"));
+  auto again = AudioLibrary::Get("ShakeCup");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first) << "Clear dropped the cached clip";
+  EXPECT_EQ(again->samples, first->samples);
+  AudioLibrary::Clear();
+}
+
+TEST(SoundRecipes, ARecipeThatMakesNothingIsLoggedOnce) {
+  Log::SetEcho(false);
+  Log::Clear();
+  AudioLibrary::Register("Broken", [] { return std::shared_ptr<AudioClip>(); });
+  AudioLibrary::Register("Unnamed", [] { return synth::Sound(0.1).TakeClip(""); });  // silent but present
+  EXPECT_EQ(AudioLibrary::Get("Broken"), nullptr);
+  EXPECT_EQ(AudioLibrary::Get("Broken"), nullptr);
+  EXPECT_EQ(Log::CountErrors(), 1);
+  auto unnamed = AudioLibrary::Get("Unnamed");
+  ASSERT_TRUE(unnamed);
+  EXPECT_EQ(unnamed->name, "Unnamed") << "the mixer reports clips by the name they were asked for";
+  // Registering again replaces the recipe, even after a failed make.
+  AudioLibrary::Register("Broken", [] { return synth::Sound(0.05).TakeClip("x"); });
+  EXPECT_TRUE(AudioLibrary::Get("Broken"));
+  EXPECT_EQ(Log::CountErrors(), 1);
+  Log::SetEcho(true);
+  AudioLibrary::Clear();
 }
 
 // --- sources in the running loop ---------------------------------------------------------
@@ -344,21 +383,44 @@ TEST_F(AudioScene, PlayRestartsOneVoiceAndOneShotsPlayBesideIt) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST_F(AudioScene, LibraryLoadsAssetsOnceAndLogsAMissingOneOnce) {
-  Harness h(Options());
+TEST_F(AudioScene, LibraryMakesRecipesLoadsFilesAndLogsAMissingOneOnce) {
+  // A content sound with no recipe still comes from "sounds/NAME.wav" in the assets.
+  const auto assets = std::filesystem::temp_directory_path() / "bp-audio-assets";
+  std::filesystem::create_directories(assets / "sounds");
+  {
+    std::vector<std::int16_t> pcm(2205, 8192);
+    auto bytes = Wav(1, 1, 22050, 16, pcm);
+    std::ofstream(assets / "sounds" / "Chime.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  RegisterSoundRecipes();
+  Harness::Options o = Options();
+  o.assetsDir = assets.string();
+  Harness h(o);
   ASSERT_TRUE(h.Ok());
   AudioLibrary::Clear();
-  auto tap = AudioLibrary::Get("tap");
-  ASSERT_TRUE(tap);
-  EXPECT_EQ(tap->name, "tap");
-  EXPECT_EQ(AudioLibrary::Get("tap"), tap);
-
   Log::Clear();
+
+  auto chime = AudioLibrary::Get("Chime");
+  ASSERT_TRUE(chime);
+  EXPECT_FLOAT_EQ(chime->samples[10], 0.25f);
+  EXPECT_EQ(AudioLibrary::Get("Chime"), chime);
+
+  // A recipe plays through a source in the running loop and is reported by its name.
+  auto* source = h.Find("Audio")->AddComponent<AudioSource>();
+  source->PlayOneShot(AudioLibrary::Get("PutItem"));
+  source->PlayOneShot(chime);
+  EXPECT_EQ(h.TakeSounds(), (std::vector<std::string>{"PutItem", "Chime"}));
+  h.Frames(12);  // 0.2 s: both are over
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(Log::CountErrors(), 0);
+
   EXPECT_EQ(AudioLibrary::Get("NoSuchSound"), nullptr);
   EXPECT_EQ(AudioLibrary::Get("NoSuchSound"), nullptr);
   EXPECT_EQ(Log::CountErrors(), 1);
   EXPECT_TRUE(Log::Contains("NoSuchSound.wav"));
   AudioLibrary::Clear();
+  std::filesystem::remove_all(assets);
 }
 
 }  // namespace

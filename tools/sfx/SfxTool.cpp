@@ -1,18 +1,15 @@
-// sfx_tool OUTDIR: synthesises every sound of the game into OUTDIR/NAME.wav
-// (22050 Hz, mono, 16-bit). Same program, same bytes: nothing here is random.
+// sfx_tool OUTDIR: writes every game sound into OUTDIR/NAME.wav (22050 Hz, mono, 16-bit) for
+// listening. The game itself makes these same recipes when it first plays them.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <map>
 #include <string>
+#include <vector>
 
-#include "Synth.h"
-
-using namespace sfx;
+#include "ui/SoundRecipes.h"
 
 namespace {
-
-// --- encoding ------------------------------------------------------------------------
 
 void Put16(std::vector<std::uint8_t>& b, unsigned v) {
   b.push_back(std::uint8_t(v));
@@ -23,211 +20,23 @@ void Put32(std::vector<std::uint8_t>& b, unsigned v) {
   Put16(b, v >> 16);
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> sfx::EncodeWav(const std::vector<float>& samples, int bits) {
-  constexpr size_t kBlock = 128;
-  std::vector<std::int16_t> pcm(samples.size());
-  for (size_t at = 0; at < samples.size(); at += kBlock) {
-    size_t end = std::min(samples.size(), at + kBlock);
-    float peak = 0;
-    for (size_t i = at; i < end; ++i) peak = std::max(peak, std::fabs(samples[i]));
-    int top = 0;
-    while (top < 15 && (1 << top) <= int(peak * 32767)) ++top;
-    // Below about -60 dB a block is as good as silent; zeros there pack to almost nothing.
-    int step = std::max(32, 1 << std::max(0, top - bits));
-    for (size_t i = at; i < end; ++i) {
-      long v = std::lround(std::clamp(samples[i], -1.f, 1.f) * 32767.0 / step) * step;
-      pcm[i] = std::int16_t(std::clamp(v, -32768l, 32767l));
-    }
-  }
+std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int rate) {
   std::vector<std::uint8_t> b;
-  unsigned dataBytes = unsigned(pcm.size() * 2);
+  const unsigned dataBytes = unsigned(samples.size() * 2);
   b.insert(b.end(), {'R', 'I', 'F', 'F'});
   Put32(b, 36 + dataBytes);
   b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put32(b, 16);
   Put16(b, 1);  // PCM
   Put16(b, 1);  // mono
-  Put32(b, kRate);
-  Put32(b, kRate * 2);
+  Put32(b, unsigned(rate));
+  Put32(b, unsigned(rate * 2));
   Put16(b, 2);
   Put16(b, 16);
   b.insert(b.end(), {'d', 'a', 't', 'a'});
   Put32(b, dataBytes);
-  for (auto v : pcm) Put16(b, std::uint16_t(v));
+  for (float v : samples) Put16(b, std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.f, 1.f) * 32767.0))));
   return b;
-}
-
-namespace {
-
-// --- the sounds ----------------------------------------------------------------------
-
-// A quick run of bell notes, `gap` seconds apart; the last one rings longer.
-void Arpeggio(Sound& s, double start, std::initializer_list<double> notes, double gap, double amp, double ring) {
-  double t = start;
-  size_t i = 0;
-  for (double note : notes) {
-    bool last = ++i == notes.size();
-    double len = last ? s.Seconds() - t : gap * 2.5;
-    s.Bell(t, std::max(0.02, len), Note(note), amp, last ? ring : gap * 1.6);
-    t += gap;
-  }
-}
-
-// High, short pings scattered over a span: the glitter on line clears and praise.
-void Sparkle(Sound& s, double start, double span, int count, double amp, unsigned seed) {
-  for (int i = 0; i < count; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    double when = start + span * double(i) / count + 0.01 * ((seed >> 16) % 7);
-    double note = n::C7 + double((seed >> 8) % 8) - 4;
-    s.Tone(when, 0.06, Note(note), Note(note), amp, Env{0.001, 0.02, 0.01});
-  }
-}
-
-Sound PutItem() {
-  Sound s(0.10);
-  s.Noise(0, 0.03, 1400, 500, 0.8, 0.9, Env{0.001, 0.008, 0.005});          // the click of wood
-  s.Tone(0, 0.10, 190, 95, 0.9, Env{0.002, 0.035, 0.02});                    // the thud beneath
-  s.Tone(0, 0.04, 720, 640, 0.25, Env{0.001, 0.012, 0.01}, Wave::Triangle);  // a hollow knock
-  s.Normalise(0.8);
-  return s;
-}
-
-Sound BlockBack() {
-  Sound s(0.13);
-  s.Noise(0, 0.13, 2600, 500, 1.2, 0.8, Env{0.02, 0.05, 0.03});
-  s.Tone(0, 0.11, 700, 330, 0.35, Env{0.005, 0.05, 0.03}, Wave::Triangle);
-  s.Normalise(0.6);
-  return s;
-}
-
-Sound Rotate() {
-  Sound s(0.11);
-  s.Noise(0, 0.11, 1200, 4200, 1.5, 0.7, Env{0.03, 0.04, 0.03});
-  s.Tone(0, 0.09, 520, 820, 0.2, Env{0.01, 0.04, 0.03});
-  s.Normalise(0.5);
-  return s;
-}
-
-Sound Click() {
-  Sound s(0.05);
-  s.Tone(0, 0.05, 1300, 950, 0.8, Env{0.001, 0.012, 0.01}, Wave::Triangle);
-  s.Noise(0, 0.008, 4000, 3000, 0.7, 0.3, Env{0.0005, 0.003, 0.002});
-  s.Normalise(0.6);
-  return s;
-}
-
-Sound Tap() {
-  Sound s(0.08);
-  s.Tone(0, 0.08, Note(n::A5), Note(n::A5), 0.7, Env{0.002, 0.025, 0.02});
-  s.Tone(0.02, 0.06, Note(n::E6), Note(n::E6), 0.4, Env{0.002, 0.02, 0.02});
-  s.Normalise(0.6);
-  return s;
-}
-
-Sound CountScore() {
-  Sound s(0.035);
-  s.Tone(0, 0.035, 1900, 1800, 0.6, Env{0.001, 0.008, 0.01});
-  s.Normalise(0.45);
-  return s;
-}
-
-Sound ShakeCup() {
-  Sound s(0.34);
-  unsigned seed = 7;
-  for (int i = 0; i < 11; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    double when = 0.028 * i + 0.004 * ((seed >> 16) % 4);
-    double centre = 2200 + 300 * ((seed >> 8) % 6);
-    s.Noise(when, 0.03, centre, centre * 0.8, 2.5, i % 2 ? 0.7 : 1.0, Env{0.001, 0.007, 0.01});
-  }
-  s.Normalise(0.6);
-  return s;
-}
-
-Sound Gift() {
-  Sound s(0.42);
-  s.Bell(0.0, 0.42, Note(n::C6), 0.7, 0.2);
-  s.Bell(0.09, 0.33, Note(n::G6), 0.55, 0.18);
-  Sparkle(s, 0.12, 0.2, 4, 0.12, 3);
-  s.Normalise(0.7);
-  return s;
-}
-
-Sound Eat(int level) {
-  static const double lengths[] = {0.24, 0.3, 0.38};
-  Sound s(lengths[level]);
-  switch (level) {
-    case 0: Arpeggio(s, 0, {n::E5, n::B5}, 0.055, 0.6, 0.12); break;
-    case 1: Arpeggio(s, 0, {n::E5, n::G5, n::B5}, 0.05, 0.6, 0.13); break;
-    default: Arpeggio(s, 0, {n::E5, n::G5, n::B5, n::E6}, 0.045, 0.6, 0.15); break;
-  }
-  s.Noise(0, s.Seconds(), 6000, 3500, 1.0, 0.08 + 0.03 * level, Env{0.01, 0.06, 0.04});
-  Sparkle(s, 0.04, s.Seconds() * 0.5, 3 + 2 * level, 0.1, 11 + level);
-  s.Normalise(0.7);
-  return s;
-}
-
-Sound Praise(int level) {
-  static const double lengths[] = {0.38, 0.46, 0.56};
-  Sound s(lengths[level]);
-  switch (level) {
-    case 0: Arpeggio(s, 0, {n::C5, n::E5, n::G5}, 0.07, 0.6, 0.16); break;
-    case 1: Arpeggio(s, 0, {n::C5, n::E5, n::G5, n::C6}, 0.065, 0.6, 0.18); break;
-    default:
-      Arpeggio(s, 0, {n::C5, n::E5, n::G5, n::C6, n::E6}, 0.06, 0.55, 0.2);
-      s.Tone(0.24, 0.32, Note(n::G5), Note(n::G5), 0.18, Env{0.01, 0.16, 0.08}, Wave::Triangle);
-      s.Tone(0.24, 0.32, Note(n::C5), Note(n::C5), 0.18, Env{0.01, 0.16, 0.08}, Wave::Triangle);
-      break;
-  }
-  Sparkle(s, 0.15, s.Seconds() * 0.45, 3 + 2 * level, 0.1, 21 + level);
-  s.Normalise(0.75);
-  return s;
-}
-
-Sound StartLevel() {
-  Sound s(0.36);
-  double t = 0;
-  for (double note : {n::G4, n::C5, n::E5}) {
-    s.Tone(t, 0.1, Note(note), Note(note), 0.5, Env{0.003, 0.05, 0.02}, Wave::Triangle);
-    s.Bell(t, 0.1, Note(note + 12), 0.15, 0.04);
-    t += 0.07;
-  }
-  s.Bell(t, 0.36 - t, Note(n::G5), 0.55, 0.1);
-  s.Normalise(0.7);
-  return s;
-}
-
-Sound Gameover() {
-  Sound s(0.62);
-  double t = 0;
-  for (double note : {n::G4, n::E4, n::C4}) {
-    s.Tone(t, 0.18, Note(note), Note(note - 0.3), 0.55, Env{0.006, 0.09, 0.04}, Wave::Triangle);
-    t += 0.15;
-  }
-  s.Tone(t, 0.62 - t, Note(n::G3), Note(n::G3 - 1.0), 0.6, Env{0.01, 0.16, 0.1}, Wave::Triangle);
-  s.Tone(t, 0.62 - t, Note(n::C4), Note(n::C4 - 1.0), 0.25, Env{0.01, 0.14, 0.1});
-  s.Normalise(0.7);
-  return s;
-}
-
-Sound NewHighScore() {
-  Sound s(0.72);
-  double t = 0;
-  for (double note : {n::G4, n::G4, n::C5, n::E5, n::G5}) {
-    s.Tone(t, 0.09, Note(note), Note(note), 0.45, Env{0.003, 0.05, 0.02}, Wave::Square);
-    s.Bell(t, 0.09, Note(note), 0.3, 0.05);
-    t += 0.075;
-  }
-  double rest = 0.72 - t;
-  for (double note : {n::C5, n::E5, n::G5, n::C6}) {
-    s.Tone(t, rest, Note(note), Note(note), 0.22, Env{0.008, 0.22, 0.1}, Wave::Triangle);
-  }
-  s.Bell(t, rest, Note(n::C6), 0.3, 0.2);
-  Sparkle(s, t, 0.25, 6, 0.1, 41);
-  s.Normalise(0.75);
-  return s;
 }
 
 }  // namespace
@@ -238,29 +47,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const std::map<std::string, std::function<Sound()>> sounds = {
-      {"PutItem", PutItem},
-      {"blockBack", BlockBack},
-      {"Perfect", [] { return Praise(0); }},
-      {"Excellent", [] { return Praise(1); }},
-      {"Amazing", [] { return Praise(2); }},
-      {"Eat0", [] { return Eat(0); }},
-      {"Eat1", [] { return Eat(1); }},
-      {"Eat2", [] { return Eat(2); }},
-      {"StartLevel", StartLevel},
-      {"Gameover", Gameover},
-      {"NewHighScore", NewHighScore},
-      {"click", Click},
-      {"countScore", CountScore},
-      {"ShakeCup", ShakeCup},
-      {"rotate", Rotate},
-      {"gift", Gift},
-      {"tap", Tap},
-  };
   size_t total = 0;
-  for (const auto& [name, make] : sounds) {
-    Sound sound = make();
-    auto bytes = EncodeWav(sound.Samples(), 7);
+  for (const auto& name : SoundRecipeNames()) {
+    const auto bytes = EncodeWav(MakeSound(name).Samples(), engine::synth::kRate);
     const std::string path = dir + "/" + name + ".wav";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
@@ -271,6 +60,6 @@ int main(int argc, char** argv) {
     std::fclose(f);
     total += bytes.size();
   }
-  std::printf("sfx_tool: %zu sounds, %zu bytes in %s\n", sounds.size(), total, dir.c_str());
+  std::printf("sfx_tool: %zu sounds, %zu bytes in %s\n", SoundRecipeNames().size(), total, dir.c_str());
   return 0;
 }

@@ -3,6 +3,7 @@
 // headless runner advances it with the virtual clock.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,12 +75,19 @@ class Mixer {
   static int ActiveVoices();
 };
 
-// Clips by name, loaded from the assets folder ("sounds/NAME.wav").
+// Clips by name: made by a registered recipe, else loaded from the assets folder
+// ("sounds/NAME.wav"). Each is made or loaded once, on its first Get.
 class AudioLibrary {
  public:
-  static std::shared_ptr<AudioClip> Get(const std::string& name);  // null + logged error if missing
+  // The cached clip, else the recipe's, else the file's; null + one logged error if none.
+  static std::shared_ptr<AudioClip> Get(const std::string& name);
+  // A recipe makes the clip NAME on first use (synthesised sounds cost nothing until played).
+  // Registering a name again replaces its recipe and drops its cached clip.
+  static void Register(const std::string& name, std::function<std::shared_ptr<AudioClip>()> make);
+  static bool HasRecipe(const std::string& name);
   // Registers a clip made in code under its name (tests, generated tones).
   static void Put(std::shared_ptr<AudioClip> clip);
+  // Drops the cached clips; recipes stay registered.
   static void Clear();
 };
 

@@ -1,4 +1,5 @@
-// Clips by name from "<assets>/sounds/NAME.wav", loaded once; a missing one is logged once.
+// Clips by name: a registered recipe's, else "<assets>/sounds/NAME.wav"; each made once, a
+// missing one logged once.
 #include <map>
 
 #include "engine/audio/Audio.h"
@@ -10,10 +11,35 @@ namespace engine {
 
 namespace {
 
-// Null entries remember files that could not be read, so the error is logged once.
+// Null entries remember sounds that could not be had, so the error is logged once.
 std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
   static std::map<std::string, std::shared_ptr<AudioClip>> cache;
   return cache;
+}
+
+std::map<std::string, std::function<std::shared_ptr<AudioClip>()>>& Recipes() {
+  static std::map<std::string, std::function<std::shared_ptr<AudioClip>()>> recipes;
+  return recipes;
+}
+
+std::shared_ptr<AudioClip> Make(const std::string& name) {
+  if (name.empty()) {
+    Log::Error("audio: a sound was asked for without a name");
+    return nullptr;
+  }
+  if (auto recipe = Recipes().find(name); recipe != Recipes().end()) {
+    auto clip = recipe->second();
+    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
+      Log::Error("audio: the recipe for sound \"" + name + "\" made no sound");
+      return nullptr;
+    }
+    clip->name = name;  // the mixer reports clips by this name
+    return clip;
+  }
+  const std::string path = Engine::Config().assetsDir + "/sounds/" + name + ".wav";
+  if (auto bytes = Engine::GetPlatform().ReadFile(path)) return AudioClip::LoadWav(name, *bytes);
+  Log::Error("audio: no recipe and no sound file " + path);
+  return nullptr;
 }
 
 }  // namespace
@@ -21,19 +47,21 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 std::shared_ptr<AudioClip> AudioLibrary::Get(const std::string& name) {
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::shared_ptr<AudioClip> clip;
-  if (name.empty()) {
-    Log::Error("audio: a sound was asked for without a name");
-  } else {
-    const std::string path = Engine::Config().assetsDir + "/sounds/" + name + ".wav";
-    if (auto bytes = Engine::GetPlatform().ReadFile(path))
-      clip = AudioClip::LoadWav(name, *bytes);
-    else
-      Log::Error("audio: missing sound file " + path);
-  }
+  auto clip = Make(name);
   cache[name] = clip;
   return clip;
 }
+
+void AudioLibrary::Register(const std::string& name, std::function<std::shared_ptr<AudioClip>()> make) {
+  if (name.empty() || !make) {
+    Log::Error("audio: a sound recipe needs a name and a maker");
+    return;
+  }
+  Recipes()[name] = std::move(make);
+  Cache().erase(name);
+}
+
+bool AudioLibrary::HasRecipe(const std::string& name) { return Recipes().count(name) > 0; }
 
 void AudioLibrary::Put(std::shared_ptr<AudioClip> clip) {
   if (clip) Cache()[clip->name] = std::move(clip);

@@ -1,0 +1,155 @@
+// The synthesiser's voices. Glides and decays advance by one multiplication a sample instead
+// of a pow/exp each, so even the longest jingle is made well inside a frame.
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+
+namespace engine::synth {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The envelope, sample by sample.
+class EnvelopeRun {
+ public:
+  EnvelopeRun(const Env& e, size_t count)
+      : attackSamples_(e.attack * kRate),
+        releaseSamples_(e.release * kRate),
+        count_(double(count)),
+        step_(std::exp(-1.0 / (e.decay * kRate))),
+        first_(std::exp(-(std::ceil(attackSamples_) - attackSamples_) / (e.decay * kRate))) {}
+
+  double At(size_t i) {
+    const double x = double(i);
+    double g;
+    if (x < attackSamples_) {
+      g = x / attackSamples_;
+    } else {
+      fall_ = started_ ? fall_ * step_ : first_;
+      started_ = true;
+      g = fall_;
+    }
+    const double left = count_ - x;
+    if (left < releaseSamples_) g *= left / releaseSamples_;
+    return g;
+  }
+
+ private:
+  double attackSamples_, releaseSamples_, count_, step_, first_;
+  double fall_ = 1;
+  bool started_ = false;
+};
+
+double Osc(Wave w, double phase) {
+  switch (w) {
+    case Wave::Sine: return std::sin(2 * kPi * phase);
+    case Wave::Triangle: return 4 * std::fabs(phase - 0.5) - 1;
+    case Wave::Square: return phase < 0.5 ? 0.6 : -0.6;
+  }
+  return 0;
+}
+
+}  // namespace
+
+double Note(double semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+
+Sound::Sound(double seconds) : s_(size_t(std::max(0.0, seconds) * kRate), 0.f) {}
+
+void Sound::Tone(double start, double length, double f0, double f1, double amp, Env env, Wave wave) {
+  const size_t a = size_t(start * kRate), count = size_t(length * kRate);
+  if (count == 0 || f0 <= 0 || f1 <= 0) return;
+  EnvelopeRun envelope(env, count);
+  if (wave == Wave::Sine && f0 == f1) {
+    // A steady sine (bells, chords) turns a phasor instead of calling sin each sample.
+    const double w = 2 * kPi * f0 / kRate, rc = std::cos(w), rs = std::sin(w);
+    double c = rc, s = rs;
+    for (size_t i = 0; i < count && a + i < s_.size(); ++i) {
+      s_[a + i] += float(amp * envelope.At(i) * s);
+      const double next = c * rc - s * rs;
+      s = s * rc + c * rs;
+      c = next;
+    }
+    return;
+  }
+  const double glide = std::pow(f1 / f0, 1.0 / (length * kRate));
+  double step = f0 / kRate, phase = 0;
+  for (size_t i = 0; i < count && a + i < s_.size(); ++i) {
+    phase += step;
+    phase -= std::floor(phase);
+    step *= glide;
+    s_[a + i] += float(amp * envelope.At(i) * Osc(wave, phase));
+  }
+}
+
+void Sound::Bell(double start, double length, double f, double amp, double decay) {
+  static constexpr double ratio[] = {1.0, 2.0, 3.01, 4.2};
+  static constexpr double gain[] = {1.0, 0.35, 0.12, 0.06};
+  for (int p = 0; p < 4; ++p) {
+    if (f * ratio[p] > kRate * 0.45) break;  // partials above the band would fold back
+    Tone(start, length, f * ratio[p], f * ratio[p], amp * gain[p], Env{0.002, decay / (1 + p), 0.03});
+  }
+}
+
+void Sound::Noise(double start, double length, double c0, double c1, double q, double amp, Env env) {
+  const size_t a = size_t(start * kRate), count = size_t(length * kRate);
+  if (count == 0 || c0 <= 0 || c1 <= 0 || q <= 0) return;
+  EnvelopeRun envelope(env, count);
+  const double sweep = std::pow(c1 / c0, 1.0 / (length * kRate));
+  double centre = c0, low = 0, band = 0;
+  for (size_t i = 0; i < count && a + i < s_.size(); ++i) {
+    // The state-variable filter is only stable with its centre well below the rate.
+    const double f = 2 * std::sin(kPi * std::min(centre, kRate * 0.2) / kRate);
+    centre *= sweep;
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 7;
+    seed_ ^= seed_ << 17;
+    const double x = double(seed_ >> 11) / double(1ull << 53) * 2 - 1;
+    low += f * band;
+    const double high = x - low - band / q;
+    band += f * high;
+    s_[a + i] += float(amp * envelope.At(i) * band);
+  }
+}
+
+void Sound::Arpeggio(double start, std::initializer_list<double> notes, double gap, double amp, double ring) {
+  double t = start;
+  size_t i = 0;
+  for (double note : notes) {
+    const bool last = ++i == notes.size();
+    const double len = last ? Seconds() - t : gap * 2.5;
+    Bell(t, std::max(0.02, len), Note(note), amp, last ? ring : gap * 1.6);
+    t += gap;
+  }
+}
+
+void Sound::Sparkle(double start, double span, int count, double amp, unsigned seed) {
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const double when = start + span * double(i) / count + 0.01 * ((seed >> 16) % 7);
+    const double note = n::C7 + double((seed >> 8) % 8) - 4;
+    Tone(when, 0.06, Note(note), Note(note), amp, Env{0.001, 0.02, 0.01});
+  }
+}
+
+void Sound::Normalise(double peak) {
+  float m = 0;
+  for (float v : s_) m = std::max(m, std::fabs(v));
+  if (m <= 0) return;
+  const float k = float(peak / m);
+  for (float& v : s_) v *= k;
+}
+
+std::shared_ptr<AudioClip> Sound::TakeClip(const std::string& name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = kRate;
+  clip->samples = std::move(s_);
+  s_.clear();
+  return clip;
+}
+
+}  // namespace engine::synth
