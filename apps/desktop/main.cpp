@@ -16,6 +16,10 @@
 #include "board/GameScene.h"
 #define BP_HAS_GAME_SCENE 1
 #endif
+#if __has_include("ui/GameServices.h")
+#include "ui/GameServices.h"
+#define BP_HAS_GAME_SERVICES 1
+#endif
 #if __has_include("demo/DemoScene.h")
 #include "demo/DemoScene.h"
 #define BP_HAS_DEMO_SCENE 1
@@ -108,6 +112,9 @@ int main(int argc, char** argv) {
   }
 
   const double engineMs = engine::MillisecondsSinceProcessStart();
+#ifdef BP_HAS_GAME_SERVICES
+  RegisterGameServices();  // sound recipes and the like, before the first scene
+#endif
 #ifdef BP_HAS_GAME_SCENE
   RegisterGameScenes();
 #endif

@@ -21,6 +21,10 @@
 #include "board/GameScene.h"
 #define BP_HAS_GAME_SCENE 1
 #endif
+#if __has_include("ui/GameServices.h")
+#include "ui/GameServices.h"
+#define BP_HAS_GAME_SERVICES 1
+#endif
 #if __has_include("demo/DemoScene.h")
 #include "demo/DemoScene.h"
 #define BP_HAS_DEMO_SCENE 1
@@ -86,6 +90,9 @@ Harness::Harness(Options options) : impl_(std::make_unique<Impl>(std::move(optio
   // still see the sizes a drawn run sees.
   if (!Atlas::IsLoaded()) Atlas::Load(o.assetsDir);
   if (!Font::Default()) Font::Load(o.assetsDir);
+#ifdef BP_HAS_GAME_SERVICES
+  RegisterGameServices();  // sound recipes and the like, before the first scene
+#endif
 #ifdef BP_HAS_GAME_SCENE
   RegisterGameScenes();
 #endif
