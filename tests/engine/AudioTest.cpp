@@ -11,6 +11,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Harness.h"
+#include "ui/AudioManager.h"
+#include "ui/GameServices.h"
 #include "ui/SoundRecipes.h"
 
 using namespace engine;
@@ -421,6 +423,22 @@ TEST_F(AudioScene, LibraryMakesRecipesLoadsFilesAndLogsAMissingOneOnce) {
   EXPECT_TRUE(Log::Contains("NoSuchSound.wav"));
   AudioLibrary::Clear();
   std::filesystem::remove_all(assets);
+}
+
+// The game's sound table (content) names only sounds the game's services can make.
+TEST(GameServicesSounds, TheGameSceneFindsEverySoundItsTableNames) {
+  RegisterGameServices();
+  Log::SetEcho(false);
+  Log::Clear();
+  Harness h;
+  ASSERT_TRUE(h.Ok());
+  ASSERT_NE(AudioManager::Instance, nullptr);
+  for (const auto& line : Log::Lines()) EXPECT_EQ(line.text.rfind("audio:", 0), std::string::npos) << line.text;
+  const auto* audio = AudioManager::Instance;
+  EXPECT_TRUE(audio->soundClick);
+  for (const SoundInfor* s : {&audio->PutItem, &audio->blockBack, &audio->Perfect, &audio->Gameover})
+    EXPECT_TRUE(s->Clip);
+  Log::SetEcho(true);
 }
 
 }  // namespace
