@@ -8,31 +8,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "../tests/engine/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
-
-class NullStorage : public Storage {
- public:
-  std::optional<std::string> Load(std::string*) override { return std::nullopt; }
-  bool Save(const std::string&, std::string*) override { return true; }
-  std::string MoveAside() override { return {}; }
-  std::string Describe() const override { return "memory"; }
-};
-class NullPlatform : public Platform {
- public:
-  double NowSeconds() override { return 0; }
-  Storage& GetStorage() override { return storage; }
-  bool OpenUrl(const std::string&) override { return true; }
-  void Quit() override {}
-  bool HasGl() const override { return false; }
-  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string&) override { return std::nullopt; }
-  const char* Name() const override { return "null"; }
-  NullStorage storage;
-};
 
 struct Spinner : Component {
   float speed = 90;

@@ -8,30 +8,11 @@
 #include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
-#include "engine/platform/Platform.h"
+#include "EngineFixture.h"
 
 using namespace engine;
 
 namespace {
-
-class FakeStorage : public Storage {
- public:
-  std::optional<std::string> Load(std::string*) override { return std::nullopt; }
-  bool Save(const std::string&, std::string*) override { return true; }
-  std::string MoveAside() override { return {}; }
-  std::string Describe() const override { return "memory"; }
-};
-class FakePlatform : public Platform {
- public:
-  double NowSeconds() override { return 0; }
-  Storage& GetStorage() override { return storage; }
-  bool OpenUrl(const std::string&) override { return true; }
-  void Quit() override {}
-  bool HasGl() const override { return false; }
-  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string&) override { return std::nullopt; }
-  const char* Name() const override { return "fake"; }
-  FakeStorage storage;
-};
 
 // Resets its own state on activation, as pooled classes do.
 struct Cell : Component {
@@ -42,8 +23,7 @@ struct Cell : Component {
   void OnEnable() override { hits = 0; }
 };
 
-struct CorePool : ::testing::Test {
-  FakePlatform platform;
+struct CorePool : EngineFixture {
   Node* home = nullptr;
   Node* board = nullptr;
   Prefab cellPrefab{"Cell", [](Node& root) {
@@ -52,18 +32,11 @@ struct CorePool : ::testing::Test {
                       root.CreateChild("Sprite");
                     }};
   void SetUp() override {
-    EngineConfig cfg;
-    cfg.seed = 1;
-    cfg.render = false;
-    ASSERT_TRUE(Engine::Init(platform, cfg));
-    Scene::Register("Empty", [](Scene&) {});
-    Scene::LoadNow("Empty");
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::SetUp());
     home = Scene::Current()->CreateNode("PoolHome");
     board = Scene::Current()->CreateNode("Board");
     board->localPosition = {10, 0, 0};
   }
-  void TearDown() override { Engine::Shutdown(); }
-  static void Frames(int n) { for (int i = 0; i < n; ++i) Engine::Frame(1.0 / 60.0); }
 };
 
 TEST_F(CorePool, TakenAgainCopyIsReusedWithResetState) {

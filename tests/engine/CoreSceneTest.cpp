@@ -12,32 +12,11 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
-#include "engine/platform/Platform.h"
+#include "EngineFixture.h"
 
 using namespace engine;
 
 namespace {
-
-// No GL, no disk: enough platform for the engine loop.
-class FakeStorage : public Storage {
- public:
-  std::optional<std::string> Load(std::string*) override { return bytes; }
-  bool Save(const std::string& b, std::string*) override { bytes = b; return true; }
-  std::string MoveAside() override { return {}; }
-  std::string Describe() const override { return "memory"; }
-  std::optional<std::string> bytes;
-};
-class FakePlatform : public Platform {
- public:
-  double NowSeconds() override { return 0; }
-  Storage& GetStorage() override { return storage; }
-  bool OpenUrl(const std::string&) override { return true; }
-  void Quit() override {}
-  bool HasGl() const override { return false; }
-  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string&) override { return std::nullopt; }
-  const char* Name() const override { return "fake"; }
-  FakeStorage storage;
-};
 
 std::vector<std::string> g_events;
 
@@ -57,19 +36,11 @@ class Recorder : public Component {
   bool logFrames = false;
 };
 
-struct CoreScene : ::testing::Test {
-  FakePlatform platform;
+struct CoreScene : EngineFixture {
   void SetUp() override {
     g_events.clear();
-    EngineConfig cfg;
-    cfg.seed = 1;
-    cfg.render = false;
-    ASSERT_TRUE(Engine::Init(platform, cfg));
-    Scene::Register("Empty", [](Scene&) {});
-    Scene::LoadNow("Empty");
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::SetUp());
   }
-  void TearDown() override { Engine::Shutdown(); }
-  static void Frames(int n) { for (int i = 0; i < n; ++i) Engine::Frame(1.0 / 60.0); }
   static Scene& S() { return *Scene::Current(); }
 };
 

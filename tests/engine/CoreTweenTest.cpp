@@ -10,46 +10,20 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class FakeStorage : public Storage {
- public:
-  std::optional<std::string> Load(std::string*) override { return std::nullopt; }
-  bool Save(const std::string&, std::string*) override { return true; }
-  std::string MoveAside() override { return {}; }
-  std::string Describe() const override { return "memory"; }
-};
-class FakePlatform : public Platform {
- public:
-  double NowSeconds() override { return 0; }
-  Storage& GetStorage() override { return storage; }
-  bool OpenUrl(const std::string&) override { return true; }
-  void Quit() override {}
-  bool HasGl() const override { return false; }
-  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string&) override { return std::nullopt; }
-  const char* Name() const override { return "fake"; }
-  FakeStorage storage;
-};
-
-struct CoreTween : ::testing::Test {
-  FakePlatform platform;
+struct CoreTween : EngineFixture {
+  CoreTween() : EngineFixture(3) {}
   Node* node = nullptr;
   void SetUp() override {
-    EngineConfig cfg;
-    cfg.seed = 3;
-    cfg.render = false;
-    ASSERT_TRUE(Engine::Init(platform, cfg));
-    Scene::Register("Empty", [](Scene&) {});
-    Scene::LoadNow("Empty");
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::SetUp());
     node = Scene::Current()->CreateNode("N");
   }
-  void TearDown() override { Engine::Shutdown(); }
-  static void Frames(int n) { for (int i = 0; i < n; ++i) Engine::Frame(1.0 / 60.0); }
 };
 
 TEST_F(CoreTween, ReachesExactEndAtDurationAndFiresCallbacksOnce) {
