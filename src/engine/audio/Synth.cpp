@@ -1,5 +1,5 @@
-// The synthesiser's voices. Glides and decays advance by one multiplication a sample instead
-// of a pow/exp each, so even the longest jingle is made well inside a frame.
+// The synthesiser's voices. Glides, decays and steady sines advance by a multiplication a
+// sample instead of a pow, exp or sin each, so even the longest jingle takes well under a frame.
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
@@ -13,36 +13,29 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The envelope, sample by sample.
-class EnvelopeRun {
- public:
-  EnvelopeRun(const Env& e, size_t count)
-      : attackSamples_(e.attack * kRate),
-        releaseSamples_(e.release * kRate),
-        count_(double(count)),
-        step_(std::exp(-1.0 / (e.decay * kRate))),
-        first_(std::exp(-(std::ceil(attackSamples_) - attackSamples_) / (e.decay * kRate))) {}
-
-  double At(size_t i) {
-    const double x = double(i);
-    double g;
-    if (x < attackSamples_) {
-      g = x / attackSamples_;
-    } else {
-      fall_ = started_ ? fall_ * step_ : first_;
-      started_ = true;
-      g = fall_;
-    }
-    const double left = count_ - x;
-    if (left < releaseSamples_) g *= left / releaseSamples_;
-    return g;
+// The envelope of a note of `count` samples into `out`, in three branch-free runs (attack,
+// fall, fall with the release fade). Returns how many samples are worth computing: past the
+// attack the envelope only falls, and below -100 dB of `scale` the rest is silence.
+size_t FillEnvelope(const Env& e, size_t count, double scale, std::vector<float>& out) {
+  out.resize(count);
+  const double attack = e.attack * kRate, release = e.release * kRate;
+  const size_t attackEnd = std::min(count, size_t(std::ceil(attack)));
+  const size_t releaseStart = std::max(attackEnd, size_t(std::max(0.0, std::floor(double(count) - release) + 1)));
+  size_t i = 0;
+  for (; i < attackEnd; ++i) out[i] = float(double(i) / attack);
+  const double step = std::exp(-1.0 / (e.decay * kRate));
+  double fall = std::exp(-(double(attackEnd) - attack) / (e.decay * kRate));
+  const double quiet = 1e-5 / std::max(scale, 1e-12);
+  for (; i < releaseStart; ++i, fall *= step) {
+    if (fall < quiet) return i;
+    out[i] = float(fall);
   }
-
- private:
-  double attackSamples_, releaseSamples_, count_, step_, first_;
-  double fall_ = 1;
-  bool started_ = false;
-};
+  for (; i < count; ++i, fall *= step) {
+    if (fall < quiet) return i;
+    out[i] = float(fall * (double(count) - double(i)) / release);
+  }
+  return count;
+}
 
 double Osc(Wave w, double phase) {
   switch (w) {
@@ -61,14 +54,16 @@ Sound::Sound(double seconds) : s_(size_t(std::max(0.0, seconds) * kRate), 0.f) {
 
 void Sound::Tone(double start, double length, double f0, double f1, double amp, Env env, Wave wave) {
   const size_t a = size_t(start * kRate), count = size_t(length * kRate);
-  if (count == 0 || f0 <= 0 || f1 <= 0) return;
-  EnvelopeRun envelope(env, count);
+  if (count == 0 || a >= s_.size() || f0 <= 0 || f1 <= 0) return;
+  const size_t end = std::min(FillEnvelope(env, count, amp, env_), s_.size() - a);
+  const float* g = env_.data();
+  float* out = s_.data() + a;
   if (wave == Wave::Sine && f0 == f1) {
     // A steady sine (bells, chords) turns a phasor instead of calling sin each sample.
     const double w = 2 * kPi * f0 / kRate, rc = std::cos(w), rs = std::sin(w);
     double c = rc, s = rs;
-    for (size_t i = 0; i < count && a + i < s_.size(); ++i) {
-      s_[a + i] += float(amp * envelope.At(i) * s);
+    for (size_t i = 0; i < end; ++i) {
+      out[i] += float(amp * g[i] * s);
       const double next = c * rc - s * rs;
       s = s * rc + c * rs;
       c = next;
@@ -77,11 +72,11 @@ void Sound::Tone(double start, double length, double f0, double f1, double amp, 
   }
   const double glide = std::pow(f1 / f0, 1.0 / (length * kRate));
   double step = f0 / kRate, phase = 0;
-  for (size_t i = 0; i < count && a + i < s_.size(); ++i) {
+  for (size_t i = 0; i < end; ++i) {
     phase += step;
     phase -= std::floor(phase);
     step *= glide;
-    s_[a + i] += float(amp * envelope.At(i) * Osc(wave, phase));
+    out[i] += float(amp * g[i] * Osc(wave, phase));
   }
 }
 
@@ -96,23 +91,29 @@ void Sound::Bell(double start, double length, double f, double amp, double decay
 
 void Sound::Noise(double start, double length, double c0, double c1, double q, double amp, Env env) {
   const size_t a = size_t(start * kRate), count = size_t(length * kRate);
-  if (count == 0 || c0 <= 0 || c1 <= 0 || q <= 0) return;
-  EnvelopeRun envelope(env, count);
+  if (count == 0 || a >= s_.size() || c0 <= 0 || c1 <= 0 || q <= 0) return;
+  const size_t end = std::min(FillEnvelope(env, count, amp * std::max(1.0, q), env_), s_.size() - a);
+  const float* g = env_.data();
   const double sweep = std::pow(c1 / c0, 1.0 / (length * kRate));
-  double centre = c0, low = 0, band = 0;
-  for (size_t i = 0; i < count && a + i < s_.size(); ++i) {
-    // The state-variable filter is only stable with its centre well below the rate.
-    const double f = 2 * std::sin(kPi * std::min(centre, kRate * 0.2) / kRate);
-    centre *= sweep;
+  auto next = [this] {
     seed_ ^= seed_ << 13;
     seed_ ^= seed_ >> 7;
     seed_ ^= seed_ << 17;
-    const double x = double(seed_ >> 11) / double(1ull << 53) * 2 - 1;
+    return double(seed_ >> 11) / double(1ull << 53) * 2 - 1;
+  };
+  double centre = c0, low = 0, band = 0;
+  size_t i = 0;
+  for (; i < end; ++i) {
+    // The state-variable filter is only stable with its centre well below the rate.
+    const double f = 2 * std::sin(kPi * std::min(centre, kRate * 0.2) / kRate);
+    centre *= sweep;
     low += f * band;
-    const double high = x - low - band / q;
+    const double high = next() - low - band / q;
     band += f * high;
-    s_[a + i] += float(amp * envelope.At(i) * band);
+    s_[a + i] += float(amp * g[i] * band);
   }
+  // The noise runs on through the faded part, so later layers draw what they always drew.
+  for (; i < count && a + i < s_.size(); ++i) next();
 }
 
 void Sound::Arpeggio(double start, std::initializer_list<double> notes, double gap, double amp, double ring) {

@@ -58,6 +58,7 @@ class Sound {
 
  private:
   std::vector<float> s_;
+  std::vector<float> env_;  // scratch: the current note's envelope
   std::uint64_t seed_ = 0x9E3779B97F4A7C15ull;  // fixed: the same recipe gives the same samples
 };
 
