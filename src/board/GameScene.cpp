@@ -26,6 +26,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
@@ -250,6 +251,105 @@ Node* BuildPieceTemplates(Scene& scene, const PieceSetData& pieces, std::vector<
   return holder;
 }
 
+// --- fitting the layout to the screen ---------------------------------------------------
+
+// The layout file places everything for a 16:9 screen (visible half-height 6.4). The camera
+// keeps the visible width, so other shapes show more or less height: the header then follows
+// the top edge and the slots with their hints the bottom edge, and the board stays where the
+// file puts it while that leaves room, else it sits between them. Short screens tighten the
+// hint lines, then the header, then the gaps; the board is never overlapped, so on the very
+// shortest the header's top leaves the screen rather than covering the board.
+struct FitRules {
+  float referenceHalfHeight = 6.4f;
+  float headerBarBelowTop = 1.2f, headerBarHeight = 2.4f;
+  float headerDepth = 2.4f;  // top edge to the header's lower edge
+  float headerMinScale = 0.7f;
+  Vec2 hintLead{0.3f, 0.26f};   // slot bottom to the first hint line: roomy, tight
+  Vec2 hintStep{0.36f, 0.32f};  // first to second hint line
+  float hintMinBand = 0.76f;    // slot bottom to the bottom edge, at its tightest
+  Vec2 boardGap{0.12f, 0.04f};  // board to header and to slots: at least, at the tightest
+  float tallInset = 0.3f, tallInsetMax = 0.45f;  // margin at each edge from the extra height
+};
+
+FitRules LoadFitRules() {
+  FitRules r;
+  auto text = GameContent::ReadText("layout.json");
+  Json doc;
+  if (!text || !ParseJson(*text, doc) || !doc.is_object() || !doc.contains("screenFit")) return r;
+  const Json& f = doc["screenFit"];
+  auto num = [&](const char* key, float& out) {
+    if (!f.contains(key)) return;
+    if (f[key].is_number())
+      out = f[key].get<float>();
+    else
+      Log::Error(std::string("layout.json: screenFit.") + key + " is not a number; the default is used");
+  };
+  auto pair = [&](const char* key, Vec2& out) {
+    if (!f.contains(key)) return;
+    const Json& v = f[key];
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
+      out = Vec2(v[0].get<float>(), v[1].get<float>());
+    else
+      Log::Error(std::string("layout.json: screenFit.") + key + " is not [a, b]; the default is used");
+  };
+  num("referenceHalfHeight", r.referenceHalfHeight);
+  num("headerBarBelowTop", r.headerBarBelowTop);
+  num("headerBarHeight", r.headerBarHeight);
+  num("headerDepth", r.headerDepth);
+  num("headerMinScale", r.headerMinScale);
+  pair("hintLead", r.hintLead);
+  pair("hintStep", r.hintStep);
+  num("hintMinBand", r.hintMinBand);
+  pair("boardGap", r.boardGap);
+  num("tallInset", r.tallInset);
+  num("tallInsetMax", r.tallInsetMax);
+  return r;
+}
+
+struct FittedLayout {
+  float headerTop = 0;    // y of the header's anchor (the top edge, less a margin on tall screens)
+  float headerScale = 1;  // the header group shrinks about its anchor
+  float boardY = 0;
+  float slotsY = 0;
+  float hintY = 0, hint2Y = 0;
+};
+
+FittedLayout FitLayout(const GameLayoutData& layout, const FitRules& r, float halfHeight) {
+  FittedLayout out;
+  const float ref = r.referenceHalfHeight, half = layout.boardPanelSize * 0.5f, slotHalf = layout.slotSize.y * 0.5f;
+  const float inset = std::clamp((halfHeight - ref) * r.tallInset, 0.0f, r.tallInsetMax);
+  const float top = halfHeight - inset, bottom = -halfHeight + inset;
+  // Slot bottom to the bottom edge, as the file has it on the reference screen.
+  const float band = std::max(layout.slots[0].y - slotHalf + ref, r.hintMinBand);
+  const float bandCut = band - r.hintMinBand;
+  const float headerCut = r.headerDepth * (1 - std::clamp(r.headerMinScale, 0.1f, 1.0f));
+  const float gapCut = 2 * std::max(r.boardGap.x - r.boardGap.y, 0.0f);
+  // Height the column lacks at the roomy sizes, taken from the hints, the header, the gaps.
+  float shortBy = (r.headerDepth + r.boardGap.x + layout.boardPanelSize + r.boardGap.x + 2 * slotHalf + band) -
+                  (top - bottom);
+  auto take = [&shortBy](float most) {
+    float t = std::clamp(shortBy, 0.0f, most);
+    shortBy -= t;
+    return t;
+  };
+  const float bandNow = band - take(bandCut);
+  const float t = bandCut > 0 ? (band - bandNow) / bandCut : 0;
+  out.headerScale = 1 - take(headerCut) / r.headerDepth;
+  const float gap = r.boardGap.x - take(gapCut) * 0.5f;
+
+  out.slotsY = bottom + bandNow + slotHalf;
+  const float headerBottom = top - r.headerDepth * out.headerScale;
+  const float lo = out.slotsY + slotHalf + gap + half, hi = headerBottom - gap - half;
+  out.boardY = lo <= hi ? std::clamp(layout.boardCenter.y, lo, hi) : lo;
+  // Still short: the header keeps clear of the board and its top goes past the edge.
+  out.headerTop = top + std::max(lo - hi, 0.0f);
+  const float lead = r.hintLead.x + (r.hintLead.y - r.hintLead.x) * t;
+  const float step = r.hintStep.x + (r.hintStep.y - r.hintStep.x) * t;
+  out.hintY = out.slotsY - slotHalf - lead;
+  out.hint2Y = out.hintY - step;
+  return out;
+}
+
 void BuildGameScene(Scene& scene) {
   GameLayoutData layout = GameContent::LoadLayout();
   PieceSetData pieces;
@@ -261,6 +361,9 @@ void BuildGameScene(Scene& scene) {
   float w = static_cast<float>(Engine::ScreenWidth()), h = static_cast<float>(Engine::ScreenHeight());
   float ratio = (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
   float halfHeight = 6.4f * ratio / 1.7777778f;
+  const FitRules rules = LoadFitRules();
+  const FittedLayout fit = FitLayout(layout, rules, halfHeight);
+  const float ref = rules.referenceHalfHeight;
 
   // --- camera -------------------------------------------------------------------------
   Node* camNode = scene.CreateNode("Main Camera");
@@ -276,9 +379,14 @@ void BuildGameScene(Scene& scene) {
   // --- background and header ----------------------------------------------------------
   Node* bg = scene.CreateNode("Background");
   AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0, Vec2(7.6f, halfHeight * 2 + 0.4f));
-  Node* header = scene.CreateNode("HeaderBar");
-  header->localPosition = Vec3(0, layout.scoreLabel.y + 0.45f, 0);
-  AddSprite(header, "header_bar", DataStatic::SORT_BACKGROUND, 1, Vec2(7.2f, 2.5f));
+  // The header's parts hang from its anchor by their distance from the reference top edge.
+  Node* header = scene.CreateNode("Header");
+  header->localPosition = Vec3(0, fit.headerTop, 0);
+  header->localScale = Vec3(fit.headerScale, fit.headerScale, 1);
+  auto fromTop = [ref](Vec2 p) { return Vec3(p.x, p.y - ref, 0); };
+  Node* headerBar = header->CreateChild("HeaderBar");
+  headerBar->localPosition = Vec3(0, -rules.headerBarBelowTop, 0);
+  AddSprite(headerBar, "header_bar", DataStatic::SORT_BACKGROUND, 1, Vec2(7.0f, rules.headerBarHeight));
 
   // --- audio ---------------------------------------------------------------------------
   Node* audioNode = scene.CreateNode("AudioManager");
@@ -299,15 +407,17 @@ void BuildGameScene(Scene& scene) {
 
   // --- board ---------------------------------------------------------------------------
   Node* board = scene.CreateNode("BoardContainer");
-  board->localPosition = Vec3(layout.boardCenter.x, layout.boardCenter.y, 0);
+  board->localPosition = Vec3(layout.boardCenter.x, fit.boardY, 0);
   Node* panel = board->CreateChild("BoardPanel");
   AddSprite(panel, "board_bg", DataStatic::SORT_BOARD, 0, Vec2(layout.boardPanelSize, layout.boardPanelSize));
 
   // --- spawn slots ----------------------------------------------------------------------
+  // One row following the bottom edge; each slot keeps its height in the row from the file.
   Node* slots = scene.CreateNode("SpawnSlots");
+  slots->localPosition = Vec3(0, fit.slotsY, 0);
   std::vector<Node*> slotNodes;
   for (int i = 0; i < 3; ++i) {
-    Vec2 p = layout.slots[i];
+    Vec2 p = layout.slots[i] - Vec2(0, layout.slots[0].y);
     Node* slotBg = slots->CreateChild("SlotBg" + std::to_string(i));
     slotBg->localPosition = Vec3(p.x, p.y, 0);
     AddSprite(slotBg, "slot_bg", DataStatic::SORT_BOARD, 0, layout.slotSize);
@@ -320,22 +430,22 @@ void BuildGameScene(Scene& scene) {
   }
 
   // --- score labels ----------------------------------------------------------------------
-  Node* scoreNode = scene.CreateNode("ScoreText");
-  scoreNode->localPosition = Vec3(layout.scoreLabel.x, layout.scoreLabel.y, 0);
+  Node* scoreNode = header->CreateChild("ScoreText");
+  scoreNode->localPosition = fromTop(layout.scoreLabel);
   auto* scoreLabel = AddLabel(scoreNode, "0", layout.scoreFontSize, Color::White(), 1);
   scoreLabel->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.7f);
   scoreLabel->outline = 0.08f;
-  Node* bestNode = scene.CreateNode("BestScoreText");
-  bestNode->localPosition = Vec3(layout.bestLabel.x + 0.25f, layout.bestLabel.y, 0);
+  Node* bestNode = header->CreateChild("BestScoreText");
+  bestNode->localPosition = fromTop(layout.bestLabel + Vec2(0.25f, 0));
   auto* bestLabel = AddLabel(bestNode, "0", layout.bestFontSize, Color(1.0f, 0.85f, 0.35f, 1), 1);
   bestLabel->align = TextAlign::Left;
-  Node* crown = scene.CreateNode("Crown");
-  crown->localPosition = Vec3(layout.bestLabel.x - 0.2f, layout.bestLabel.y, 0);
+  Node* crown = header->CreateChild("Crown");
+  crown->localPosition = fromTop(layout.bestLabel - Vec2(0.2f, 0));
   AddSprite(crown, "crown", DataStatic::SORT_UI, 0, Vec2(0.5f, 0.5f));
 
   // --- rotate controls and hints ------------------------------------------------------------
-  Node* rotateControl = scene.CreateNode("GetMoreRotate");
-  rotateControl->localPosition = Vec3(layout.rotateButton.x, layout.rotateButton.y, 0);
+  Node* rotateControl = header->CreateChild("GetMoreRotate");
+  rotateControl->localPosition = fromTop(layout.rotateButton);
   auto* rotateAnim = rotateControl->AddComponent<Animator>();
   {
     auto clip = std::make_shared<AnimationClip>();
@@ -363,18 +473,17 @@ void BuildGameScene(Scene& scene) {
   auto [btnOn, txtOn] = makeRotateButton("BtnRotateOn", true);
   auto [btnOff, txtOff] = makeRotateButton("BtnRotateOff", false);
 
-  float hintY = layout.slots[0].y - 1.55f;
   Node* tapHint = scene.CreateNode("TapTheBlockToRotate");
-  tapHint->localPosition = Vec3(0, hintY, 0);
+  tapHint->localPosition = Vec3(0, fit.hintY, 0);
   AddLabel(tapHint, "Tap a piece to turn it", 0.36f, Color(0.85f, 0.9f, 1, 0.9f), 2);
   tapHint->SetActive(false);
   Node* hiddenHint = scene.CreateNode("TheHiddenBlockCanBeRotated");
-  hiddenHint->localPosition = Vec3(0, hintY - 0.45f, 0);
+  hiddenHint->localPosition = Vec3(0, fit.hint2Y, 0);
   AddLabel(hiddenHint, "A faded piece may fit once turned", 0.32f, Color(1, 0.8f, 0.5f, 0.9f), 2);
   hiddenHint->SetActive(false);
 
   Node* gameOverNotice = scene.CreateNode("GameOverNotice");
-  gameOverNotice->localPosition = Vec3(layout.boardCenter.x, layout.boardCenter.y, 0);
+  gameOverNotice->localPosition = Vec3(layout.boardCenter.x, fit.boardY, 0);
   {
     Node* title = gameOverNotice->CreateChild("Title");
     title->localPosition = Vec3(0, 0.45f, 0);
