@@ -7,6 +7,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -16,17 +17,6 @@
 namespace engine {
 
 namespace {
-
-void Guarded(const std::function<void()>& f, const char* what) {
-  if (!f) return;
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + " failed");
-  }
-}
 
 const std::string kNoState;
 
@@ -219,7 +209,7 @@ void Animator::Advance(float dt) {
   auto cb = std::move(onEnd_);
   onEnd_ = {};
   current_ = nullptr;
-  Guarded(cb, "animation end handler");
+  Guarded("animation end handler", cb);
 }
 
 void Animator::OnFrame() { Advance(realTime ? Time::unscaledDeltaTime : Time::deltaTime); }

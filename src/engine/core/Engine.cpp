@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -31,17 +32,6 @@ struct EngineState {
 EngineState& State() {
   static EngineState s;
   return s;
-}
-
-template <class F>
-void Guard(const char* phase, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(phase) + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(phase) + " failed: unknown exception");
-  }
 }
 
 std::uint64_t FreshSeed(Platform& platform) {
@@ -94,23 +84,23 @@ void Engine::Frame(double realSeconds) {
   // Keeps voices moving when no device pulls the mixer (no audio device, or a browser
   // before its first touch), so finished sounds free their sources.
   Mixer::Tick(realSeconds);
-  Guard("input", [] { Input::BeginFrame(); });
+  Guarded("input", [] { Input::BeginFrame(); });
   if (Scene* scene = Scene::Current()) {
     scene->RunStarts();
     scene->RunFrame();
     scene->ResumeRoutines();
-    Guard("tweens", [] { TweenManager::Update(Time::deltaTime, Time::unscaledDeltaTime); });
-    Guard("physics", [] { Physics2D::Step(Time::deltaTime); });
+    Guarded("tweens", [] { TweenManager::Update(Time::deltaTime, Time::unscaledDeltaTime); });
+    Guarded("physics", [] { Physics2D::Step(Time::deltaTime); });
     scene->RunLateFrame();
-    if (s.renderer) Guard("render", [&] { s.renderer->Draw(*scene); });
+    if (s.renderer) Guarded("render", [&] { s.renderer->Draw(*scene); });
     scene->ResumeEndOfFrame();
     scene->FlushDestroyed();
   } else {
-    Guard("tweens", [] { TweenManager::Update(Time::deltaTime, Time::unscaledDeltaTime); });
-    Guard("physics", [] { Physics2D::Step(Time::deltaTime); });
+    Guarded("tweens", [] { TweenManager::Update(Time::deltaTime, Time::unscaledDeltaTime); });
+    Guarded("physics", [] { Physics2D::Step(Time::deltaTime); });
   }
   s.inFrame = false;
-  Guard("scene load", [] { Scene::LoadPending(); });
+  Guarded("scene load", [] { Scene::LoadPending(); });
 }
 
 void Engine::Pause(bool paused) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
@@ -158,7 +159,7 @@ void Node::PropagateActivation(bool becameActive) {
         if (scene_) scene_->ComponentBecameActive(c);
       } else if (c->enabledCalled_) {
         c->enabledCalled_ = false;
-        try { c->OnDisable(); } catch (const std::exception& e) { Log::Error(std::string("OnDisable: ") + e.what()); }
+        Guarded("OnDisable", [c] { c->OnDisable(); });
       }
     }
   }
@@ -280,7 +281,7 @@ void Component::SetEnabled(bool enabled) {
     node_->scene_->ComponentBecameActive(this);
   } else if (enabledCalled_) {
     enabledCalled_ = false;
-    try { OnDisable(); } catch (const std::exception& e) { Log::Error(std::string("OnDisable: ") + e.what()); }
+    Guarded("OnDisable", [this] { OnDisable(); });
   }
 }
 

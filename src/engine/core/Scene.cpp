@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Time.h"
@@ -26,18 +27,6 @@ struct SceneRegistry {
 SceneRegistry& Reg() {
   static SceneRegistry r;
   return r;
-}
-
-// A failing hook is logged and the frame goes on.
-template <class F>
-void Guard(const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(hook) + " failed: unknown exception");
-  }
 }
 
 // Float sums of frame steps land a hair short of the target: 12 steps of 1/60 may be
@@ -142,7 +131,7 @@ void Scene::LoadNow(const std::string& name) {
   reg.current = std::move(fresh);
   Scene& scene = *reg.current;
   scene.building_ = true;
-  Guard("scene builder", [&] { builder(scene); });
+  Guarded("scene builder", [&] { builder(scene); });
   scene.building_ = false;
   scene.CreateHooks(scene.root_.get());
   reg.loading = false;
@@ -210,11 +199,11 @@ void Scene::CreateHooks(Node* n) {
 void Scene::ComponentBecameActive(Component* c) {
   if (!c->created_) {
     c->created_ = true;
-    Guard("OnCreate", [c] { c->OnCreate(); });
+    Guarded("OnCreate", [c] { c->OnCreate(); });
   }
   if (c->enabled_ && !c->enabledCalled_ && c->node_->ActiveInHierarchy()) {
     c->enabledCalled_ = true;
-    Guard("OnEnable", [c] { c->OnEnable(); });
+    Guarded("OnEnable", [c] { c->OnEnable(); });
     if (!c->started_) pendingStart_.push_back(c);
   }
 }
@@ -257,7 +246,7 @@ void Scene::DestroyTree(Node* top) {
     for (auto& c : n->components_) {
       Component* raw = c.get();
       if (!pendingStart_.empty()) std::erase(pendingStart_, raw);
-      if (raw->created_) Guard("OnDestroy", [raw] { raw->OnDestroy(); });
+      if (raw->created_) Guarded("OnDestroy", [raw] { raw->OnDestroy(); });
     }
   }
   Node* parent = top->parent_;
@@ -295,7 +284,7 @@ void Scene::RunStarts() {
   for (Component* c : list) {
     if (c->started_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
-    Guard("OnStart", [c] { c->OnStart(); });
+    Guarded("OnStart", [c] { c->OnStart(); });
   }
 }
 
@@ -314,7 +303,7 @@ void Scene::ForActive(F&& f) {
   list.clear();
   CollectActive(list);
   for (Component* c : list)
-    if (c->started_ && c->IsActiveAndEnabled()) Guard("frame hook", [&] { f(c); });
+    if (c->started_ && c->IsActiveAndEnabled()) Guarded("frame hook", [&] { f(c); });
   list.swap(scratch_);
 }
 
@@ -322,7 +311,7 @@ void Scene::BroadcastPause(bool paused) {
   std::vector<Component*> list;
   CollectActive(list);
   for (Component* c : list)
-    if (c->created_) Guard("OnAppPause", [c, paused] { c->OnAppPause(paused); });
+    if (c->created_) Guarded("OnAppPause", [c, paused] { c->OnAppPause(paused); });
 }
 
 namespace {

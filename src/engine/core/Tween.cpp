@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -63,19 +62,6 @@ TweenState& State() {
   return s;
 }
 
-template <class F>
-void Guard(const char* what, F&& f) {
-  if constexpr (std::is_constructible_v<bool, F&>) {
-    if (!f) return;
-  }
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("tween ") + what + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string("tween ") + what + " failed");
-  }
-}
 }  // namespace
 
 // --- Tween ----------------------------------------------------------------------------
@@ -91,13 +77,13 @@ void Tween::Complete() {
   if (dead_) return;
   if (!started_) {
     started_ = true;
-    Guard("start", begin_);
-    Guard("OnStart", onStart_);
+    Guarded("tween start", begin_);
+    Guarded("tween OnStart", onStart_);
   }
   dead_ = true;  // before the callbacks, so a callback that kills the target is harmless
-  if (apply_) Guard("apply", [this] { apply_(1.0f); });
-  Guard("OnUpdate", onUpdate_);
-  Guard("OnComplete", onComplete_);
+  if (apply_) Guarded("tween apply", [this] { apply_(1.0f); });
+  Guarded("tween OnUpdate", onUpdate_);
+  Guarded("tween OnComplete", onComplete_);
 }
 
 // --- TweenManager ---------------------------------------------------------------------
@@ -124,8 +110,8 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     if (!t->started_) {
       if (t->elapsed_ + 1e-6f < t->delay_) continue;
       t->started_ = true;
-      Guard("start", t->begin_);
-      Guard("OnStart", t->onStart_);
+      Guarded("tween start", t->begin_);
+      Guarded("tween OnStart", t->onStart_);
       if (t->dead_) continue;
     }
     float local = t->elapsed_ - t->delay_;
@@ -152,8 +138,8 @@ void TweenManager::Update(float gameDelta, float realDelta) {
       continue;
     }
     const float eased = Evaluate(t->ease_, phase);
-    if (t->apply_) Guard("apply", [&] { t->apply_(eased); });
-    Guard("OnUpdate", t->onUpdate_);
+    if (t->apply_) Guarded("tween apply", [&] { t->apply_(eased); });
+    Guarded("tween OnUpdate", t->onUpdate_);
   }
   --s.updating;
   if (s.updating == 0)

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <exception>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
 
@@ -43,17 +42,6 @@ struct State {
 State& S() {
   static State* s = new State;
   return *s;
-}
-
-void Guarded(const std::function<void()>& f, const char* what) {
-  if (!f) return;
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + " failed");
-  }
 }
 
 bool IsPrimary(const State& s, const Event& e) {
@@ -139,12 +127,12 @@ void Input::RouteButtons() {
     const Vec2 world = Input::PointerWorld();
     const bool over = b->interactable && b->IsActiveAndEnabled() && b->ContainsWorld(world);
     auto onRelease = b->onRelease;
-    Guarded(onRelease, "button release handler");
+    Guarded("button release handler", onRelease);
     // The release handler may have switched the button off or removed it: the registry,
     // not the button, says whether it is still there to be clicked.
     if (over && std::find(s.buttons.begin(), s.buttons.end(), b) != s.buttons.end()) {
       auto listeners = b->onClick;  // a listener may rebind the button's listeners
-      for (auto& f : listeners) Guarded(f, "button click handler");
+      for (auto& f : listeners) Guarded("button click handler", f);
     }
   }
   if (s.pressed && Camera::Main()) {
@@ -152,7 +140,7 @@ void Input::RouteButtons() {
       b->pressed_ = true;
       s.pressedButton = b;
       auto onPress = b->onPress;
-      Guarded(onPress, "button press handler");
+      Guarded("button press handler", onPress);
     }
   }
 }
@@ -246,7 +234,7 @@ bool Button::ContainsWorld(Vec2 world) const {
 
 void Button::Click() {
   auto listeners = onClick;
-  for (auto& f : listeners) Guarded(f, "button click handler");
+  for (auto& f : listeners) Guarded("button click handler", f);
 }
 
 void Button::OnEnable() {

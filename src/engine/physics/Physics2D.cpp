@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <set>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -164,15 +163,7 @@ void SendTriggerEnter(Node* node, Collider2D* other) {
   std::vector<Component*> targets;
   for (const auto& comp : node->Components())
     if (comp->Enabled()) targets.push_back(comp.get());
-  for (Component* comp : targets) {
-    try {
-      comp->OnTriggerEnter(other);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("trigger handler failed: ") + e.what());
-    } catch (...) {
-      Log::Error("trigger handler failed");
-    }
-  }
+  for (Component* comp : targets) Guarded("trigger handler", [&] { comp->OnTriggerEnter(other); });
 }
 
 }  // namespace
