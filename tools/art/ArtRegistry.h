@@ -1,5 +1,5 @@
 // The sprite registry of the art tool: each art file registers the sprites it draws, and the
-// tool paints them all into one atlas page. A sprite's world size is pixels / pixelsPerUnit.
+// tool paints them into atlas.png (every sprite) and atlas-game.png (all but the demo's). A sprite's world size is pixels / pixelsPerUnit.
 //
 //   ART_SPRITES(RegisterDemoArt) {
 //     RegisterArt({"gem", 96, 96, 100.f, [](Canvas& c) { c.Fill(sdf::Circle(48, 48, 40), RGBA::Hex(0x40C0FF)); }});
@@ -16,6 +16,9 @@ struct ArtSprite {
   int w, h;          // pixels
   float pixelsPerUnit;
   std::function<void(Canvas&)> draw;  // paints into a cleared w x h canvas
+  // Only the engine demo scene draws it: left off the game's own page (atlas-game), which
+  // is what the web game downloads.
+  bool demoOnly = false;
 };
 
 // Adds a sprite; a second sprite of the same name replaces the first (and is reported).

@@ -12,22 +12,7 @@
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
-// zlib's deflate at its best level packs the page smaller than stb's own (the web payload).
-#include <zlib.h>
-static unsigned char* DeflateBest(unsigned char* data, int len, int* outLen, int /*quality*/) {
-  uLongf size = compressBound(uLong(len));
-  auto* out = static_cast<unsigned char*>(std::malloc(size));
-  if (out && compress2(out, &size, data, uLong(len), Z_BEST_COMPRESSION) == Z_OK) {
-    *outLen = int(size);
-    return out;
-  }
-  std::free(out);
-  *outLen = 0;
-  return nullptr;
-}
-#define STBIW_ZLIB_COMPRESS DeflateBest
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "PngWriter.h"
 
 #include "ArtRegistry.h"
 
@@ -70,6 +55,9 @@ static void AddBuiltinArt() {
 
 namespace {
 
+// Levels kept per channel: 64 colour and 128 alpha levels look the same as 256 on the
+// painted sprites (compared on screenshots) and deflate a fifth smaller.
+constexpr int kColourBits = 6, kAlphaBits = 7;
 constexpr int kPad = 2;  // pixels around each sprite; its edge pixels are copied into them
 
 struct Painted {
@@ -78,16 +66,16 @@ struct Painted {
   int x = 0, y = 0;
 };
 
-bool Pack(std::vector<Painted>& items, int size) {
+bool Pack(std::vector<Painted>& items, int width, int height) {
   std::vector<stbrp_rect> rects(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     rects[i].id = int(i);
     rects[i].w = items[i].art->w + kPad * 2;
     rects[i].h = items[i].art->h + kPad * 2;
   }
-  std::vector<stbrp_node> nodes(size_t(size) * 2);
+  std::vector<stbrp_node> nodes(size_t(width) * 2);
   stbrp_context ctx;
-  stbrp_init_target(&ctx, size, size, nodes.data(), int(nodes.size()));
+  stbrp_init_target(&ctx, width, height, nodes.data(), int(nodes.size()));
   if (!stbrp_pack_rects(&ctx, rects.data(), int(rects.size()))) return false;
   for (auto& r : rects) {
     items[size_t(r.id)].x = r.x + kPad;
@@ -98,16 +86,53 @@ bool Pack(std::vector<Painted>& items, int size) {
 
 // Copies the sprite and extrudes its border pixels into the padding, so bilinear filtering
 // at the sprite's edge never reads a neighbour.
-void Blit(std::vector<std::uint8_t>& page, int size, const Painted& p) {
+void Blit(std::vector<std::uint8_t>& page, int width, int height, const Painted& p) {
   const int w = p.art->w, h = p.art->h;
   for (int y = -kPad; y < h + kPad; ++y)
     for (int x = -kPad; x < w + kPad; ++x) {
       int sx = std::min(std::max(x, 0), w - 1), sy = std::min(std::max(y, 0), h - 1);
       int dx = p.x + x, dy = p.y + y;
-      if (dx < 0 || dy < 0 || dx >= size || dy >= size) continue;
-      std::memcpy(&page[(size_t(dy) * size_t(size) + size_t(dx)) * 4], &p.rgba[(size_t(sy) * size_t(w) + size_t(sx)) * 4],
+      if (dx < 0 || dy < 0 || dx >= width || dy >= height) continue;
+      std::memcpy(&page[(size_t(dy) * size_t(width) + size_t(dx)) * 4], &p.rgba[(size_t(sy) * size_t(w) + size_t(sx)) * 4],
                   4);
     }
+}
+
+// Packs, paints and writes OUT_DIR/STEM.png + STEM.json; false (and reported) on failure.
+bool WritePage(std::vector<Painted>& items, const std::string& out, const std::string& stem) {
+  // The smallest page, square or twice as wide as high, that holds every sprite: empty
+  // page costs little gzipped but its upload and memory are paid on every phone.
+  int width = 256, height = 256;
+  while (width <= 2048 && !Pack(items, width, height)) {
+    if (width == height) width *= 2;
+    else height *= 2;
+  }
+  if (width > 2048) {
+    std::fprintf(stderr, "art_tool: the sprites do not fit a 2048x2048 page\n");
+    return false;
+  }
+
+  std::vector<std::uint8_t> page(size_t(width) * size_t(height) * 4, 0);
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (const Painted& p : items) {
+    Blit(page, width, height, p);
+    json[p.art->name] = {{"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", p.art->pixelsPerUnit}};
+  }
+
+  png_writer::Quantize(page, kColourBits, kAlphaBits);
+  const std::string png = out + "/" + stem + ".png", js = out + "/" + stem + ".json";
+  if (!png_writer::Write(png, width, height, 4, page)) {
+    std::fprintf(stderr, "art_tool: cannot write %s\n", png.c_str());
+    return false;
+  }
+  std::ofstream f(js);
+  f << json.dump() << "\n";
+  if (!f) {
+    std::fprintf(stderr, "art_tool: cannot write %s\n", js.c_str());
+    return false;
+  }
+  std::printf("art_tool: %zu sprites on a %dx%d page -> %s\n", items.size(), width, height, png.c_str());
+  return true;
 }
 
 }  // namespace
@@ -131,32 +156,10 @@ int main(int argc, char** argv) {
     items.push_back({&art, canvas.ToRGBA8()});
   }
 
-  int size = 256;
-  while (size <= 2048 && !Pack(items, size)) size *= 2;
-  if (size > 2048) {
-    std::fprintf(stderr, "art_tool: the sprites do not fit a 2048x2048 page\n");
-    return 1;
-  }
-
-  std::vector<std::uint8_t> page(size_t(size) * size_t(size) * 4, 0);
-  nlohmann::ordered_json json = nlohmann::ordered_json::object();
-  for (const Painted& p : items) {
-    Blit(page, size, p);
-    json[p.art->name] = {{"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", p.art->pixelsPerUnit}};
-  }
-
-  stbi_write_png_compression_level = 9;
-  const std::string png = out + "/atlas.png", js = out + "/atlas.json";
-  if (!stbi_write_png(png.c_str(), size, size, 4, page.data(), size * 4)) {
-    std::fprintf(stderr, "art_tool: cannot write %s\n", png.c_str());
-    return 1;
-  }
-  std::ofstream f(js);
-  f << json.dump(1) << "\n";
-  if (!f) {
-    std::fprintf(stderr, "art_tool: cannot write %s\n", js.c_str());
-    return 1;
-  }
-  std::printf("art_tool: %zu sprites on a %dx%d page -> %s\n", items.size(), size, size, png.c_str());
+  // Native builds and the web demo read atlas; the web game ships atlas-game alone.
+  std::vector<Painted> game;
+  for (const Painted& p : items)
+    if (!p.art->demoOnly) game.push_back(p);
+  if (!WritePage(items, out, "atlas") || !WritePage(game, out, "atlas-game")) return 1;
   return 0;
 }

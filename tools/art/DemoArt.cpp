@@ -1,9 +1,16 @@
 // Sprites of the engine demo scene: a rounded tile, a gem, a star and a soft background.
 #include "ArtRegistry.h"
 
+namespace {
+void RegisterDemo(ArtSprite sprite) {
+  sprite.demoOnly = true;
+  RegisterArt(std::move(sprite));
+}
+}  // namespace
+
 ART_SPRITES(RegisterDemoArt) {
   // A raised rounded tile: shadow, gradient body, bevelled rim, glossy top.
-  RegisterArt({"demo_tile", 128, 128, 128.f, [](Canvas& c) {
+  RegisterDemo({"demo_tile", 128, 128, 128.f, [](Canvas& c) {
                  Sdf body = sdf::RoundRect(64, 62, 54, 54, 18);
                  c.DropShadow(body, 0, 4, 5, RGBA(0, 0, 0, 0.45f));
                  c.Fill(body, paint::Vertical(8, RGBA::Hex(0x5AA8FF), 116, RGBA::Hex(0x2560D8)));
@@ -12,7 +19,7 @@ ART_SPRITES(RegisterDemoArt) {
                }});
 
   // A cut gem: a hexagon with facets lit from the top left.
-  RegisterArt({"demo_gem", 96, 96, 120.f, [](Canvas& c) {
+  RegisterDemo({"demo_gem", 96, 96, 120.f, [](Canvas& c) {
                  Sdf gem = sdf::RegularPolygon(48, 48, 42, 6, 30);
                  c.Glow(gem, 6, RGBA::Hex(0xFF60C0, 0.6f));
                  c.Fill(gem, paint::Linear(16, 10, RGBA::Hex(0xFF9AD8), 80, 88, RGBA::Hex(0xB0106A)));
@@ -26,7 +33,7 @@ ART_SPRITES(RegisterDemoArt) {
                }});
 
   // A five-pointed gold star with a soft rim.
-  RegisterArt({"demo_star", 96, 96, 120.f, [](Canvas& c) {
+  RegisterDemo({"demo_star", 96, 96, 120.f, [](Canvas& c) {
                  Sdf star = sdf::Offset(sdf::Star(48, 50, 42, 19, 5), -2);
                  c.DropShadow(star, 0, 3, 4, RGBA(0, 0, 0, 0.35f));
                  c.Fill(star, paint::Radial(42, 40, 46, RGBA::Hex(0xFFF3A0), RGBA::Hex(0xF2A000)));
@@ -34,14 +41,14 @@ ART_SPRITES(RegisterDemoArt) {
                }});
 
   // A soft vertical wash with a glow near the top, stretched over the whole view.
-  RegisterArt({"demo_background", 64, 128, 10.f, [](Canvas& c) {
+  RegisterDemo({"demo_background", 64, 128, 10.f, [](Canvas& c) {
                  c.Fill(sdf::RoundRect(32, 64, 40, 80, 0), paint::Vertical(0, RGBA::Hex(0x263A78), 128, RGBA::Hex(0x0E1330)));
                  c.Fill(sdf::Circle(32, 30, 60), paint::Radial(32, 30, 60, RGBA(0.55f, 0.6f, 1, 0.35f), RGBA(0.55f, 0.6f, 1, 0)),
                         Blend::Screen);
                }});
 
   // A pill-shaped button face.
-  RegisterArt({"demo_button", 192, 80, 100.f, [](Canvas& c) {
+  RegisterDemo({"demo_button", 192, 80, 100.f, [](Canvas& c) {
                  Sdf pill = sdf::RoundRect(96, 38, 88, 32, 32);
                  c.DropShadow(pill, 0, 4, 4, RGBA(0, 0, 0, 0.4f));
                  c.Fill(pill, paint::Vertical(6, RGBA::Hex(0x7EE07A), 70, RGBA::Hex(0x2E9A3A)));
