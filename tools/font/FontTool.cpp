@@ -16,22 +16,8 @@
 #include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
-// zlib's deflate at its best level packs the page smaller than stb's own (the web payload).
-#include <zlib.h>
-static unsigned char* DeflateBest(unsigned char* data, int len, int* outLen, int /*quality*/) {
-  uLongf size = compressBound(uLong(len));
-  auto* out = static_cast<unsigned char*>(std::malloc(size));
-  if (out && compress2(out, &size, data, uLong(len), Z_BEST_COMPRESSION) == Z_OK) {
-    *outLen = int(size);
-    return out;
-  }
-  std::free(out);
-  *outLen = 0;
-  return nullptr;
-}
-#define STBIW_ZLIB_COMPRESS DeflateBest
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+// The art tool's encoder: it tries every row filter and keeps the smallest page.
+#include "../art/PngWriter.h"
 
 namespace {
 
@@ -145,9 +131,8 @@ int main(int argc, char** argv) {
     }
   json["kerning"] = kern;
 
-  stbi_write_png_compression_level = 9;
   const std::string png = out + "/font.png", js = out + "/font.json";
-  if (!stbi_write_png(png.c_str(), pw, ph, 1, page.data(), pw)) {
+  if (!png_writer::Write(png, pw, ph, 1, page)) {
     std::fprintf(stderr, "font_tool: cannot write %s\n", png.c_str());
     return 1;
   }
