@@ -5,10 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/settings/FileStorage.h"
 
 namespace engine {
@@ -70,11 +69,7 @@ bool HeadlessPlatform::OpenUrl(const std::string& url) {
 }
 
 std::optional<std::vector<std::uint8_t>> HeadlessPlatform::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  return ReadWholeFile(path);
 }
 
 }  // namespace engine

@@ -9,12 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/settings/FileStorage.h"
@@ -268,11 +267,7 @@ bool SdlPlatform::OpenUrl(const std::string& url) {
 }
 
 std::optional<std::vector<std::uint8_t>> SdlPlatform::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  return ReadWholeFile(path);
 }
 
 }  // namespace engine

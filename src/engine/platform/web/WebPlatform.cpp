@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/render/Camera.h"
 
 // --- browser helpers ---------------------------------------------------------------------
@@ -300,14 +301,8 @@ bool WebPlatform::OpenUrl(const std::string& url) {
 void WebPlatform::Quit() { quit_ = true; }
 
 std::optional<std::vector<std::uint8_t>> WebPlatform::ReadFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f && !path.empty() && path[0] != '/') f = std::fopen(("/" + path).c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[16384];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(f);
+  auto bytes = ReadWholeFile(path);
+  if (!bytes && !path.empty() && path[0] != '/') bytes = ReadWholeFile("/" + path);
   return bytes;
 }
 
