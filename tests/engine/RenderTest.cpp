@@ -252,6 +252,29 @@ TEST_F(RenderScene, TextMeasuresLinesAndAlignsToItsAnchor) {
   EXPECT_EQ(v[0].color[0], 0);
 }
 
+TEST_F(RenderScene, FontIndexReadsBakedRowsAndTheOlderObjectForm) {
+  Boot([](Scene&) {});
+  // The baked font: Lato pulls "AV" together.
+  ASSERT_NE(Font::Default(), nullptr);
+  EXPECT_LT(Font::Default()->Kerning('A', 'V'), -0.5f);
+
+  std::vector<std::uint8_t> page;
+  ASSERT_TRUE(image::ReadFile(std::string(BP_ASSETS_DIR) + "/font.png", page));
+  Font f;
+  ASSERT_TRUE(f.LoadFromMemory(R"({"em": 36, "ascent": 30, "descent": -8, "glyphs": {
+      "65": [1, 2, 10, 12, -1, -11, 20.5], "86": {"x": 3, "w": 9, "h": 9, "adv": 18}, "66": ["x", 0, 0, 0, 0, 0, 1]},
+      "kern": [[65, 86, -150, 66], ["A", 66, 40]], "kerning": [[86, 65, -0.5]]})",
+                               page));
+  ASSERT_NE(f.Find('A'), nullptr);
+  EXPECT_FLOAT_EQ(f.Find('A')->advance, 20.5f);
+  EXPECT_FLOAT_EQ(f.Find('A')->yoff, -11.f);
+  EXPECT_FLOAT_EQ(f.Find('V')->advance, 18.f);
+  EXPECT_EQ(f.Find('B'), nullptr);  // a row of the wrong types is skipped, and there is no '?'
+  EXPECT_FLOAT_EQ(f.Kerning('A', 'V'), -1.5f);
+  EXPECT_FLOAT_EQ(f.Kerning('V', 'A'), -0.5f);
+  EXPECT_FLOAT_EQ(f.Kerning('A', 'B'), 0.f);  // dangling right character without an amount
+}
+
 // --- camera ---------------------------------------------------------------------------
 
 TEST_F(RenderScene, CameraHalfHeightSetsTheViewAndConversionsRoundTrip) {

@@ -117,19 +117,23 @@ int main(int argc, char** argv) {
   json["pageWidth"] = pw;
   json["pageHeight"] = ph;
   nlohmann::ordered_json gl = nlohmann::ordered_json::object();
+  // Each glyph as [x, y, w, h, xoff, yoff, advance]: the field names would be most of the file.
   for (const Glyph& g : glyphs)
-    gl[std::to_string(g.cp)] = {{"x", g.x},       {"y", g.y},       {"w", g.w}, {"h", g.h}, {"xoff", g.xoff},
-                                {"yoff", g.yoff}, {"adv", Hundredths(g.advance)}};
+    gl[std::to_string(g.cp)] = {g.x, g.y, g.w, g.h, g.xoff, g.yoff, Hundredths(g.advance)};
   json["glyphs"] = gl;
+  // Kerning grouped by left character: [left, right, hundredths of a pixel, right, ...].
   nlohmann::ordered_json kern = nlohmann::ordered_json::array();
-  for (int a = kFirst; a <= kLast; ++a)
+  for (int a = kFirst; a <= kLast; ++a) {
+    nlohmann::ordered_json row = nlohmann::ordered_json::array({a});
     for (int b = kFirst; b <= kLast; ++b) {
       int k = stbtt_GetCodepointKernAdvance(&info, a, b);
       // Pairs under a tenth of a pixel at the baked size change nothing on screen.
-      double px = Hundredths(float(k) * scale);
-      if (std::fabs(px) >= 0.1f) kern.push_back({a, b, px});
+      long hundredths = std::lround(double(k) * double(scale) * 100.0);
+      if (std::labs(hundredths) >= 10) row.insert(row.end(), {b, hundredths});
     }
-  json["kerning"] = kern;
+    if (row.size() > 1) kern.push_back(row);
+  }
+  json["kern"] = kern;
 
   const std::string png = out + "/font.png", js = out + "/font.json";
   if (!png_writer::Write(png, pw, ph, 1, page)) {
@@ -142,7 +146,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "font_tool: cannot write %s\n", js.c_str());
     return 1;
   }
-  std::printf("font_tool: %zu glyphs, %zu kerning pairs on a %dx%d page -> %s\n", glyphs.size(), kern.size(), pw, ph,
+  size_t pairs = 0;
+  for (const auto& row : kern) pairs += (row.size() - 1) / 2;
+  std::printf("font_tool: %zu glyphs, %zu kerning pairs on a %dx%d page -> %s\n", glyphs.size(), pairs, pw, ph,
               png.c_str());
   return 0;
 }

@@ -59,25 +59,46 @@ bool Font::LoadFromMemory(const std::string& jsonText, const std::vector<std::ui
   }
   for (auto& [key, g] : doc["glyphs"].items()) {
     int cp = std::atoi(key.c_str());
-    if (cp < 0 || cp >= 128 || !g.is_object()) continue;
+    if (cp < 0 || cp >= 128) continue;
     Glyph& gl = glyphs_[size_t(cp)];
-    gl.x = g.value("x", 0.f);
-    gl.y = g.value("y", 0.f);
-    gl.w = g.value("w", 0.f);
-    gl.h = g.value("h", 0.f);
-    gl.xoff = g.value("xoff", 0.f);
-    gl.yoff = g.value("yoff", 0.f);
-    gl.advance = g.value("adv", 0.f);
+    if (g.is_array() && g.size() == 7) {
+      // The baked form: [x, y, w, h, xoff, yoff, advance].
+      float* fields[] = {&gl.x, &gl.y, &gl.w, &gl.h, &gl.xoff, &gl.yoff, &gl.advance};
+      bool numbers = true;
+      for (size_t i = 0; i < 7; ++i) numbers = numbers && g[i].is_number();
+      if (!numbers) continue;
+      for (size_t i = 0; i < 7; ++i) *fields[i] = g[i].get<float>();
+    } else if (g.is_object()) {
+      gl.x = g.value("x", 0.f);
+      gl.y = g.value("y", 0.f);
+      gl.w = g.value("w", 0.f);
+      gl.h = g.value("h", 0.f);
+      gl.xoff = g.value("xoff", 0.f);
+      gl.yoff = g.value("yoff", 0.f);
+      gl.advance = g.value("adv", 0.f);
+    } else {
+      continue;
+    }
     gl.present = true;
   }
   kern_.assign(size_t(kCount) * kCount, 0);
-  if (doc.contains("kerning") && doc["kerning"].is_array())
-    for (auto& k : doc["kerning"]) {
-      if (!k.is_array() || k.size() != 3) continue;
-      int a = k[0].get<int>(), b = k[1].get<int>();
-      if (a < kFirst || a > kLast || b < kFirst || b > kLast) continue;
-      kern_[size_t(a - kFirst) * kCount + size_t(b - kFirst)] = std::int16_t(std::lround(k[2].get<float>() * 100));
+  auto setKern = [&](const nlohmann::json& a, const nlohmann::json& b, float hundredths) {
+    if (!a.is_number_integer() || !b.is_number_integer()) return;
+    int ia = a.get<int>(), ib = b.get<int>();
+    if (ia < kFirst || ia > kLast || ib < kFirst || ib > kLast) return;
+    kern_[size_t(ia - kFirst) * kCount + size_t(ib - kFirst)] = std::int16_t(std::lround(hundredths));
+  };
+  // Baked form: rows [left, right, hundredths, right, hundredths, ...].
+  if (doc.contains("kern") && doc["kern"].is_array())
+    for (auto& row : doc["kern"]) {
+      if (!row.is_array()) continue;
+      for (size_t i = 1; i + 1 < row.size(); i += 2)
+        if (row[i + 1].is_number()) setKern(row[0], row[i], row[i + 1].get<float>());
     }
+  // Older form: [left, right, pixels] triples.
+  if (doc.contains("kerning") && doc["kerning"].is_array())
+    for (auto& k : doc["kerning"])
+      if (k.is_array() && k.size() == 3 && k[2].is_number()) setKern(k[0], k[1], k[2].get<float>() * 100);
   // One channel is what the shader reads; anything wider keeps its first channel.
   pageW_ = img.width;
   pageH_ = img.height;

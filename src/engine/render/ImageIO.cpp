@@ -1,8 +1,8 @@
 // PNG in and out through stb_image / stb_image_write (their one implementation lives here).
 #include "engine/render/ImageIO.h"
 
-#include <fstream>
-#include <iterator>
+// stdio, not iostreams: the web build carries no stream or locale code for these.
+#include <cstdio>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -45,16 +45,22 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return false;
   std::vector<std::uint8_t> png;
   if (!stbi_write_png_to_func(WriteToVector, &png, width, height, 4, rgba.data(), width * 4)) return false;
-  std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-  return bool(f);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && wrote;
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::ifstream f(path, std::ios::binary);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
+  out.clear();
+  std::uint8_t buf[16384];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  return !failed;
 }
 
 }  // namespace engine::image
