@@ -269,6 +269,11 @@ struct FitRules {
   float hintMinBand = 0.76f;    // slot bottom to the bottom edge, at its tightest
   Vec2 boardGap{0.12f, 0.04f};  // board to header and to slots: at least, at the tightest
   float tallInset = 0.3f, tallInsetMax = 0.45f;  // margin at each edge from the extra height
+  // Below this header scale the header turns into one row: best, score and rotate side by side.
+  float compactBelow = 0.85f;
+  float compactDepth = 1.5f, compactBarBelowTop = 0.76f, compactBarHeight = 1.4f;
+  Vec2 compactScore{0, -0.78f}, compactBest{-2.85f, -0.76f}, compactRotate{2.75f, -0.76f};  // from the top
+  float compactScoreFont = 0.9f;
 };
 
 FitRules LoadFitRules() {
@@ -303,12 +308,21 @@ FitRules LoadFitRules() {
   pair("boardGap", r.boardGap);
   num("tallInset", r.tallInset);
   num("tallInsetMax", r.tallInsetMax);
+  num("compactBelow", r.compactBelow);
+  num("compactDepth", r.compactDepth);
+  num("compactBarBelowTop", r.compactBarBelowTop);
+  num("compactBarHeight", r.compactBarHeight);
+  pair("compactScore", r.compactScore);
+  pair("compactBest", r.compactBest);
+  pair("compactRotate", r.compactRotate);
+  num("compactScoreFont", r.compactScoreFont);
   return r;
 }
 
 struct FittedLayout {
   float headerTop = 0;    // y of the header's anchor (the top edge, less a margin on tall screens)
   float headerScale = 1;  // the header group shrinks about its anchor
+  bool compactHeader = false;
   float boardY = 0;
   float slotsY = 0;
   float hintY = 0, hint2Y = 0;
@@ -322,9 +336,9 @@ FittedLayout FitLayout(const GameLayoutData& layout, const FitRules& r, float ha
   // Slot bottom to the bottom edge, as the file has it on the reference screen.
   const float band = std::max(layout.slots[0].y - slotHalf + ref, r.hintMinBand);
   const float bandCut = band - r.hintMinBand;
-  const float headerCut = r.headerDepth * (1 - std::clamp(r.headerMinScale, 0.1f, 1.0f));
+  const float minScale = std::clamp(r.headerMinScale, 0.1f, 1.0f);
   const float gapCut = 2 * std::max(r.boardGap.x - r.boardGap.y, 0.0f);
-  // Height the column lacks at the roomy sizes, taken from the hints, the header, the gaps.
+  // Height the column lacks at the roomy sizes, taken from the hints, the gaps, the header.
   float shortBy = (r.headerDepth + r.boardGap.x + layout.boardPanelSize + r.boardGap.x + 2 * slotHalf + band) -
                   (top - bottom);
   auto take = [&shortBy](float most) {
@@ -334,11 +348,17 @@ FittedLayout FitLayout(const GameLayoutData& layout, const FitRules& r, float ha
   };
   const float bandNow = band - take(bandCut);
   const float t = bandCut > 0 ? (band - bandNow) / bandCut : 0;
-  out.headerScale = 1 - take(headerCut) / r.headerDepth;
   const float gap = r.boardGap.x - take(gapCut) * 0.5f;
+  float depth = r.headerDepth;
+  if (shortBy > r.headerDepth * (1 - r.compactBelow)) {
+    out.compactHeader = true;
+    shortBy -= r.headerDepth - r.compactDepth;
+    depth = r.compactDepth;
+  }
+  out.headerScale = 1 - take(depth * (1 - minScale)) / depth;
 
   out.slotsY = bottom + bandNow + slotHalf;
-  const float headerBottom = top - r.headerDepth * out.headerScale;
+  const float headerBottom = top - depth * out.headerScale;
   const float lo = out.slotsY + slotHalf + gap + half, hi = headerBottom - gap - half;
   out.boardY = lo <= hi ? std::clamp(layout.boardCenter.y, lo, hi) : lo;
   // Still short: the header keeps clear of the board and its top goes past the edge.
@@ -385,8 +405,13 @@ void BuildGameScene(Scene& scene) {
   header->localScale = Vec3(fit.headerScale, fit.headerScale, 1);
   auto fromTop = [ref](Vec2 p) { return Vec3(p.x, p.y - ref, 0); };
   Node* headerBar = header->CreateChild("HeaderBar");
-  headerBar->localPosition = Vec3(0, -rules.headerBarBelowTop, 0);
-  AddSprite(headerBar, "header_bar", DataStatic::SORT_BACKGROUND, 1, Vec2(7.0f, rules.headerBarHeight));
+  const bool compact = fit.compactHeader;
+  headerBar->localPosition = Vec3(0, compact ? -rules.compactBarBelowTop : -rules.headerBarBelowTop, 0);
+  AddSprite(headerBar, "header_bar", DataStatic::SORT_BACKGROUND, 1,
+            Vec2(7.0f, compact ? rules.compactBarHeight : rules.headerBarHeight));
+  const Vec3 scoreAt = compact ? Vec3(rules.compactScore.x, rules.compactScore.y, 0) : fromTop(layout.scoreLabel);
+  const Vec3 bestAt = compact ? Vec3(rules.compactBest.x, rules.compactBest.y, 0) : fromTop(layout.bestLabel);
+  const Vec3 rotateAt = compact ? Vec3(rules.compactRotate.x, rules.compactRotate.y, 0) : fromTop(layout.rotateButton);
 
   // --- audio ---------------------------------------------------------------------------
   Node* audioNode = scene.CreateNode("AudioManager");
@@ -431,21 +456,22 @@ void BuildGameScene(Scene& scene) {
 
   // --- score labels ----------------------------------------------------------------------
   Node* scoreNode = header->CreateChild("ScoreText");
-  scoreNode->localPosition = fromTop(layout.scoreLabel);
-  auto* scoreLabel = AddLabel(scoreNode, "0", layout.scoreFontSize, Color::White(), 1);
+  scoreNode->localPosition = scoreAt;
+  auto* scoreLabel =
+      AddLabel(scoreNode, "0", compact ? rules.compactScoreFont : layout.scoreFontSize, Color::White(), 1);
   scoreLabel->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.7f);
   scoreLabel->outline = 0.08f;
   Node* bestNode = header->CreateChild("BestScoreText");
-  bestNode->localPosition = fromTop(layout.bestLabel + Vec2(0.25f, 0));
+  bestNode->localPosition = bestAt + Vec3(0.25f, 0, 0);
   auto* bestLabel = AddLabel(bestNode, "0", layout.bestFontSize, Color(1.0f, 0.85f, 0.35f, 1), 1);
   bestLabel->align = TextAlign::Left;
   Node* crown = header->CreateChild("Crown");
-  crown->localPosition = fromTop(layout.bestLabel - Vec2(0.2f, 0));
+  crown->localPosition = bestAt - Vec3(0.2f, 0, 0);
   AddSprite(crown, "crown", DataStatic::SORT_UI, 0, Vec2(0.5f, 0.5f));
 
   // --- rotate controls and hints ------------------------------------------------------------
   Node* rotateControl = header->CreateChild("GetMoreRotate");
-  rotateControl->localPosition = fromTop(layout.rotateButton);
+  rotateControl->localPosition = rotateAt;
   auto* rotateAnim = rotateControl->AddComponent<Animator>();
   {
     auto clip = std::make_shared<AnimationClip>();
