@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "AppScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -12,18 +13,6 @@
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 
-#if __has_include("board/GameScene.h") && !defined(BP_NO_GAME_SCENE)
-#include "board/GameScene.h"
-#define BP_HAS_GAME_SCENE 1
-#endif
-#if __has_include("ui/GameServices.h")
-#include "ui/GameServices.h"
-#define BP_HAS_GAME_SERVICES 1
-#endif
-#if __has_include("demo/DemoScene.h")
-#include "demo/DemoScene.h"
-#define BP_HAS_DEMO_SCENE 1
-#endif
 
 namespace {
 
@@ -112,15 +101,7 @@ int main(int argc, char** argv) {
   }
 
   const double engineMs = engine::MillisecondsSinceProcessStart();
-#ifdef BP_HAS_GAME_SERVICES
-  RegisterGameServices();  // sound recipes and the like, before the first scene
-#endif
-#ifdef BP_HAS_GAME_SCENE
-  RegisterGameScenes();
-#endif
-#ifdef BP_HAS_DEMO_SCENE
-  RegisterDemoScene();
-#endif
+  RegisterAppScenes();  // services and scenes, before the first scene
   if (scene.empty()) scene = engine::Scene::IsRegistered("GameScene") ? "GameScene" : "Demo";
   if (!engine::Scene::IsRegistered(scene)) {
     engine::Log::Error("blockpuzzle: no scene named \"" + scene + "\"");

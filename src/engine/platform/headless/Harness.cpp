@@ -17,19 +17,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
-#if __has_include("board/GameScene.h") && !defined(BP_NO_GAME_SCENE)
-#include "board/GameScene.h"
-#define BP_HAS_GAME_SCENE 1
-#endif
-#if __has_include("ui/GameServices.h")
-#include "ui/GameServices.h"
-#define BP_HAS_GAME_SERVICES 1
-#endif
-#if __has_include("demo/DemoScene.h")
-#include "demo/DemoScene.h"
-#define BP_HAS_DEMO_SCENE 1
-#endif
-
 #ifndef BP_CONTENT_DIR
 #define BP_CONTENT_DIR "content"
 #endif
@@ -90,15 +77,7 @@ Harness::Harness(Options options) : impl_(std::make_unique<Impl>(std::move(optio
   // still see the sizes a drawn run sees.
   if (!Atlas::IsLoaded()) Atlas::Load(o.assetsDir);
   if (!Font::Default()) Font::Load(o.assetsDir);
-#ifdef BP_HAS_GAME_SERVICES
-  RegisterGameServices();  // sound recipes and the like, before the first scene
-#endif
-#ifdef BP_HAS_GAME_SCENE
-  RegisterGameScenes();
-#endif
-#ifdef BP_HAS_DEMO_SCENE
-  RegisterDemoScene();
-#endif
+  RegisterHarnessScenes();  // services and scenes, before the first scene
   if (!Scene::IsRegistered(o.scene)) {
     Log::Error("harness: no scene named \"" + o.scene + "\"");
     return;

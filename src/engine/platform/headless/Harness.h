@@ -13,6 +13,9 @@ namespace engine {
 
 class Node;
 
+// Registers the scenes a harness can boot; the app layer defines it (apps/common).
+void RegisterHarnessScenes();
+
 class Harness {
  public:
   struct Options {

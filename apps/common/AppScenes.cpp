@@ -1,0 +1,20 @@
+// What the apps can boot, in the order the first scene needs it: services, then scenes.
+#include "AppScenes.h"
+
+#include "demo/DemoScene.h"
+#ifndef BP_WEB_DEMO_ONLY
+#include "ui/GameServices.h"
+#ifndef BP_NO_GAME_SCENE
+#include "board/GameScene.h"
+#endif
+#endif
+
+void RegisterAppScenes() {
+#ifndef BP_WEB_DEMO_ONLY
+  RegisterGameServices();
+#ifndef BP_NO_GAME_SCENE
+  RegisterGameScenes();
+#endif
+#endif
+  RegisterDemoScene();
+}
