@@ -5,19 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "AppScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/web/WebPlatform.h"
 
-#if __has_include("board/GameScene.h") && !defined(BP_WEB_DEMO_ONLY)
-#include "board/GameScene.h"
-#define BP_HAS_GAME_SCENE 1
-#endif
-#if __has_include("demo/DemoScene.h")
-#include "demo/DemoScene.h"
-#define BP_HAS_DEMO_SCENE 1
-#endif
 #if __has_include("board/GameStateReport.h") && !defined(BP_WEB_DEMO_ONLY)
 #include "board/GameStateReport.h"
 #define BP_HAS_STATE_REPORT 1
@@ -72,14 +65,8 @@ int main() {
   }
 
   std::string scene = QueryParam("scene");
-#ifdef BP_HAS_GAME_SCENE
-  RegisterGameScenes();
-  if (scene.empty()) scene = "GameScene";
-#endif
-#ifdef BP_HAS_DEMO_SCENE
-  RegisterDemoScene();
-  if (scene.empty()) scene = "Demo";
-#endif
+  RegisterAppScenes();
+  if (scene.empty()) scene = engine::Scene::IsRegistered("GameScene") ? "GameScene" : "Demo";
   if (!engine::Scene::IsRegistered(scene)) {
     engine::Log::Error("no scene named \"" + scene + "\"");
     bp_report_failure(("No scene named " + scene).c_str());
