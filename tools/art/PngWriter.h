@@ -1,5 +1,5 @@
 // PngWriter: the build tools' PNG encoder, tuned for the web payload. It tries every row
-// filter plus the per-row adaptive choice under two zlib strategies and keeps the smallest.
+// filter and two per-row choices under two zlib strategies and keeps the smallest.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -37,11 +37,37 @@ inline void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, int byt
   }
 }
 
-// All rows filtered; filter < 0 picks per row the filter with the smallest sum of
-// |signed residuals| (the usual heuristic).
+inline std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& in, int strategy,
+                                         const std::vector<std::uint8_t>* dictionary = nullptr, size_t from = 0);
+
+// All rows filtered. filter -1 picks per row the filter with the smallest sum of |signed
+// residuals| (the usual heuristic); -2 picks the one that deflates smallest after the few
+// rows before it, which suits pages where unrelated sprites share a row.
 inline std::vector<std::uint8_t> Filtered(const std::vector<std::uint8_t>& px, int w, int h, int bpp, int filter) {
   const int bytes = w * bpp;
   std::vector<std::uint8_t> out(size_t(h) * size_t(bytes + 1)), trial(size_t(bytes + 1));
+  if (filter == -2) {
+    constexpr int kContextRows = 4;
+    out.clear();
+    std::vector<std::uint8_t> best;
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = &px[size_t(y) * size_t(bytes)];
+      const std::uint8_t* prev = y > 0 ? row - bytes : nullptr;
+      const size_t context = size_t(kContextRows) * size_t(bytes + 1);
+      const size_t from = out.size() > context ? out.size() - context : 0;
+      size_t bestSize = 0;
+      for (int t = 0; t < 5; ++t) {
+        FilterRow(row, prev, bytes, bpp, t, trial.data());
+        size_t size = Deflate(trial, Z_DEFAULT_STRATEGY, &out, from).size();
+        if (t == 0 || size < bestSize) {
+          bestSize = size;
+          best = trial;
+        }
+      }
+      out.insert(out.end(), best.begin(), best.end());
+    }
+    return out;
+  }
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = &px[size_t(y) * size_t(bytes)];
     const std::uint8_t* prev = y > 0 ? row - bytes : nullptr;
@@ -64,9 +90,13 @@ inline std::vector<std::uint8_t> Filtered(const std::vector<std::uint8_t>& px, i
   return out;
 }
 
-inline std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& in, int strategy) {
+// Deflates `in`, optionally primed with dictionary[from..] (what came before it).
+inline std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& in, int strategy,
+                                         const std::vector<std::uint8_t>* dictionary, size_t from) {
   z_stream z{};
   if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, strategy) != Z_OK) return {};
+  if (dictionary && dictionary->size() > from)
+    deflateSetDictionary(&z, dictionary->data() + from, uInt(dictionary->size() - from));
   std::vector<std::uint8_t> out(deflateBound(&z, uLong(in.size())));
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = uInt(in.size());
@@ -96,7 +126,7 @@ inline bool Write(const std::string& path, int w, int h, int channels, const std
   if (w <= 0 || h <= 0 || (channels != 1 && channels != 4) || px.size() < size_t(w) * size_t(h) * size_t(channels))
     return false;
   std::vector<std::uint8_t> best;
-  for (int filter = -1; filter < 5; ++filter) {
+  for (int filter = -2; filter < 5; ++filter) {
     std::vector<std::uint8_t> raw = detail::Filtered(px, w, h, channels, filter);
     for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
       std::vector<std::uint8_t> z = detail::Deflate(raw, strategy);
