@@ -13,8 +13,9 @@ JOBS=${JOBS:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 echo "== native asset generators -> $NATIVE"
-cmake -S . -B "$NATIVE" -DCMAKE_BUILD_TYPE=Release -DBP_BUILD_TESTS=OFF -DBP_BUILD_BENCH=OFF > "$NATIVE.configure.log" 2>&1 \
-  || { cat "$NATIVE.configure.log"; exit 1; }
+mkdir -p "$NATIVE" "$WEB"
+cmake -S . -B "$NATIVE" -DCMAKE_BUILD_TYPE=Release -DBP_BUILD_TESTS=OFF -DBP_BUILD_BENCH=OFF > "$NATIVE/configure.log" 2>&1 \
+  || { cat "$NATIVE/configure.log"; exit 1; }
 HELP=$(cmake --build "$NATIVE" --target help 2>/dev/null || true)
 TARGETS=()
 for t in art sounds font icons; do
@@ -24,8 +25,8 @@ cmake --build "$NATIVE" -j"$JOBS" --target "${TARGETS[@]}"
 
 echo "== emscripten build -> $WEB"
 emcmake cmake -S . -B "$WEB" -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DBP_ASSETS_DIR="$NATIVE/assets" -DBP_ICONS_DIR="$NATIVE/icons" -DBP_WEB_EMBED=$EMBED > "$WEB.configure.log" 2>&1 \
-  || { cat "$WEB.configure.log"; exit 1; }
+  -DBP_ASSETS_DIR="$NATIVE/assets" -DBP_ICONS_DIR="$NATIVE/icons" -DBP_WEB_EMBED=$EMBED > "$WEB/configure.log" 2>&1 \
+  || { cat "$WEB/configure.log"; exit 1; }
 cmake --build "$WEB" -j"$JOBS" --target web_dist
 
 echo "== payload ($WEB/dist)"
