@@ -1,6 +1,6 @@
 // Gathers the web bundle into one folder: the engine build, our page, manifest and icons,
 // and a service worker stamped with a version made from the bundle's own bytes.
-// Usage: node bundle.js --out DIST --build BUILD_DIR --page apps/web --icons ICONS_DIR
+// Usage: node bundle.js --out DIST --build BUILD_DIR --page apps/web --icons ICONS_DIR [--assets ASSETS_DIR]
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -39,6 +39,9 @@ function main() {
     }
   }
   copy(path.join(a.page, "manifest.webmanifest"), "manifest.webmanifest");
+  // The font's licence goes with the page but is no part of the first load.
+  const licence = a.assets && path.join(a.assets, "font-LICENSE.txt");
+  if (licence && fs.existsSync(licence)) copy(licence, "font-LICENSE.txt");
   if (a.icons && fs.existsSync(a.icons)) {
     for (const f of fs.readdirSync(a.icons)) if (f.endsWith(".png")) copy(path.join(a.icons, f), path.join("icons", f));
   } else {
