@@ -1,5 +1,6 @@
 // Shared pieces of the browser tests: the bundle server, headless Chromium from the system,
-// real touch input through the DevTools protocol, and a small PNG reader for screenshots.
+// real touch input through the DevTools protocol, a small PNG reader for screenshots, and a bot
+// that picks where to drop the waiting pieces.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -163,6 +164,109 @@ function drawnShare(png) {
   return differ / n;
 }
 
+// --- a bot that plays from the page's state report ---------------------------------------
+
+const BOARD = 8, SPACING = 0.82, SLOT_SCALE = 0.5;
+const LIFT = 2;  // a held piece rides 2 units above the finger
+
+// The grid steps of a waiting piece's cells from its first cell (columns right, rows down),
+// and that first cell's offset from the piece at full size.
+function shapeOf(piece) {
+  const d = piece.cells.map(([x, y]) => [(x - piece.pos[0]) / SLOT_SCALE, (y - piece.pos[1]) / SLOT_SCALE]);
+  const steps = d.map(([x, y]) => [Math.round((x - d[0][0]) / SPACING), Math.round((d[0][1] - y) / SPACING)]);
+  return { offset: d[0], steps };
+}
+
+// The board once `idx` are filled and the completed lines are emptied, with the line count.
+function land(board, idx) {
+  const filled = board.map((v) => v !== -1);
+  for (const i of idx) filled[i] = true;
+  const rows = [], cols = [];
+  for (let k = 0; k < BOARD; k++) {
+    let row = 0, col = 0;
+    for (let j = 0; j < BOARD; j++) {
+      row += filled[j + k * BOARD];
+      col += filled[k + j * BOARD];
+    }
+    if (row === BOARD) rows.push(k);
+    if (col === BOARD) cols.push(k);
+  }
+  const after = filled.slice();
+  for (const r of rows) for (let j = 0; j < BOARD; j++) after[j + r * BOARD] = false;
+  for (const c of cols) for (let j = 0; j < BOARD; j++) after[c + j * BOARD] = false;
+  return { lines: rows.length + cols.length, after };
+}
+
+const at = (f, c, r) => c < 0 || r < 0 || c >= BOARD || r >= BOARD || f[c + r * BOARD];
+
+// Empty cells shut in on all four sides (walls count): no piece wider than one cell reaches them.
+function holes(f) {
+  let n = 0;
+  for (let r = 0; r < BOARD; r++)
+    for (let c = 0; c < BOARD; c++)
+      if (!f[c + r * BOARD] && at(f, c - 1, r) && at(f, c + 1, r) && at(f, c, r - 1) && at(f, c, r + 1)) n++;
+  return n;
+}
+
+// Every spot where a shape fits on a board of filled flags: the cells it covers, by anchor
+// (the board cell under its first cell).
+function spots(filled, steps) {
+  const out = [];
+  for (let r0 = 0; r0 < BOARD; r0++) {
+    for (let c0 = 0; c0 < BOARD; c0++) {
+      const idx = [];
+      for (const [dc, dr] of steps) {
+        const r = r0 + dr, c = c0 + dc;
+        if (r < 0 || c < 0 || r >= BOARD || c >= BOARD || filled[c + r * BOARD]) break;
+        idx.push(c + r * BOARD);
+      }
+      if (idx.length === steps.length) out.push({ anchor: c0 + r0 * BOARD, idx });
+    }
+  }
+  return out;
+}
+
+// A clear counts as its lines squared, so one clear of several lines beats several single
+// ones; while the board still has room a single line is held back, so lines fill up together.
+const ROOMY = 24;  // filled cells
+function worth(lines, filled) {
+  if (lines === 1 && filled.filter(Boolean).length < ROOMY) return 0;
+  return lines * lines;
+}
+
+// Every placement of every usable piece, best first. A placement is worth the clear it makes
+// plus the best clear one of the other waiting pieces could make right after it. Ties go to
+// the snuggest fit (sides touching filled cells or the walls), then to the fewest shut-in holes.
+function placements(s) {
+  const board = s.board.map((v) => v !== -1);
+  const pieces = s.slots.map((piece, slot) => piece && piece.CanUse ? { slot, piece, ...shapeOf(piece) } : null)
+    .filter(Boolean);
+  const out = [];
+  for (const p of pieces) {
+    for (const { anchor, idx } of spots(board, p.steps)) {
+      const { lines, after } = land(s.board, idx);
+      let next = 0;
+      for (const q of pieces) {
+        if (q === p) continue;
+        for (const spot of spots(after, q.steps))
+          next = Math.max(next, land(after.map((f) => (f ? 0 : -1)), spot.idx).lines);
+      }
+      const mine = new Set(idx);
+      let snug = 0;
+      for (const i of idx) {
+        const c = i % BOARD, r = (i - c) / BOARD;
+        for (const [nc, nr] of [[c - 1, r], [c + 1, r], [c, r - 1], [c, r + 1]])
+          if (!mine.has(nc + nr * BOARD) && at(board, nc, nr)) snug++;
+      }
+      out.push({ slot: p.slot, piece: p.piece, offset: p.offset, anchor, cells: idx.length, lines,
+        value: worth(lines, board) + worth(next, after), snug, holes: holes(after), after });
+    }
+  }
+  return out.sort((a, b) => b.value - a.value || b.snug - a.snug || a.holes - b.holes || b.lines - a.lines);
+}
+
+// --- figures ------------------------------------------------------------------------------
+
 function percentile(sorted, p) {
   if (!sorted.length) return NaN;
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
@@ -174,4 +278,5 @@ function report(line) {
   console.log("measured: " + line);
 }
 
-module.exports = { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report };
+module.exports = { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
+  placements, land, BOARD, LIFT };

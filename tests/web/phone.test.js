@@ -6,11 +6,12 @@ const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report } =
-  require("./lib.js");
+const { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
+  placements, BOARD, LIFT } = require("./lib.js");
 
 const KEY = "blockpuzzle.settings";
-const BOARD = 8, SPACING = 0.82, SLOT_SCALE = 0.5, LIFT = 2;  // the piece rides 2 units above the finger
+// The minute of play: a seed whose deals let the bot make clears of several lines.
+const SEED = Number(process.env.BP_PLAY_SEED || 7);
 
 let srv, browser;
 before(async () => {
@@ -35,45 +36,6 @@ async function playing(page) {
     const s = window.blockPuzzle.state();
     return s && s.IsPlaying && !s.IsLock && s.slots.some((p) => p && p.CanUse) ? s : null;
   }, undefined, 20000);
-}
-
-// Where each waiting piece could land: for every usable piece, every free spot, with the
-// number of lines it would complete.
-function placements(s) {
-  const out = [];
-  s.slots.forEach((piece, slot) => {
-    if (!piece || !piece.CanUse) return;
-    const d = piece.cells.map(([x, y]) => [(x - piece.pos[0]) / SLOT_SCALE, (y - piece.pos[1]) / SLOT_SCALE]);
-    // Grid steps from the first cell: columns to the right, rows downwards.
-    const steps = d.map(([x, y]) => [Math.round((x - d[0][0]) / SPACING), Math.round((d[0][1] - y) / SPACING)]);
-    for (let r0 = 0; r0 < BOARD; r0++) {
-      for (let c0 = 0; c0 < BOARD; c0++) {
-        const idx = [];
-        for (const [dc, dr] of steps) {
-          const r = r0 + dr, c = c0 + dc;
-          if (r < 0 || c < 0 || r >= BOARD || c >= BOARD || s.board[c + r * BOARD] !== -1) break;
-          idx.push(c + r * BOARD);
-        }
-        if (idx.length !== steps.length) continue;
-        const filled = new Set(idx);
-        s.board.forEach((v, i) => { if (v !== -1) filled.add(i); });
-        // Lines completed, and how full the others get (squared, so play builds towards clears
-        // of several lines at once).
-        let lines = 0, build = 0;
-        for (let k = 0; k < BOARD; k++) {
-          let row = 0, col = 0;
-          for (let j = 0; j < BOARD; j++) {
-            row += filled.has(j + k * BOARD);
-            col += filled.has(k + j * BOARD);
-          }
-          lines += (row === BOARD) + (col === BOARD);
-          build += (row < BOARD ? row * row : 0) + (col < BOARD ? col * col : 0);
-        }
-        out.push({ slot, piece, offset: d[0], anchor: c0 + r0 * BOARD, cells: steps.length, lines, build });
-      }
-    }
-  });
-  return out;
 }
 
 // Drags the chosen piece with one finger so that its first cell lands on the anchor cell.
@@ -121,6 +83,17 @@ for (const [name, profile] of Object.entries(PHONES)) {
 
     let s = await playing(page);
     assert.equal(s.BestScore, 77, "the stored best score did not reach the game");
+    // The screen's shape: the board's corner cells and every waiting piece, once slid into its
+    // slot, lie inside the viewport.
+    await frames(page, 30);
+    s = await state(page);
+    const points = [...(await Promise.all([0, 7, 56, 63].map((i) => page.evaluate((k) => window.blockPuzzle.cell(k), i)))),
+      ...s.slots.filter(Boolean).flatMap((piece) => piece.cells)];
+    for (const [x, y] of points) {
+      const c = await page.evaluate(([wx, wy]) => window.blockPuzzle.worldToClient(wx, wy), [x, y]);
+      assert.ok(c.x > 0 && c.x < profile.viewport.width && c.y > 0 && c.y < profile.viewport.height,
+        `world (${x.toFixed(2)}, ${y.toFixed(2)}) is drawn at (${c.x.toFixed(0)}, ${c.y.toFixed(0)}), off the viewport`);
+    }
     const [p] = placements(s);
     assert.ok(p, "no waiting piece fits on the board");
     const touch = await Touch.of(page);
@@ -165,7 +138,7 @@ test("payload of a first visit, and frame function time over a scripted minute o
   // to hold a few dozen drops; the frame function's own time does not depend on it.
   const context = await browser.newContext({ ...PHONES["Pixel 7"], deviceScaleFactor: 1 });
   await context.addInitScript(seedStore, KEY);
-  const { page, firstFrameMs } = await open(context, srv.url + "?seed=424242");
+  const { page, firstFrameMs } = await open(context, srv.url + `?seed=${SEED}`);
 
   // What the page fetched, as sent over the wire (gzip) and as decoded.
   const fetched = await page.evaluate(() => {
@@ -180,41 +153,62 @@ test("payload of a first visit, and frame function time over a scripted minute o
     `${(files.total.gzip / 1024).toFixed(1)} KB gzip`);
   report(`page load to first drawn frame (Pixel 7, 127.0.0.1): ${firstFrameMs.toFixed(0)} ms`);
 
-  // A minute of greedy play: each drop takes the placement that completes the most lines.
+  // A minute of greedy play with real touches. A drop is counted as landed when the board
+  // afterwards is the one the bot worked out, clears included.
   const touch = await Touch.of(page);
   const start = (await page.evaluate(() => window.blockPuzzle.frameTimes())).length;
   const until60 = Date.now() + 60000;
-  let drops = 0, bestGain = 0, bestLines = 0, games = 1;
+  let drops = 0, landed = 0, bestGain = 0, games = 1;
+  const clears = new Map();  // lines at once -> how often
   while (Date.now() < until60) {
-    let s;
+    let s = await state(page);
+    if (!s.IsPlaying) {
+      // Game over: the notice comes up after a pause and a tap starts the next game.
+      if (s.visible.includes("GameOverNotice")) {
+        const mid = await page.evaluate(() => window.blockPuzzle.worldToClient(0, 0));
+        await touch.start([mid]);
+        await frames(page, 2);
+        await touch.end();
+        await until(page, () => window.blockPuzzle.state().IsPlaying, undefined, 10000);
+        games++;
+      } else await frames(page, 5);
+      continue;
+    }
     try {
       s = await playing(page);
     } catch (e) {
-      // Game over: the popups take over; a reload starts a fresh game.
-      await page.reload();
-      await page.evaluate(() => window.blockPuzzle.ready);
-      games++;
+      continue;  // no usable piece yet: the game is ending or a deal is sliding in
+    }
+    const [best] = placements(s);
+    if (!best) {
+      await frames(page, 5);
       continue;
     }
-    // Hold back single lines while a bigger clear is being built, unless the board is crowded.
-    const crowded = s.board.filter((v) => v !== -1).length > 36;
-    const value = (o) => (o.lines >= 2 || crowded ? o.lines * 1000 : 0) + o.build;
-    const options = placements(s).sort((a, b) => value(b) - value(a));
-    if (!options.length) break;
     const before = s.Score;
-    await dragPiece(page, touch, options[0]);
-    const after = await until(page, (was) => {
+    await dragPiece(page, touch, best);
+    // The score moves as the piece lands; its cells and any clear follow within a few frames.
+    const want = best.after;
+    let after = await until(page, ([was, want]) => {
       const st = window.blockPuzzle.state();
-      return st.Score > was && !st.IsLock ? st.Score : null;
-    }, before, 10000).catch(() => before);
+      return st.Score > was && !st.IsLock && st.board.every((v, i) => (v !== -1) === want[i]) ? st : null;
+    }, [before, want], 3000).catch(() => null);
     drops++;
-    if (after - before > bestGain) bestGain = after - before;
-    bestLines = Math.max(bestLines, options[0].lines);
+    if (!after) after = await state(page);
+    if (after.Score <= before) continue;  // the piece went back to its slot
+    bestGain = Math.max(bestGain, after.Score - before);
+    const asPlanned = after.board.every((v, i) => (v !== -1) === best.after[i]);
+    if (asPlanned) {
+      landed++;
+      if (best.lines) clears.set(best.lines, (clears.get(best.lines) || 0) + 1);
+    }
   }
   const times = (await page.evaluate(() => window.blockPuzzle.frameTimes())).slice(start).sort((a, b) => a - b);
-  assert.ok(drops > 0 && times.length > 0);
+  assert.ok(landed > 0 && times.length > 0, `${drops} drops, ${landed} landed as planned`);
+  const largest = Math.max(0, ...clears.keys());
+  const clearList = [...clears].sort((x, y) => x[0] - y[0]).map(([n, k]) => `${k}x${n}`).join(", ") || "none";
   report(`frame function over a minute of play (Pixel 7 viewport, ratio 1): ${times.length} frames, median ${percentile(times, 0.5).toFixed(2)} ms, ` +
-    `p99 ${percentile(times, 0.99).toFixed(2)} ms, max ${times[times.length - 1].toFixed(2)} ms; ${drops} drops in ${games} game(s), ` +
-    `largest clear ${bestLines} lines (+${bestGain} points in one drop)`);
+    `p99 ${percentile(times, 0.99).toFixed(2)} ms, max ${times[times.length - 1].toFixed(2)} ms; ${drops} drops ` +
+    `(${landed} landed as planned) in ${games} game(s), clears ${clearList} (lines x times), largest clear ${largest} ` +
+    `lines (+${bestGain} points in one drop), seed ${SEED}`);
   await context.close();
 });

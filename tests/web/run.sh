@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Browser tests: builds the web bundle (incrementally), installs the pinned playwright-core
 # and runs every tests/web/*.test.js in headless Chromium with node's test runner.
-# Set BP_WEB_SKIP_BUILD=1 to test an existing build-web/dist as it is.
+# Set BP_WEB_SKIP_BUILD=1 to test an existing build-web/dist as it is; BP_WEB_OUT names the
+# folder for screenshots and measurements (default: a new one under build-web/test-output).
 set -euo pipefail
 cd "$(dirname "$0")"
 HERE=$PWD
@@ -18,8 +19,22 @@ if [[ -z ${CHROMIUM:-} ]] && ! command -v chromium >/dev/null; then
   echo "tests/web: no chromium on PATH (apt-get install chromium, or set CHROMIUM)" >&2
   exit 1
 fi
-export BP_WEB_OUT=${BP_WEB_OUT:-$ROOT/build-web/test-output}
+# Each run writes into a folder of its own (two runs at once must not mix their files);
+# test-output/latest points at the newest.
+if [[ -z ${BP_WEB_OUT:-} ]]; then
+  BP_WEB_OUT=$ROOT/build-web/test-output/run-$(date +%Y%m%d-%H%M%S)-$$
+  mkdir -p "$BP_WEB_OUT"
+  ln -sfn "$(basename "$BP_WEB_OUT")" "$ROOT/build-web/test-output/latest"
+fi
+export BP_WEB_OUT
+mkdir -p "$BP_WEB_OUT"
 rm -f "$BP_WEB_OUT/measurements.txt"
+# The tests serve a copy of the bundle, so a rebuild started meanwhile cannot change it under them.
+if [[ -z ${BP_WEB_DIST:-} ]]; then
+  rm -rf "$BP_WEB_OUT/dist"
+  cp -r "$ROOT/build-web/dist" "$BP_WEB_OUT/dist"
+  export BP_WEB_DIST=$BP_WEB_OUT/dist
+fi
 # One file at a time: the timings they print are cleaner without a second browser running.
 status=0
 node --test --test-concurrency=1 "$HERE"/*.test.js || status=$?
