@@ -1,5 +1,6 @@
-// art_tool: paints every registered sprite and packs them into one atlas page.
-// Usage: art_tool OUT_DIR  ->  OUT_DIR/atlas.png + OUT_DIR/atlas.json ({name: {x,y,w,h,ppu}}).
+// art_tool: paints every registered sprite and packs them into atlas pages.
+// Usage: art_tool OUT_DIR  ->  OUT_DIR/atlas.png + atlas.json ({name: {x,y,w,h,ppu}}), every
+// sprite; OUT_DIR/atlas-game.png + atlas-game.json, all but the demo scene's (the web game's).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
