@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <sstream>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"

@@ -1,7 +1,7 @@
 // Camera fitting by the screen's shape, edge markers and the pinned rest position.
 #include "ui/CameraController.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,9 +27,9 @@ void CameraController::Init() {
   Vec3 p = GetNode()->localPosition;
   GetNode()->localPosition = Vec3(p.x, p.y, -10);
   originalPos = GetNode()->Position();
-  std::ostringstream s;
-  s << "originalPos=(" << originalPos.x << ", " << originalPos.y << ", " << originalPos.z << ")";
-  Log::Info(s.str());
+  char line[96];
+  std::snprintf(line, sizeof line, "originalPos=(%g, %g, %g)", originalPos.x, originalPos.y, originalPos.z);
+  Log::Info(line);
 }
 
 void CameraController::SetCameraSize() {
