@@ -1,7 +1,9 @@
 // What the apps can boot, in the order the first scene needs it: services, then scenes.
 #include "AppScenes.h"
 
+#ifndef BP_NO_DEMO_SCENE
 #include "demo/DemoScene.h"
+#endif
 #ifndef BP_WEB_DEMO_ONLY
 #include "ui/GameServices.h"
 #ifndef BP_NO_GAME_SCENE
@@ -16,5 +18,7 @@ void RegisterAppScenes() {
   RegisterGameScenes();
 #endif
 #endif
+#ifndef BP_NO_DEMO_SCENE
   RegisterDemoScene();
+#endif
 }
