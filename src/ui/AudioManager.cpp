@@ -9,6 +9,8 @@
 
 using namespace engine;
 
+std::shared_ptr<AudioClip> SoundClip::Get() const { return name_.empty() ? nullptr : AudioLibrary::Get(name_); }
+
 void AudioManager::OnCreate() {
   Instance = this;
   _backgroundSource = GetNode()->AddComponent<AudioSource>();
@@ -31,9 +33,9 @@ void AudioManager::LoadSoundTable(const std::string& jsonText, const std::string
   auto read = [&](const Json& entry) {
     SoundInfor s;
     if (entry.is_string()) {
-      s.Clip = AudioLibrary::Get(entry.get<std::string>());
+      s.Clip = SoundClip(entry.get<std::string>());
     } else if (entry.is_object() && entry.contains("clip") && entry["clip"].is_string()) {
-      s.Clip = AudioLibrary::Get(entry["clip"].get<std::string>());
+      s.Clip = SoundClip(entry["clip"].get<std::string>());
       if (entry.contains("volume") && entry["volume"].is_number()) s.Volume = entry["volume"].get<float>();
     }
     return s;
@@ -77,13 +79,13 @@ AudioSource* AudioManager::GetAudioSource() {
 
 void AudioManager::PlaySoundClick() {
   if (!IsSoundOn || !soundClick) return;
-  GetAudioSource()->PlayOneShot(soundClick, 1.0f);
+  GetAudioSource()->PlayOneShot(soundClick.Get(), 1.0f);
 }
 
 void AudioManager::PlaySoundEffect(const SoundInfor& sound) {
   if (!IsSoundOn) return;
   AudioSource* s = GetAudioSource();
-  s->clip = sound.Clip;
+  s->clip = sound.Clip.Get();
   s->volume = sound.Volume;
   s->Play();
 }
@@ -102,7 +104,7 @@ void AudioManager::PlayEatSound(int numberline, int comboEat) {
   else
     entry = 2;
   AudioSource* s = GetAudioSource();
-  s->clip = entry < Eats.size() ? Eats[entry].Clip : nullptr;
+  s->clip = entry < Eats.size() ? Eats[entry].Clip.Get() : nullptr;
   s->volume = 1.0f;
   s->Play();
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,8 +12,23 @@ struct AudioClip;
 class AudioSource;
 }
 
+// A clip the sound table names, made (synthesised or read) by the audio library on its first
+// play and kept there: loading the scene makes no sound.
+class SoundClip {
+ public:
+  SoundClip() = default;
+  explicit SoundClip(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+  explicit operator bool() const { return !name_.empty(); }  // set, whether or not it resolves
+  // The library's clip; null when unset or when the library has no such sound (logged once).
+  std::shared_ptr<engine::AudioClip> Get() const;
+
+ private:
+  std::string name_;
+};
+
 struct SoundInfor {
-  std::shared_ptr<engine::AudioClip> Clip;
+  SoundClip Clip;
   float Volume = 1.0f;
 };
 
@@ -24,7 +40,7 @@ class AudioManager : public engine::Component {
   static constexpr const char* KEY_SOUND = "IsSoundOn";
   static constexpr const char* KEY_MUSIC = "IsMusicOn";
 
-  std::shared_ptr<engine::AudioClip> soundClick;
+  SoundClip soundClick;
   SoundInfor PutItem, blockBack, StartLevel, Gameover, NewHighScore;
   SoundInfor Excellent, Amazing, Perfect;
   std::vector<SoundInfor> Eats;
@@ -34,7 +50,8 @@ class AudioManager : public engine::Component {
   engine::AudioSource* _backgroundSource = nullptr;
   std::vector<engine::AudioSource*> _audioSources;
 
-  // Fills the clips from the sound table (content "sounds.json": field -> clip, volume).
+  // Names the clips from the sound table (content "sounds.json": field -> clip, volume); each
+  // is made on its first play.
   void LoadSoundTable(const std::string& jsonText, const std::string& fileName);
 
   void PlaySoundClick();

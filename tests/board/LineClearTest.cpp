@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string ClipName(const SoundInfor& s) { return s.Clip ? s.Clip->name : std::string(); }
+std::string ClipName(const SoundInfor& s) { return s.Clip.Name(); }
 
 // The bonus picture currently shown, or "" when none is.
 std::string ShownBonusPicture() {

@@ -434,10 +434,22 @@ TEST(GameServicesSounds, TheGameSceneFindsEverySoundItsTableNames) {
   ASSERT_TRUE(h.Ok());
   ASSERT_NE(AudioManager::Instance, nullptr);
   for (const auto& line : Log::Lines()) EXPECT_EQ(line.text.rfind("audio:", 0), std::string::npos) << line.text;
+  // Each clip is made on its first play; asking the library for it makes it without playing.
   const auto* audio = AudioManager::Instance;
-  EXPECT_TRUE(audio->soundClick);
-  for (const SoundInfor* s : {&audio->PutItem, &audio->blockBack, &audio->Perfect, &audio->Gameover})
-    EXPECT_TRUE(s->Clip);
+  std::vector<std::pair<std::string, SoundClip>> table = {{"soundClick", audio->soundClick}};
+  for (auto [field, s] : {std::pair{"PutItem", &audio->PutItem}, {"blockBack", &audio->blockBack},
+                          {"StartLevel", &audio->StartLevel}, {"Gameover", &audio->Gameover},
+                          {"NewHighScore", &audio->NewHighScore}, {"Perfect", &audio->Perfect},
+                          {"Excellent", &audio->Excellent}, {"Amazing", &audio->Amazing},
+                          {"countScore", &audio->countScore}, {"ShakeCup", &audio->ShakeCup}})
+    table.emplace_back(field, s->Clip);
+  ASSERT_EQ(audio->Eats.size(), 3u);
+  for (size_t i = 0; i < audio->Eats.size(); ++i) table.emplace_back("Eats " + std::to_string(i), audio->Eats[i].Clip);
+  for (const auto& [field, clip] : table) {
+    EXPECT_TRUE(clip) << field << " names no clip";
+    EXPECT_TRUE(clip.Get()) << field << " (" << clip.Name() << ") cannot be made";
+  }
+  EXPECT_EQ(Log::CountErrors(), 0);
   Log::SetEcho(true);
 }
 
