@@ -1,6 +1,8 @@
-// Gathers the web bundle into one folder: the engine build, our page, manifest and icons,
-// and a service worker stamped with a version made from the bundle's own bytes.
-// Usage: node bundle.js --out DIST --build BUILD_DIR --page apps/web --icons ICONS_DIR [--assets ASSETS_DIR]
+// Gathers the web bundle into one folder: the engine build, our page, manifest and icons, the
+// data pack, and a service worker stamped with a version made from the bundle's own bytes.
+// Usage: node bundle.js --out DIST --build BUILD_DIR --page apps/web --icons ICONS_DIR
+//          [--assets ASSETS_DIR] [--data LIST]
+// LIST has one "SOURCE@/path/in/game" line per file or folder to pack into blockpuzzle.data.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -18,6 +20,39 @@ function args(argv) {
 const CORE = ["index.html", "blockpuzzle.js", "blockpuzzle.wasm", "blockpuzzle.data", "manifest.webmanifest",
   "icons/icon-32.png"];
 
+// --- the data pack ------------------------------------------------------------------------
+// blockpuzzle.data: a 4-byte little-endian length, that many bytes of JSON index
+// [[path, size], ...], then the files' bytes one after another in index order. The page
+// splits it into a path -> bytes table that the engine reads its files from.
+function packEntries(listFile) {
+  const entries = [];
+  const add = (src, dest) => {
+    if (fs.statSync(src).isDirectory()) {
+      for (const f of fs.readdirSync(src).sort()) add(path.join(src, f), dest + "/" + f);
+    } else {
+      entries.push({ dest, bytes: fs.readFileSync(src) });
+    }
+  };
+  for (const line of fs.readFileSync(listFile, "utf8").split("\n")) {
+    if (!line.trim()) continue;
+    const at = line.lastIndexOf("@");
+    if (at < 0) throw new Error(`bundle.js: "${line}" in ${listFile} is not SOURCE@DEST`);
+    add(line.slice(0, at), line.slice(at + 1));
+  }
+  // Text first, pictures last: the JSON files then compress together.
+  const picture = (e) => (e.dest.endsWith(".png") ? 1 : 0);
+  return entries.sort((a, b) => picture(a) - picture(b));
+}
+
+function writePack(file, entries) {
+  const index = Buffer.from(JSON.stringify(entries.map((e) => [e.dest, e.bytes.length])));
+  const head = Buffer.alloc(4);
+  head.writeUInt32LE(index.length, 0);
+  const pack = Buffer.concat([head, index, ...entries.map((e) => e.bytes)]);
+  fs.writeFileSync(file, pack);
+  return pack.length;
+}
+
 function main() {
   const a = args(process.argv);
   for (const k of ["out", "build", "page"]) {
@@ -30,14 +65,16 @@ function main() {
   fs.mkdirSync(path.join(a.out, "icons"), { recursive: true });
 
   const copy = (from, to) => fs.copyFileSync(from, path.join(a.out, to));
-  for (const f of ["blockpuzzle.js", "blockpuzzle.wasm", "blockpuzzle.data"]) {
+  for (const f of ["blockpuzzle.js", "blockpuzzle.wasm"]) {
     const p = path.join(a.build, f);
-    if (fs.existsSync(p)) copy(p, f);
-    else if (f !== "blockpuzzle.data") {
+    if (!fs.existsSync(p)) {
       console.error(`bundle.js: missing ${p}`);
       process.exit(1);
     }
+    copy(p, f);
   }
+  // A build with its files embedded in the wasm has no pack, and its page fetches none.
+  const dataSize = a.data ? writePack(path.join(a.out, "blockpuzzle.data"), packEntries(a.data)) : 0;
   copy(path.join(a.page, "manifest.webmanifest"), "manifest.webmanifest");
   // The font's licence goes with the page but is no part of the first load.
   const licence = a.assets && path.join(a.assets, "font-LICENSE.txt");
@@ -56,7 +93,8 @@ function main() {
   for (const f of present) if (f !== "index.html") hash.update(f).update(fs.readFileSync(path.join(a.out, f)));
   const version = hash.digest("hex").slice(0, 12);
 
-  fs.writeFileSync(path.join(a.out, "index.html"), page.replaceAll("__BP_VERSION__", version));
+  fs.writeFileSync(path.join(a.out, "index.html"), page.replaceAll("__BP_VERSION__", version)
+    .replaceAll("__BP_DATA__", dataSize ? "blockpuzzle.data" : "").replaceAll("__BP_DATA_SIZE__", String(dataSize)));
   const sw = fs.readFileSync(path.join(a.page, "sw.js"), "utf8")
     .replaceAll("__BP_VERSION__", version)
     .replace("__BP_FILES__", JSON.stringify(present));

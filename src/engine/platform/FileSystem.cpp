@@ -6,7 +6,14 @@
 
 namespace engine {
 
+namespace {
+FileSource gSource = nullptr;
+}
+
+void SetFileSource(FileSource source) { gSource = source; }
+
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+  if (gSource) return gSource(path);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return std::nullopt;
   std::vector<std::uint8_t> bytes;

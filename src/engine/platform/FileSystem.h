@@ -1,4 +1,5 @@
-// Whole-file reads shared by the platform backends.
+// Whole-file reads shared by the platform backends, and the one place a backend can put an
+// in-memory file table in front of the disk (the web build's packed data).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,12 @@
 
 namespace engine {
 
-// The file's bytes, or nothing when it cannot be opened or a read fails part way.
+// The file's bytes, or nothing when it cannot be opened or a read fails part way. With a
+// file source set, that source alone answers.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
+
+using FileSource = std::optional<std::vector<std::uint8_t>> (*)(const std::string& path);
+// Null goes back to the disk.
+void SetFileSource(FileSource source);
 
 }  // namespace engine

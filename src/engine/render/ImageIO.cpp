@@ -3,6 +3,9 @@
 
 // stdio, not iostreams: the web build carries no stream or locale code for these.
 #include <cstdio>
+#include <utility>
+
+#include "engine/platform/FileSystem.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -52,15 +55,10 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  out.clear();
-  std::uint8_t buf[16384];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  return !failed;
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return false;
+  out = std::move(*bytes);
+  return true;
 }
 
 }  // namespace engine::image

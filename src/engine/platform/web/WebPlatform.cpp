@@ -225,6 +225,22 @@ std::string Num(double v) {
   return b;
 }
 
+// The page's packed data (Module.bpPack: a prototype-less path -> Uint8Array table, filled
+// before main runs). A file's bytes are copied into a malloc'd block; null (size untouched)
+// when the pack has no such file.
+EM_JS(int, bp_pack_present, (), {
+  return Module["bpPack"] ? 1 : 0;
+});
+
+EM_JS(void*, bp_pack_read, (const char* path, int* size), {
+  var pack = Module["bpPack"], bytes = pack && pack[UTF8ToString(path)];
+  if (!bytes) return 0;
+  var p = _malloc(bytes.length || 1);
+  HEAPU8.set(bytes, p);
+  HEAP32[size >> 2] = bytes.length;
+  return p;
+});
+
 // --- html5 event callbacks ---------------------------------------------------------------
 
 EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
@@ -279,10 +295,28 @@ std::string WebStorage::MoveAside() { return TakeString(bp_storage_move_aside(ke
 
 std::string WebStorage::Describe() const { return "localStorage[\"" + key_ + "\"]"; }
 
+// --- packed files --------------------------------------------------------------------------
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadPacked(const std::string& path) {
+  int size = 0;
+  auto* p = static_cast<std::uint8_t*>(bp_pack_read(path.c_str(), &size));
+  if (!p) return std::nullopt;
+  std::vector<std::uint8_t> bytes(p, p + size);
+  std::free(p);
+  return bytes;
+}
+
+}  // namespace
+
 // --- platform ------------------------------------------------------------------------------
 
 WebPlatform::WebPlatform(Options options) : options_(std::move(options)), storage_(options_.storageKey) {
   gCurrent = this;
+  // The page hands its data over in memory; a build with the files embedded has none and
+  // reads them from the built-in file system.
+  if (bp_pack_present()) SetFileSource(ReadPacked);
 }
 
 WebPlatform* WebPlatform::Current() { return gCurrent; }
