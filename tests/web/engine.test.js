@@ -1,20 +1,12 @@
 // The web backend in headless Chromium: a drawn frame, touch and mouse reaching the engine
 // by the page's rules, the back gesture and Escape, and the page lifecycle.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("path");
-const { OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, report } = require("./lib.js");
+const { OUT, PHONES, sharedBrowser, open, until, frames, Touch, decodePng, drawnShare, report } = require("./lib.js");
 
-let srv, browser;
-before(async () => {
-  srv = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  srv?.server.close();
-});
+const env = sharedBrowser();
 
 const engineState = (page) => page.evaluate(() => window.blockPuzzle.engine());
 // A calm spot to press: the middle of the canvas, clear of buttons at its edges.
@@ -24,8 +16,8 @@ async function middle(page) {
 }
 
 test("the page draws a frame and a touch reaches the engine, audio only after it", async () => {
-  const context = await browser.newContext({ ...PHONES["Pixel 7"] });
-  const { page, firstFrameMs } = await open(context, srv.url + "?seed=7");
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
+  const { page, firstFrameMs } = await open(context, env.srv.url + "?seed=7");
   await frames(page, 10);
 
   const shot = await page.locator("#canvas").screenshot({ path: path.join(OUT, "first-frame-pixel7.png") });
@@ -59,8 +51,8 @@ test("the page draws a frame and a touch reaches the engine, audio only after it
 
 test("touch rules: a second finger is ignored, a touch leaving the canvas still releases", async () => {
   // A wide window letterboxes the canvas, so there is page outside it to slide onto.
-  const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, hasTouch: true });
-  const { page } = await open(context, srv.url + "?seed=3");
+  const context = await env.browser.newContext({ viewport: { width: 1200, height: 800 }, hasTouch: true });
+  const { page } = await open(context, env.srv.url + "?seed=3");
   const touch = await Touch.of(page);
   const m = await middle(page);
   assert.ok(m.box.width < 1200 * 0.8, `canvas ${m.box.width}px wide is not letterboxed`);
@@ -110,8 +102,8 @@ test("touch rules: a second finger is ignored, a touch leaving the canvas still 
 });
 
 test("the back gesture and Escape reach the game as the back key and the page stays", async () => {
-  const context = await browser.newContext({ ...PHONES["iPhone 13"] });
-  const { page } = await open(context, srv.url + "?seed=5");
+  const context = await env.browser.newContext({ ...PHONES["iPhone 13"] });
+  const { page } = await open(context, env.srv.url + "?seed=5");
   const url = page.url();
   const start = await engineState(page);
   await page.keyboard.press("Escape");
@@ -138,8 +130,8 @@ async function setHidden(page, hidden) {
 }
 
 test("hiding the page pauses the game; showing it resumes without counting the hidden time", async () => {
-  const context = await browser.newContext({ ...PHONES["Pixel 7"] });
-  const { page } = await open(context, srv.url + "?seed=9");
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
+  const { page } = await open(context, env.srv.url + "?seed=9");
   await frames(page, 5);
   await setHidden(page, true);
   const hidden = await engineState(page);
@@ -192,9 +184,9 @@ test("bad localStorage: unreadable, full or disabled, the game starts and says s
   ];
   for (const c of cases) {
     await t.test(c.name, async (st) => {
-      const context = await browser.newContext({ ...PHONES["Pixel 7"] });
+      const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
       await context.addInitScript(c.init);
-      const { page } = await open(context, srv.url + "?seed=11");
+      const { page } = await open(context, env.srv.url + "?seed=11");
       await frames(page, 5);
       if (c.needsWrites && !(await storesSettings(page))) {
         await context.close();

@@ -51,6 +51,21 @@ const PHONES = {
 };
 
 // Opens the page and waits for the first drawn frame; returns { page, firstFrameMs }.
+// One server and one browser for a test file: opened before its tests, closed after them.
+function sharedBrowser() {
+  const { before, after } = require("node:test");
+  const env = {};
+  before(async () => {
+    env.srv = await serve();
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.srv?.server.close();
+  });
+  return env;
+}
+
 async function open(context, url) {
   const page = await context.newPage();
   const errors = [];
@@ -278,5 +293,5 @@ function report(line) {
   console.log("measured: " + line);
 }
 
-module.exports = { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
+module.exports = { DIST, OUT, PHONES, serve, launch, sharedBrowser, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
   placements, land, BOARD, LIFT };

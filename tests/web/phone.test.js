@@ -2,26 +2,18 @@
 // onto the board with real touch events, stored settings across a reload, offline reload
 // through the service worker, a screenshot, and the page's measurements.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { DIST, OUT, PHONES, serve, launch, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
+const { DIST, OUT, PHONES, sharedBrowser, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
   placements, BOARD, LIFT } = require("./lib.js");
 
 const KEY = "blockpuzzle.settings";
 // The minute of play: a seed whose deals let the bot make clears of several lines.
 const SEED = Number(process.env.BP_PLAY_SEED || 7);
 
-let srv, browser;
-before(async () => {
-  srv = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  srv?.server.close();
-});
+const env = sharedBrowser();
 
 const state = (page) => page.evaluate(() => window.blockPuzzle.state());
 
@@ -68,9 +60,9 @@ async function noScroll(page) {
 
 for (const [name, profile] of Object.entries(PHONES)) {
   test(`${name}: fits, drags a piece onto the board, keeps settings, reloads offline`, async () => {
-    const context = await browser.newContext({ ...profile });
+    const context = await env.browser.newContext({ ...profile });
     await context.addInitScript(seedStore, KEY);
-    const { page, firstFrameMs } = await open(context, srv.url + "?seed=20250101");
+    const { page, firstFrameMs } = await open(context, env.srv.url + "?seed=20250101");
     const tag = name.replace(/\s+/g, "-").toLowerCase();
 
     // Fit: the canvas fills the viewport at the device pixel ratio.
@@ -136,9 +128,9 @@ for (const [name, profile] of Object.entries(PHONES)) {
 test("payload of a first visit, and frame function time over a scripted minute of play", async () => {
   // The Pixel 7 viewport at pixel ratio 1: software GL then draws fast enough for a minute
   // to hold a few dozen drops; the frame function's own time does not depend on it.
-  const context = await browser.newContext({ ...PHONES["Pixel 7"], deviceScaleFactor: 1 });
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"], deviceScaleFactor: 1 });
   await context.addInitScript(seedStore, KEY);
-  const { page, firstFrameMs } = await open(context, srv.url + `?seed=${SEED}`);
+  const { page, firstFrameMs } = await open(context, env.srv.url + `?seed=${SEED}`);
 
   // What the page fetched, as sent over the wire (gzip) and as decoded.
   const fetched = await page.evaluate(() => {
