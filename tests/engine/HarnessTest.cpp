@@ -12,11 +12,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
 
@@ -193,4 +195,27 @@ TEST(Harness, ScreenshotWithoutRenderingFailsCleanly) {
   SKIP_WITHOUT_SCENE(h);
   EXPECT_FALSE(h.Screenshot((fs::temp_directory_path() / "bp-never.png").string()));
   EXPECT_TRUE(engine::Log::Contains("screenshot needs rendering"));
+}
+
+// The game opens outside addresses through the platform: only web addresses get through, so a
+// configured address can never name a local file, a program or one of the opener's options.
+TEST(Harness, OnlyWebAddressesAreOpened) {
+  Harness h(DemoOptions());
+  SKIP_WITHOUT_SCENE(h);
+  ASSERT_TRUE(h.Ok());
+  struct Case { const char* url; bool opens; };
+  const Case cases[] = {
+      {"https://example.org/app?id=com.studio.blockpuzzle", true},
+      {"http://127.0.0.1:8080/", true},
+      {"file:///etc/passwd", false},
+      {"--help", false},
+      {"javascript:alert(1)", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const int errorsBefore = engine::Log::CountErrors();
+    EXPECT_EQ(engine::Engine::GetPlatform().OpenUrl(c.url), c.opens) << c.url;
+    EXPECT_EQ(engine::Log::CountErrors() - errorsBefore, c.opens ? 0 : 1) << c.url;
+  }
+  EXPECT_EQ(h.OpenedUrls().size(), 2u);
 }

@@ -27,7 +27,11 @@ class Platform {
   virtual ~Platform() = default;
   virtual double NowSeconds() = 0;  // monotonic real time
   virtual Storage& GetStorage() = 0;
-  virtual bool OpenUrl(const std::string& url) = 0;  // no shell involved
+  // Opens a web address (http or https only; anything else is refused), no shell involved.
+  virtual bool OpenUrl(const std::string& url) = 0;
+  static bool IsWebAddress(const std::string& url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  }
   virtual void Quit() = 0;
   virtual std::string AppIdentifier() const { return "com.studio.blockpuzzle"; }
   virtual bool HasGl() const = 0;  // a GLES2/WebGL context is current

@@ -63,6 +63,10 @@ void HeadlessPlatform::StopGl() {
 Storage& HeadlessPlatform::GetStorage() { return *storage_; }
 
 bool HeadlessPlatform::OpenUrl(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Log::Error("refused to open a non-web address: " + url);
+    return false;
+  }
   Log::Info("OpenUrl: " + url);
   openedUrls_.push_back(url);
   return true;

@@ -246,6 +246,12 @@ double SdlPlatform::NowSeconds() {
 Storage& SdlPlatform::GetStorage() { return *storage_; }
 
 bool SdlPlatform::OpenUrl(const std::string& url) {
+  // Only web addresses reach the opener, so an address can never become one of its options
+  // or a local file or program.
+  if (!IsWebAddress(url)) {
+    Log::Error("refused to open a non-web address: " + url);
+    return false;
+  }
   Log::Info("OpenUrl: " + url);
   // Double fork: the opener is reparented at once, so no zombie is left and nothing waits.
   pid_t child = fork();

@@ -324,7 +324,7 @@ WebPlatform* WebPlatform::Current() { return gCurrent; }
 double WebPlatform::NowSeconds() { return emscripten_get_now() / 1000.0; }
 
 bool WebPlatform::OpenUrl(const std::string& url) {
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+  if (!IsWebAddress(url)) {
     Log::Error("refused to open a non-web address: " + url);
     return false;
   }
