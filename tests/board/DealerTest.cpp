@@ -239,14 +239,18 @@ TEST(DealerStartOrderTest, AStartBeforeTheSceneHasStartedDoesNotCrash) {
   EXPECT_EXIT(
       {
         engine::Log::SetEcho(false);
-        engine::Harness h;
-        if (!h.Ok() || !GameController::Instance) std::exit(2);
-        GameController::isTutorial = false;
-        GameController::SetNumberTutorial(1);
-        GameController::Instance->isFisrt = false;
-        GameController::Instance->StartGame(false);
-        h.Frames(30);
-        std::exit(0);
+        // The harness ends before exit, so the child removes its temporary profile.
+        const int code = [] {
+          engine::Harness h;
+          if (!h.Ok() || !GameController::Instance) return 2;
+          GameController::isTutorial = false;
+          GameController::SetNumberTutorial(1);
+          GameController::Instance->isFisrt = false;
+          GameController::Instance->StartGame(false);
+          h.Frames(30);
+          return 0;
+        }();
+        std::exit(code);
       },
       ::testing::ExitedWithCode(0), "");
 }
