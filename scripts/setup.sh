@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libgles-dev libegl-dev
   libgles2 libegl1 libegl-mesa0 libgl1-mesa-dri
-  nlohmann-json3-dev libstb-dev
+  nlohmann-json3-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   emscripten nodejs
   chromium fonts-lato xvfb xauth
