@@ -124,6 +124,7 @@ void GameController::OnFrame() {
   if (!IsPlaying || IsLock) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
+    _mouseDownTime = Time::realtimeSinceStartup;
   } else if (Input::PointerHeld()) {
     if (!_curBlock) {
       _curBlock = QuerySlotPiece();
@@ -153,9 +154,20 @@ void GameController::OnFrame() {
 }
 
 void GameController::HandleRelease() {
+  Vec3 up = GetMousePosition();
+  // Screen-to-world round-off (far below a pixel) must not make a 0.5 move a tap.
+  bool near = (up.xy() - _mouseDownPosition.xy()).Length() < tapMaxDistance - 1e-3f;
+  bool quick = Time::realtimeSinceStartup - _mouseDownTime < tapMaxSeconds;
   if (_curBlock) {
     Block* piece = _curBlock;
     _curBlock = nullptr;
+    // A finger's tap lasts several frames and lifts the piece: in rotate mode it still turns it.
+    if (isRotateOn && near && quick) {
+      ResetListClear();
+      piece->SnapToContainer();
+      HandleTap();
+      return;
+    }
     if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
       int n = 0;
       for (auto* item : piece->Items)
@@ -172,9 +184,11 @@ void GameController::HandleRelease() {
     }
     return;
   }
-  if (!isRotateOn) return;
-  Vec3 up = GetMousePosition();
-  if ((Vec2(up.x, up.y) - Vec2(_mouseDownPosition.x, _mouseDownPosition.y)).Length() >= 0.5f) return;
+  if (!isRotateOn || !near) return;
+  HandleTap();
+}
+
+void GameController::HandleTap() {
   Block* piece = QuerySlotPiece();
   if (!piece) return;
   if (IsNoneRotation(piece->id) || (isTutorial && isActionRotation)) return;
