@@ -9,6 +9,15 @@ namespace engine::json_number {
 
 namespace {
 
+// std::bit_cast is missing from the web toolchain's library.
+template <class To, class From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 // Unsigned big integer, little-endian 32-bit words. Big enough for 800 significant digits
 // scaled by the widest exponent a double needs (about 3800 bits).
 struct Big {
@@ -162,7 +171,7 @@ double Round(std::uint64_t q, int exp2, bool sticky, bool& overflow, std::int8_t
   } else {
     bits = m;  // a carry into bit 52 is exactly the smallest normal
   }
-  return std::bit_cast<double>(bits);
+  return BitCast<double>(bits);
 }
 
 // D * 10^exp10, D given as decimal digits (first one nonzero), correctly rounded.
@@ -203,12 +212,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsFloatMidpoint(double a) {  // a >= 0
   const float f = float(a);
-  const std::uint32_t fb = std::bit_cast<std::uint32_t>(f);
+  const std::uint32_t fb = BitCast<std::uint32_t>(f);
   // Past FLT_MAX the next step up is 2^128, where float(a) gives infinity.
   const double fd = fb == 0x7F800000 ? 0x1p128 : double(f);
   if (fd == a) return false;
-  const double other = fd < a ? (fb == 0x7F7FFFFF ? 0x1p128 : double(std::bit_cast<float>(fb + 1)))
-                              : double(std::bit_cast<float>(fb - 1));
+  const double other = fd < a ? (fb == 0x7F7FFFFF ? 0x1p128 : double(BitCast<float>(fb + 1)))
+                              : double(BitCast<float>(fb - 1));
   return (fd + other) * 0.5 == a;
 }
 
@@ -218,9 +227,9 @@ float ToFloat(double d, std::int8_t hint) {
   const double a = d < 0 ? -d : d;
   if (hint == 0 || !IsFloatMidpoint(a)) return float(d);
   // The double sits exactly between two floats but the number did not: round toward it.
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+  std::uint64_t bits = BitCast<std::uint64_t>(a);
   bits = hint > 0 ? bits + 1 : bits - 1;
-  const float f = float(std::bit_cast<double>(bits));
+  const float f = float(BitCast<double>(bits));
   return d < 0 ? -f : f;
 }
 
@@ -472,7 +481,7 @@ char* WriteInt(char* out, std::int64_t n) {
 }
 
 char* WriteDouble(char* out, double d) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+  const std::uint64_t bits = BitCast<std::uint64_t>(d);
   if (bits >> 63) *out++ = '-';
   const int be = int((bits >> 52) & 0x7FF);
   const std::uint64_t frac = bits & ((std::uint64_t(1) << 52) - 1);
@@ -487,7 +496,7 @@ char* WriteDouble(char* out, double d) {
 }
 
 char* WriteFloat(char* out, float f) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+  const std::uint32_t bits = BitCast<std::uint32_t>(f);
   if (bits >> 31) *out++ = '-';
   const int be = int((bits >> 23) & 0xFF);
   const std::uint32_t frac = bits & ((1u << 23) - 1);
