@@ -27,12 +27,15 @@ bool Reported(Node* n) {
   return name.rfind("Badge", 0) == 0 || name.rfind("obj", 0) == 0;
 }
 
-void Walk(Node* n, Json& visible, Json& texts) {
+void Walk(Node* n, Json& visible, Json& texts, Json& buttons) {
   if (!n->ActiveSelf()) return;
-  if (Reported(n) && n->name != "Dim" && n->name != "HomeBackdrop") visible.push_back(n->name);
+  if (Reported(n) && n->name != "Dim" && n->name != "HomeBackdrop") {
+    visible.push_back(n->name);
+    if (n->GetComponent<engine::Button>()) buttons[n->name] = Json::array({n->Position().x, n->Position().y});
+  }
   if (auto* label = n->GetComponent<engine::TextLabel>())
     if (n->Parent()) texts[n->Parent()->name + "/" + n->name] = label->text;
-  for (Node* child : n->Children()) Walk(child, visible, texts);
+  for (Node* child : n->Children()) Walk(child, visible, texts, buttons);
 }
 
 }  // namespace
@@ -42,15 +45,16 @@ void DescribeScreens(Json& state) {
   if (!scene) return;
   Json& visible = state["visible"];
   if (!visible.is_array()) visible = Json::array();
-  Json texts = Json::object();
+  Json texts = Json::object(), buttons = Json::object();
   const char* roots[] = {"LHome", "LGame", "PopupController", "popupHighscore", "objFirework", "objLoading",
                          "NotifyController"};
   for (const char* r : roots)
     if (Node* n = scene->Find(r)) {
       if (!n->ActiveInHierarchy()) continue;
-      Walk(n, visible, texts);
+      Walk(n, visible, texts, buttons);
     }
   state["texts"] = texts;
+  state["buttons"] = buttons;  // world centres of the shown buttons, for scripted taps
   if (auto* notify = NotifyController::Instance; notify && notify->IsShowing() && notify->TxtContent)
     state["notice"] = notify->TxtContent->text;
   Json trophy = nullptr;

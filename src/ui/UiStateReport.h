@@ -3,5 +3,5 @@
 #pragma once
 #include "engine/core/Json.h"
 
-// Adds to `state`: names to "visible", "texts", "notice", "trophy" and "music".
+// Adds to `state`: names to "visible", "texts", "buttons", "notice", "trophy" and "music".
 void DescribeScreens(engine::Json& state);

@@ -30,7 +30,8 @@ class BoardFixture : public ::testing::Test {
   void SetUp() override { Boot(); }
   void TearDown() override { harness_.reset(); }
 
-  void Boot(engine::Harness::Options options = {}) {
+  // A fresh launch; with enterGame false it stays on the home screen's first frame.
+  void Boot(engine::Harness::Options options = {}, bool enterGame = true) {
     harness_.reset();
     engine::Log::Clear();
     if (options.seed == 1) options.seed = seed_;
@@ -39,7 +40,7 @@ class BoardFixture : public ::testing::Test {
     harness_ = std::make_unique<engine::Harness>(options);
     ASSERT_TRUE(harness_->Ok()) << "the game scene did not start";
     ASSERT_NE(GameController::Instance, nullptr);
-    EnterGame();
+    if (enterGame) EnterGame();
   }
 
   // Into a game the way a player's first launch gets there: the home screen starts one by
