@@ -258,7 +258,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     popups->popupSetting = setting;
   }
   {  // game over
-    Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 8.4f), P, "GAME OVER", 3.5f);
+    Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.1f), P, "GAME OVER", 3.75f);
     auto* over = n->AddComponent<PopupGameOver>();
     over->cupAnimation = BuildCup(n, P, 0.95f, Vec3(0, 1.75f, 0));
     Node* labelNew = n->CreateChild("objLabelNew");
@@ -276,9 +276,9 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     over->TxtBestScore = ui::Label(bestRow, "TxtBestScore", "0", 0.46f, kGoldText, P, 12, Vec3(-0.4f, 0, 0));
     over->TxtBestScore->align = TextAlign::Left;
     over->btReplay = ui::MakeButton(n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.75f, 0)}, nullptr);
-    over->btHome = ui::MakeButton(n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, -3.75f, 0)}, nullptr);
-    over->btRate = ui::MakeButton(n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, -3.75f, 0)}, nullptr);
-    over->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, -3.75f, 0)}, nullptr);
+    over->btHome = ui::MakeButton(n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, -3.8f, 0)}, nullptr);
+    over->btRate = ui::MakeButton(n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, -3.8f, 0)}, nullptr);
+    over->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, -3.8f, 0)}, nullptr);
     over->txNumberRotate = Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0));
     SortBadge(over->txNumberRotate, P);
     popups->popupGameOver = over;
@@ -364,9 +364,9 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   Node* notifyNode = scene.CreateNode("NotifyController");
   auto* notify = notifyNode->AddComponent<NotifyController>();
   Node* group = notifyNode->CreateChild("objNotify");
-  group->localPosition = Vec3(0, -hh * 0.42f, 0);
+  group->localPosition = Vec3(0, -hh + 1.25f, 0);
   Node* rect = group->CreateChild("NotifyRect");
-  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 1.0f))->color = Color(1, 1, 1, 0.95f);
+  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 1.0f))->color = Color(0.45f, 0.45f, 0.55f, 0.95f);
   notify->TxtContent = ui::Label(group, "TxtContent", "", 0.4f, Color::White(), ui::SORT_NOTICE, 12);
   notify->canvasGroup = group;
   notify->NotifyRect = rect;

@@ -272,3 +272,21 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(Screens, ExitFromHomeQuitsAndNoKeepsPlaying) {
+  GoHome();
+  H().Back();
+  H().Frames(2);
+  EXPECT_EQ(Text("txTitle"), "EXIT GAME");
+  Press("btNo");
+  EXPECT_FALSE(Shown("PopupController"));
+  EXPECT_FALSE(H().QuitRequested());
+  H().Back();
+  H().Frames(2);
+  Press("btYes");
+  EXPECT_TRUE(H().QuitRequested());
+}
+
+}  // namespace
