@@ -21,15 +21,16 @@ void LGame::OnStart() {
   if (TxtBestScore) TxtBestScore->text = std::to_string(GameController::BestScore());
   GameController::OnBestScoreChanged = [this] { OnBestScoreChanged(); };
   GameController::OnScoreChanged = [this] { OnScoreChanged(); };
-  hooked_ = true;
+  hooked_ = this;
 }
 
 void LGame::OnDestroy() {
-  // A reloaded scene must never call into this destroyed screen.
-  if (!hooked_) return;
+  TweenManager::Kill(_scoreTween);
+  // A reloaded scene must never call into this destroyed screen, nor lose the new one's hooks.
+  if (hooked_ != this) return;
+  hooked_ = nullptr;
   GameController::OnBestScoreChanged = nullptr;
   GameController::OnScoreChanged = nullptr;
-  TweenManager::Kill(_scoreTween);
 }
 
 void LGame::OnBestScoreChanged() {

@@ -23,5 +23,5 @@ class LGame : public LayerBase {
   void OnDestroy() override;
 
  private:
-  bool hooked_ = false;
+  static inline LGame* hooked_ = nullptr;  // the screen the controller's handlers call
 };

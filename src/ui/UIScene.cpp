@@ -263,7 +263,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     over->cupAnimation = BuildCup(n, P, 0.95f, Vec3(0, 1.75f, 0));
     Node* labelNew = n->CreateChild("objLabelNew");
     labelNew->localPosition = Vec3(0, 0.45f, 0);
-    ui::Sprite(labelNew, "ui_pill_pink", P, 14, Vec2(2.4f, 0.6f));
+    ui::Sprite(labelNew, "ui_pill", P, 14, Vec2(2.4f, 0.6f))->color = Color::FromHex("#FF5CBCFF");
     ui::Label(labelNew, "Text", "NEW BEST!", 0.36f, Color::White(), P, 15);
     over->objLabelNew = labelNew;
     ui::Label(n, "ScoreCaption", "SCORE", 0.36f, kSoftText, P, 12, Vec3(0, -0.25f, 0));

@@ -38,17 +38,16 @@ TextLabel* Label(Node* parent, const std::string& name, const std::string& text,
 }
 
 namespace {
-const char* PillSprite(Look look) {
+// Pills are one light sprite tinted in the board's jewel colours.
+Color Tint(Look look) {
   switch (look) {
-    case Look::Green: return "ui_pill_green";
-    case Look::Blue: return "ui_pill_blue";
-    case Look::Orange: return "ui_pill_orange";
-    case Look::Pink: return "ui_pill_pink";
-    case Look::Violet: return "ui_pill_violet";
-    case Look::Round: return "ui_round";
-    case Look::Plain: return "";
+    case Look::Green: return Color::FromHex("#3CE05AFF");
+    case Look::Blue: return Color::FromHex("#3A7BFFFF");
+    case Look::Orange: return Color::FromHex("#FF9A2EFF");
+    case Look::Pink: return Color::FromHex("#FF5CBCFF");
+    case Look::Violet: return Color::FromHex("#A860FFFF");
+    default: return Color::White();
   }
-  return "";
 }
 }  // namespace
 
@@ -56,7 +55,10 @@ Button* MakeButton(Node* parent, const ButtonSpec& spec, std::function<void()> o
   Node* n = parent->CreateChild(spec.name);
   n->localPosition = spec.at;
   SpriteRenderer* face = nullptr;
-  if (spec.look != Look::Plain) face = Sprite(n, PillSprite(spec.look), spec.layer, 10, spec.size);
+  if (spec.look != Look::Plain) {
+    face = Sprite(n, spec.look == Look::Round ? "ui_round" : "ui_pill", spec.layer, 10, spec.size);
+    face->color = Tint(spec.look);
+  }
   if (!spec.icon.empty()) {
     Node* icon = n->CreateChild("Icon");
     float s = std::min(spec.size.x, spec.size.y) * (spec.look == Look::Plain ? 1.0f : 0.62f);
@@ -73,11 +75,12 @@ Button* MakeButton(Node* parent, const ButtonSpec& spec, std::function<void()> o
   b->sortingOrder = 10;
   if (onClick) b->AddListener(std::move(onClick));
   // Pressed state: the face darkens while the finger is on it.
-  b->onPress = [face] {
-    if (face) face->color = Color(0.72f, 0.72f, 0.78f, 1);
+  const Color rest = face ? face->color : Color::White();
+  b->onPress = [face, rest] {
+    if (face) face->color = rest * Color(0.7f, 0.7f, 0.76f, 1);
   };
-  b->onRelease = [face] {
-    if (face) face->color = Color::White();
+  b->onRelease = [face, rest] {
+    if (face) face->color = rest;
   };
   return b;
 }

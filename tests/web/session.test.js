@@ -1,5 +1,6 @@
 // A whole session in the phone page by real touch: the home screen, the first game started by
-// itself, a drop, pause and Continue, a tap that turns a piece, Home, and Play from home.
+// itself, a drop, pause and Continue, a tap that turns a piece, Home, Play from home, and the
+// exit confirmation, which in a page shows a notice.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -125,6 +126,24 @@ test("a session by touch: home, a game, pause, continue, turn, home, play", asyn
   s = await playing(page);
   assert.ok(shown(s, "LGame") && !shown(s, "LHome"));
   assert.equal(s.music, "InGameMusic");
+
+  // Exit from home: a page cannot close its tab, so Yes shows a notice and the game runs on.
+  await tapButton(page, touch, "btPause");
+  await tapButton(page, touch, "btMenu");
+  await until(page, () => window.blockPuzzle.state().visible.includes("LHome") || null);
+  await page.keyboard.press("Escape");
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.visible.includes("popupConfirm") ? st : null;
+  });
+  assert.equal(s.texts["popupConfirm/txTitle"], "EXIT GAME");
+  await tapButton(page, touch, "btYes");
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.notice ? st : null;
+  });
+  assert.match(s.notice, /Close this tab/);
+  await frames(page, 5);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -20,9 +20,9 @@ void PaintPill(Canvas& c, RGBA base) {
   const float w = float(c.Width()), h = float(c.Height());
   Sdf pill = sdf::RoundRect(w * 0.5f, h * 0.5f, w * 0.5f - 4, h * 0.5f - 5, h * 0.5f - 5);
   c.DropShadow(pill, 0, 3, 3, kBlack.WithAlpha(0.5f));
-  c.Fill(pill, paint::Vertical(5, base.Shade(0.28f), h - 5, base.Shade(-0.28f)));
+  c.Fill(pill, paint::Vertical(5, base.Shade(0.18f), h - 5, base.Shade(-0.3f)));
   c.Bevel(pill, h * 0.08f, kWhite.WithAlpha(0.45f), kBlack.WithAlpha(0.3f));
-  c.Stroke(pill, 2.f, kWhite.WithAlpha(0.55f), true);
+  c.Stroke(pill, 2.f, kWhite, true);
 }
 
 void PaintRound(Canvas& c) {
@@ -147,16 +147,9 @@ void PaintConfetti(Canvas& c) {
 
 ART_SPRITES(RegisterUiArt) {
   RegisterArt({"ui_white", 8, 8, 8.f, [](Canvas& c) { c.Clear(kWhite); }});
-  RegisterArt({"ui_panel", 256, 288, 256.f / 6.0f, PaintPanel});
-  struct Pill {
-    const char* name;
-    std::uint32_t base;
-  };
-  for (Pill p : {Pill{"ui_pill_green", 0x2FBF4A}, Pill{"ui_pill_blue", 0x2E6BFF}, Pill{"ui_pill_orange", 0xFF8C1A},
-                 Pill{"ui_pill_pink", 0xFF4DB0}, Pill{"ui_pill_violet", 0x9A4BFF}}) {
-    RGBA base = RGBA::Hex(p.base);
-    RegisterArt({p.name, 240, 84, 84.f / 0.9f, [base](Canvas& c) { PaintPill(c, base); }});
-  }
+  RegisterArt({"ui_panel", 192, 216, 192.f / 6.0f, PaintPanel});
+  // One light pill; the game tints it in each jewel colour.
+  RegisterArt({"ui_pill", 240, 84, 84.f / 0.9f, [](Canvas& c) { PaintPill(c, RGBA::Hex(0xD8D8D8)); }});
   RegisterArt({"ui_round", 96, 96, 96.f, PaintRound});
   RegisterArt({"ui_badge", 48, 48, 96.f, PaintBadge});
   RegisterArt({"ui_icon_pause", 64, 64, 96.f, PaintPause});
