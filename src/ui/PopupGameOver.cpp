@@ -155,6 +155,7 @@ void PopupHighscore::Open(std::function<void()> callback) {
 void PopupHighscore::OnEnable() {
   if (txScore) txScore->text = std::to_string(GameController::Score());
   if (btOk) btOk->GetNode()->SetActive(false);
+  if (spineCup) spineCup->GetNode()->SetActive(false);  // it rises 0.15 s after the popup
   if (fxPapers) fxPapers->Stop(true);
   if (fxFirework) {
     fxFirework->Stop(true);
