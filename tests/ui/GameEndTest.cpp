@@ -2,6 +2,7 @@
 // decision, and leaving a game in its last moments.
 #include "ScreensFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/settings/Settings.h"
 
 using engine::Settings;
@@ -54,6 +55,11 @@ TEST_P(GameEndTable, StoresCountsAndOffersThePromptOnce) {
   EXPECT_EQ(engine::Log::Contains("rating prompt asked for"), c.prompt);
   EXPECT_EQ(Count(H().TakeSounds(), "NewHighScore"), c.newBest ? 1 : 0) << "the new-best sound plays once, or not";
   EXPECT_EQ(Shown("btRate"), c.completedRate != 1);
+  // The cup celebrates a best passed during play (never the first best ever, from 0).
+  const bool passed = c.storedBest > 0 && c.score > c.storedBest;
+  auto* cup = FindShown("popupGameOver")->FindDeep("Cup")->GetComponent<engine::Animator>();
+  EXPECT_EQ(cup->CurrentState(), passed ? "cup_loop" : "cup_once");
+  EXPECT_EQ(Shown("objLabelNew"), passed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -275,6 +275,54 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
 
 namespace {
 
+TEST_F(Screens, RestartAsksFirstAndNoLeavesTheGameAsItWas) {
+  StartDealt();
+  DragTo(1, Index(0, 0));
+  H().Seconds(0.5);
+  const int score = GameController::Score();
+  ASSERT_GT(score, 0);
+  Press("btPause");
+  Press("btReplay");
+  EXPECT_EQ(Text("txTitle"), "RESTART");
+  Press("btNo");
+  EXPECT_TRUE(Shown("popupPause"));
+  EXPECT_EQ(GameController::Score(), score);
+  Press("btReplay");
+  Press("btYes");
+  H().Seconds(1);
+  EXPECT_FALSE(Shown("PopupController"));
+  EXPECT_EQ(GameController::Score(), 0);
+  EXPECT_TRUE(OccupiedCells().empty());
+  EXPECT_EQ(Settings::GetString("keyMap", "x"), "");
+}
+
+TEST_F(Screens, RotatorBadgesHideWithNoRotatorsLeft) {
+  Press("btPause");
+  EXPECT_TRUE(Shown("BadgeRotate"));
+  EXPECT_EQ(Text("Count"), "4");
+  Press("btContinue");
+  GameController::SetNumRotate(0);
+  Press("btPause");
+  EXPECT_TRUE(Shown("btRotate"));
+  EXPECT_FALSE(Shown("BadgeRotate"));
+  Press("btMenu");
+  EXPECT_TRUE(Shown("btRotate"));
+  EXPECT_FALSE(Shown("BadgeRotate"));
+}
+
+TEST_F(Screens, TheSoundSwitchStoresEachTap) {
+  GoHome();
+  Press("btSetting");
+  Press("btSound");
+  EXPECT_EQ(Settings::GetInt("IsSoundOn", -1), 0);
+  H().TakeSounds();
+  Press("btContinue");
+  EXPECT_EQ(Count(H().TakeSounds(), "click"), 0) << "a click with the sound off";
+  Press("btSetting");
+  Press("btSound");
+  EXPECT_EQ(Settings::GetInt("IsSoundOn", -1), 1);
+}
+
 TEST_F(Screens, ExitFromHomeQuitsAndNoKeepsPlaying) {
   GoHome();
   H().Back();
