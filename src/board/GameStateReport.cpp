@@ -6,11 +6,11 @@
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockItem.h"
-#include "board/GameBootstrap.h"
 #include "board/GameController.h"
 #include "board/RaycasCheckFull.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "ui/UiStateReport.h"
 
 using engine::Json;
 
@@ -38,6 +38,7 @@ Json DescribeGameState() {
     s["preview"] = Json::array();
     s["slots"] = Json::array({nullptr, nullptr, nullptr});
     s["visible"] = visible;
+    DescribeScreens(s);
     return s;
   }
   s["IsPlaying"] = gc->IsPlaying;
@@ -82,8 +83,8 @@ Json DescribeGameState() {
   }
   s["slots"] = slots;
   if (gc->_bgItemInGameContainer && gc->_bgItemInGameContainer->ActiveInHierarchy()) visible.push_back("Board");
-  if (GameBootstrap::Instance && GameBootstrap::Instance->GameOverShown()) visible.push_back("GameOverNotice");
   s["visible"] = visible;
+  DescribeScreens(s);
   if (!gc->contentError.empty()) s["error"] = gc->contentError;
   return s;
 }

@@ -53,6 +53,7 @@ class WebPlatform : public Platform {
   Storage& GetStorage() override { return storage_; }
   bool OpenUrl(const std::string& url) override;
   void Quit() override;
+  bool CanQuit() const override { return false; }
   bool HasGl() const override { return context_ > 0; }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
   const char* Name() const override { return "web"; }
