@@ -26,6 +26,8 @@ class GameBootstrap : public engine::Component {
   void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;
+  // After a game ends, the wait before the notice shows is timed here.
+  bool IsAnimating() const override { return gameOverAt_ >= 0 && !restartReady_; }
 
  private:
   bool wasPlaying_ = false;

@@ -136,6 +136,13 @@ void Engine::Shutdown() {
 
 bool Engine::QuitRequested() { return State().quitRequested; }
 
+bool Engine::NeedsFrame() {
+  if (!State().initialised) return false;
+  if (Scene::HasPendingLoad() || Input::Busy() || TweenManager::Count() > 0) return true;
+  Scene* scene = Scene::Current();
+  return scene && scene->NeedsFrame();
+}
+
 void Engine::RequestQuit() {
   EngineState& s = State();
   if (s.quitRequested) return;

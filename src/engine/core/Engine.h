@@ -31,6 +31,10 @@ class Engine {
   // Quits normally: unsaved settings are saved, scene destroyed.
   static void Shutdown();
   static bool QuitRequested();
+  // Whether the next frame could differ from the last: a tween, routine, pending start or
+  // scene load, an animating component (IsAnimating) or input. A backend may stop drawing
+  // while this is false and go on at the next input or change.
+  static bool NeedsFrame();
   static void RequestQuit();
 
   static Platform& GetPlatform();

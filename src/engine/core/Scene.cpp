@@ -307,6 +307,24 @@ void Scene::ForActive(F&& f) {
   list.swap(scratch_);
 }
 
+bool Scene::NeedsFrame() {
+  if (!pendingStart_.empty()) return true;
+  for (const Running& r : routines_)
+    if (!r.dead && r.handle) return true;
+  std::vector<Component*> list;
+  list.swap(scratch_);
+  list.clear();
+  CollectActive(list);
+  bool animating = false;
+  for (Component* c : list)
+    if (c->IsActiveAndEnabled() && c->IsAnimating()) {
+      animating = true;
+      break;
+    }
+  list.swap(scratch_);
+  return animating;
+}
+
 void Scene::BroadcastPause(bool paused) {
   std::vector<Component*> list;
   CollectActive(list);

@@ -67,6 +67,8 @@ class Scene {
   bool IsRunning(std::uint64_t id) const;
   void Stop(std::uint64_t id);
   size_t RoutineCount() const { return routines_.size(); }
+  // A live routine, a component waiting for its start, or an animating component.
+  bool NeedsFrame();
 
  private:
   friend class Node;
