@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Extensions.h"
 #include "engine/core/Node.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
@@ -38,17 +39,25 @@ struct CoreIdle : EngineFixture {
 };
 
 TEST_F(CoreIdle, EachMotionKeepsFramesComingUntilItEnds) {
+  using Need = Engine::FrameNeed;
   struct Case {
     std::string name;
     std::function<void(Node*)> start;
     int minFrames, maxFrames;  // frames it must keep the engine awake
+    Need need;                 // meanwhile
   };
   const Case cases[] = {
-      {"tween", [](Node* n) { tween::Scale(n, 2.0f, 0.5f); }, 29, 32},
-      {"delayed action", [](Node* n) { Extensions::StartDelayAction(n, 1.0f, [] {}); }, 59, 62},
+      {"tween", [](Node* n) { tween::Scale(n, 2.0f, 0.5f); }, 29, 32, Need::Every},
+      // Only a time is waited: sparse frames do.
+      {"delayed action", [](Node* n) { Extensions::StartDelayAction(n, 1.0f, [] {}); }, 59, 62, Need::Clock},
+      {"routine waiting frames", [](Node* n) {
+         n->StartRoutine([]() -> Routine {
+           for (int i = 0; i < 20; ++i) co_await WaitNextFrame();
+         }());
+       }, 19, 22, Need::Every},
       // A burst of the default 0.6-1.2 s particles on enable.
-      {"particles", [](Node* n) { n->AddComponent<ParticleEmitter>(); }, 36, 74},
-      {"pointer held", [](Node*) { Input::FeedPointerDown(Input::Source::Touch, 1, 10, 10); }, 600, 600},
+      {"particles", [](Node* n) { n->AddComponent<ParticleEmitter>(); }, 36, 74, Need::Every},
+      {"pointer held", [](Node*) { Input::FeedPointerDown(Input::Source::Touch, 1, 10, 10); }, 600, 600, Need::Every},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,7 +68,10 @@ TEST_F(CoreIdle, EachMotionKeepsFramesComingUntilItEnds) {
     ASSERT_FALSE(Engine::NeedsFrame()) << "an empty scene wants frames";
     c.start(node);
     EXPECT_TRUE(Engine::NeedsFrame()) << "asked for no frame right after it began";
-    int n = FramesUntilIdle(c.maxFrames);
+    Frames(1);
+    EXPECT_EQ(Engine::NextFrameNeed(), c.need);
+    const int left = FramesUntilIdle(c.maxFrames);
+    const int n = left < 0 ? -1 : left + 1;  // the frame after the start counts
     if (c.minFrames == 600) {
       EXPECT_EQ(n, -1);
     } else {
@@ -82,15 +94,20 @@ TEST_F(CoreIdle, ReleaseAndBackKeyEachGetTheirFrame) {
   EXPECT_GE(FramesUntilIdle(3), 1);
 }
 
-// The board at rest (a deal slid in, no finger down) idles, and a touch wakes it.
+// The board at rest (a deal slid in, no finger down) soon only waits on the clock, then
+// idles, and a touch wakes it.
 TEST(GameIdle, SettledBoardIdlesAndATouchWakesIt) {
   Harness h;
   ASSERT_TRUE(h.Ok());
-  int quiet = -1;
+  int calm = -1, quiet = -1;  // first frames with no motion, and with nothing at all
   for (int i = 0; i < 60 * 20 && quiet < 0; ++i) {
     h.Frames(1);
+    if (calm < 0 && Engine::NextFrameNeed() != Engine::FrameNeed::Every) calm = i;
     if (!Engine::NeedsFrame()) quiet = i;
   }
+  // Once the deal has slid in, only timed waits (a hint that hides itself) are left.
+  EXPECT_GE(calm, 0);
+  EXPECT_LT(calm, 120) << "still moving two seconds after the start";
   ASSERT_GE(quiet, 0) << "the game never stops wanting frames";
   EXPECT_GT(quiet, 10) << "idle before the first deal has slid in";
   ASSERT_TRUE(GameController::Instance);

@@ -136,11 +136,11 @@ void Engine::Shutdown() {
 
 bool Engine::QuitRequested() { return State().quitRequested; }
 
-bool Engine::NeedsFrame() {
-  if (!State().initialised) return false;
-  if (Scene::HasPendingLoad() || Input::Busy() || TweenManager::Count() > 0) return true;
+Engine::FrameNeed Engine::NextFrameNeed() {
+  if (!State().initialised) return FrameNeed::None;
+  if (Scene::HasPendingLoad() || Input::Busy() || TweenManager::Count() > 0) return FrameNeed::Every;
   Scene* scene = Scene::Current();
-  return scene && scene->NeedsFrame();
+  return scene ? scene->NextFrameNeed() : FrameNeed::None;
 }
 
 void Engine::RequestQuit() {

@@ -307,10 +307,16 @@ void Scene::ForActive(F&& f) {
   list.swap(scratch_);
 }
 
-bool Scene::NeedsFrame() {
-  if (!pendingStart_.empty()) return true;
-  for (const Running& r : routines_)
-    if (!r.dead && r.handle) return true;
+Engine::FrameNeed Scene::NextFrameNeed() {
+  using Need = Engine::FrameNeed;
+  if (!pendingStart_.empty()) return Need::Every;
+  bool clock = false;
+  for (const Running& r : routines_) {
+    if (r.dead || !r.handle) continue;
+    const WaitState::Kind k = Innermost(r.handle).promise().wait.kind;
+    if (k == WaitState::Kind::NextFrame || k == WaitState::Kind::EndOfFrame) return Need::Every;
+    clock = true;
+  }
   std::vector<Component*> list;
   list.swap(scratch_);
   list.clear();
@@ -322,7 +328,7 @@ bool Scene::NeedsFrame() {
       break;
     }
   list.swap(scratch_);
-  return animating;
+  return animating ? Need::Every : clock ? Need::Clock : Need::None;
 }
 
 void Scene::BroadcastPause(bool paused) {

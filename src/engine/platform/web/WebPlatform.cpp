@@ -138,6 +138,16 @@ EM_JS(void, bp_request_frame, (), {
   });
 });
 
+// A frame after `ms`, for a game that only waits out a time.
+EM_JS(void, bp_request_frame_after, (int ms), {
+  var L = Module["bpLoop"] || (Module["bpLoop"] = { pending: 0 });
+  if (L.timer) return;
+  L.timer = setTimeout(function() {
+    L.timer = 0;
+    Module["_bp_web_clock"]();
+  }, ms);
+});
+
 EM_JS(void, bp_cancel_frame, (), {
   var L = Module["bpLoop"];
   if (L && L.pending) cancelAnimationFrame(L.pending);
@@ -525,15 +535,24 @@ void WebPlatform::OnTick() {
     bp_first_frame();
   }
   if (onFrame_) onFrame_();
-  // Nothing moves: stop asking for frames until input or a resize. A few quiet frames first,
-  // so whatever the last change set off is drawn. The idle gap is no frame time.
-  quietFrames_ = Engine::NeedsFrame() ? 0 : quietFrames_ + 1;
+  // Nothing moves: stop asking for frames until input or a resize, or, while a routine waits
+  // out a time, ask for one every kClockStep (short enough to be a frame's time, capped at
+  // 0.25 s, so game time keeps up). A few quiet frames first, so whatever the last change set
+  // off is drawn. The idle gap is no frame time.
+  const Engine::FrameNeed need = Engine::NextFrameNeed();
+  quietFrames_ = need == Engine::FrameNeed::Every ? 0 : quietFrames_ + 1;
   if (quietFrames_ <= kQuietFrames) {
     RequestFrame();
+  } else if (need == Engine::FrameNeed::Clock) {
+    bp_request_frame_after(int(kClockStep * 1000));
   } else {
     idle_ = true;
     lastFrame_ = -1;
   }
+}
+
+void WebPlatform::OnClock() {
+  if (!idle_) RequestFrame();
 }
 
 void WebPlatform::ToPixels(float clientX, float clientY, float& px, float& py) const {
@@ -659,6 +678,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void bp_web_tick() {
   if (auto* p = WebPlatform::Current()) p->OnTick();
+}
+
+EMSCRIPTEN_KEEPALIVE void bp_web_clock() {
+  if (auto* p = WebPlatform::Current()) p->OnClock();
 }
 
 EMSCRIPTEN_KEEPALIVE void bp_web_wake() {

@@ -67,6 +67,7 @@ class WebPlatform : public Platform {
   // --- used by the exported C entry points -------------------------------------------
   static WebPlatform* Current();
   void OnTick();
+  void OnClock();  // the sparse frame's time has come
   void OnBack();
   void OnVisibility(bool hidden);
   // Pointer from the page, in CSS pixels relative to the viewport.
@@ -81,6 +82,7 @@ class WebPlatform : public Platform {
   void StartAudio();
   void RequestFrame();
   static constexpr int kQuietFrames = 3;  // quiet frames drawn before the loop stops
+  static constexpr double kClockStep = 0.2;  // seconds between frames while only time is waited
 
   Options options_;
   WebStorage storage_;
