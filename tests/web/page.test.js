@@ -181,7 +181,7 @@ test("the loading figure counts every byte and never shows 100 % before the game
   await context.addInitScript(() => {
     window.__shown = [];
     new MutationObserver(() => {
-      const m = /(\d+)%/.exec(document.getElementById("status-text").textContent);
+      const m = /(\d+)%/.exec(document.getElementById("status").textContent);
       if (m) window.__shown.push(+m[1]);
     }).observe(document, { subtree: true, childList: true, characterData: true });
   });

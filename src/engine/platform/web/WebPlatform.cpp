@@ -440,7 +440,8 @@ bool WebPlatform::CreateContext() {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
-  attrs.antialias = EM_TRUE;
+  // The art has soft edges of its own; a multisampled buffer would cost every frame.
+  attrs.antialias = EM_FALSE;
   attrs.depth = EM_FALSE;
   attrs.stencil = EM_FALSE;
   attrs.premultipliedAlpha = EM_FALSE;
