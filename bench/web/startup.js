@@ -3,7 +3,7 @@
 // against an empty framework page drawing one rectangle and a bare WebGL page (side by side in
 // one headless Chromium, Pixel 7 profile, all served gzip by our server), the start-up phases
 // and longest task, the same pages at 4x CPU and slow 4G, and Lighthouse (mobile).
-// Usage: node bench/web/startup.js [--rounds 7] [--no-lighthouse]
+// Usage: node bench/web/startup.js [--rounds 7] [--no-lighthouse | --lighthouse-only]
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -18,6 +18,7 @@ const { createServer } = require(path.join(ROOT, "apps/web/serve.js"));
 const argv = process.argv.slice(2);
 const ROUNDS = Number(argv[argv.indexOf("--rounds") + 1]) || 7;
 const LIGHTHOUSE = !argv.includes("--no-lighthouse");
+const ONLY_LIGHTHOUSE = argv.includes("--lighthouse-only");
 
 const lines = [];
 function say(line) {
@@ -172,9 +173,12 @@ async function lighthouse(url) {
     const r = await run(url, { port: chrome.port, output: "json", logLevel: "error",
       onlyCategories: ["performance", "accessibility", "best-practices"] });
     const c = r.lhr.categories, a = r.lhr.audits;
+    const lcpItems = a["largest-contentful-paint-element"]?.details?.items?.[0]?.items || [];
+    const lcpNode = lcpItems.find((i) => i.node)?.node;
     return { perf: c.performance.score, a11y: c.accessibility.score, bp: c["best-practices"].score,
       lcp: a["largest-contentful-paint"].numericValue, tbt: a["total-blocking-time"].numericValue,
       cls: a["cumulative-layout-shift"].numericValue, fcp: a["first-contentful-paint"].numericValue,
+      lcpElement: lcpNode ? lcpNode.snippet : "?",
       failed: Object.values(a).filter((x) => x.score !== null && x.score < 0.9 && x.scoreDisplayMode !== "informative" &&
         x.scoreDisplayMode !== "notApplicable" && x.scoreDisplayMode !== "manual").map((x) => x.id) };
   } finally {
@@ -189,21 +193,23 @@ async function main() {
   for (const f of p.files) say(`  ${f.file.padEnd(24)} ${kb(f.raw).padStart(9)} ${kb(f.gzip).padStart(9)} ${kb(f.brotli).padStart(9)}`);
   say(`  ${"total".padEnd(24)} ${kb(p.total.raw).padStart(9)} ${kb(p.total.gzip).padStart(9)} ${kb(p.total.brotli).padStart(9)}`);
 
-  const browser = await launch();
-  try {
-    say(`first visit over the wire, service worker precache included: gzip ${kb(await wireBytes(browser, ["gzip"]))}, ` +
-      `brotli ${kb(await wireBytes(browser, ["br", "gzip"]))}`);
-    const dir = site();
-    const srv = await createServer({ dir, encodings: ["gzip"] }).listen();
+  if (!ONLY_LIGHTHOUSE) {
+    const browser = await launch();
     try {
-      reportFrames("Pixel 7, 127.0.0.1, gzip", await sideBySide(browser, srv.url, false));
-      reportFrames("Pixel 7, 4x CPU, slow 4G, gzip", await sideBySide(browser, srv.url, true));
+      say(`first visit over the wire, service worker precache included: gzip ${kb(await wireBytes(browser, ["gzip"]))}, ` +
+        `brotli ${kb(await wireBytes(browser, ["br", "gzip"]))}`);
+      const dir = site();
+      const srv = await createServer({ dir, encodings: ["gzip"] }).listen();
+      try {
+        reportFrames("Pixel 7, 127.0.0.1, gzip", await sideBySide(browser, srv.url, false));
+        reportFrames("Pixel 7, 4x CPU, slow 4G, gzip", await sideBySide(browser, srv.url, true));
+      } finally {
+        srv.server.close();
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
     } finally {
-      srv.server.close();
-      fs.rmSync(dir, { recursive: true, force: true });
+      await browser.close();
     }
-  } finally {
-    await browser.close();
   }
 
   if (LIGHTHOUSE) {
@@ -212,7 +218,7 @@ async function main() {
       const r = await lighthouse(srv.url);
       say(`Lighthouse (mobile, our server, brotli/gzip): performance ${r.perf}, accessibility ${r.a11y}, ` +
         `best practices ${r.bp}; FCP ${r.fcp.toFixed(0)} ms, LCP ${r.lcp.toFixed(0)} ms, TBT ${r.tbt.toFixed(0)} ms, ` +
-        `CLS ${r.cls.toFixed(3)}${r.failed.length ? "; audits below 0.9: " + r.failed.join(", ") : ""}`);
+        `CLS ${r.cls.toFixed(3)}; LCP element ${r.lcpElement}${r.failed.length ? "; audits below 0.9: " + r.failed.join(", ") : ""}`);
     } finally {
       srv.server.close();
     }

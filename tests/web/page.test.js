@@ -180,10 +180,9 @@ test("the loading figure counts every byte and never shows 100 % before the game
   const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
   await context.addInitScript(() => {
     window.__shown = [];
-    new MutationObserver(() => {
-      const m = /(\d+)%/.exec(document.getElementById("status").textContent);
-      if (m) window.__shown.push(+m[1]);
-    }).observe(document, { subtree: true, childList: true, characterData: true });
+    new MutationObserver((list) => {
+      for (const r of list) if (r.attributeName === "aria-valuenow") window.__shown.push(+r.target.getAttribute("aria-valuenow"));
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ["aria-valuenow"] });
   });
   // The wasm comes last, after the data pack and the glue are in.
   await context.route("**/blockpuzzle.wasm", async (r) => {
