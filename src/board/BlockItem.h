@@ -38,4 +38,5 @@ class BlockItem : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnFrame() override;
+  bool IsAnimating() const override { return Effect && Render; }  // the shine sweep
 };

@@ -31,9 +31,15 @@ async function tapButton(page, touch, name) {
   await tapAt(page, touch, at);
 }
 
+// Real seconds pass on the wall clock; the engine's own clock stands still while the page idles,
+// so the wait ends once both the wall clock has run and the game has caught up or gone idle.
 async function waitReal(page, seconds) {
   const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
-  await until(page, (t) => window.blockPuzzle.engine().realtime > t, t0 + seconds, (seconds + 10) * 1000);
+  await page.waitForTimeout(seconds * 1000);
+  await until(page, (t) => {
+    const e = window.blockPuzzle.engine();
+    return e.idle || e.realtime > t;
+  }, t0 + seconds, (seconds + 10) * 1000);
 }
 
 async function playing(page) {

@@ -30,6 +30,9 @@ class Component {
   virtual void OnDestroy() {}        // once, when removed (only if OnCreate ran)
   virtual void OnAppPause(bool /*paused*/) {}  // app sent to background / back
   virtual void OnTriggerEnter(Collider2D* /*other*/) {}  // trigger contact begins
+  // True while OnFrame changes what is drawn by itself (an animation, particles, a timer it
+  // polls): the engine then keeps running frames with no other change going on.
+  virtual bool IsAnimating() const { return false; }
 
   // Convenience: a routine owned by this component's node.
   RoutineHandle StartRoutine(Routine routine);

@@ -307,6 +307,30 @@ void Scene::ForActive(F&& f) {
   list.swap(scratch_);
 }
 
+Engine::FrameNeed Scene::NextFrameNeed() {
+  using Need = Engine::FrameNeed;
+  if (!pendingStart_.empty()) return Need::Every;
+  bool clock = false;
+  for (const Running& r : routines_) {
+    if (r.dead || !r.handle) continue;
+    const WaitState::Kind k = Innermost(r.handle).promise().wait.kind;
+    if (k == WaitState::Kind::NextFrame || k == WaitState::Kind::EndOfFrame) return Need::Every;
+    clock = true;
+  }
+  std::vector<Component*> list;
+  list.swap(scratch_);
+  list.clear();
+  CollectActive(list);
+  bool animating = false;
+  for (Component* c : list)
+    if (c->IsActiveAndEnabled() && c->IsAnimating()) {
+      animating = true;
+      break;
+    }
+  list.swap(scratch_);
+  return animating ? Need::Every : clock ? Need::Clock : Need::None;
+}
+
 void Scene::BroadcastPause(bool paused) {
   std::vector<Component*> list;
   CollectActive(list);
