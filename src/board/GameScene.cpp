@@ -160,7 +160,7 @@ void DefineTemplates(const GameLayoutData& layout) {
     auto* label = AddLabel(word, "", 0.62f, Color(1, 0.98f, 0.88f, 1), 11);
     label->sortingLayer = DataStatic::SORT_FX;
     label->outlineColor = Color(0.1f, 0.05f, 0.15f, 0.9f);
-    label->outline = 0.09f;
+    label->outline = 0.07f;
     label->maxWidth = 2.4f;
     auto* ani = root.AddComponent<Animator>();
     auto clip = std::make_shared<AnimationClip>();

@@ -93,7 +93,7 @@ float Box(vec4 e, vec4 i, float r, out vec2 n) {
 float Tail(float X, float Y, vec4 rb, float outer, float W, float H) {
   float inner = (0.56 - rb.x) * W, top = (rb.y + 0.1) * H, bottom = (rb.z + 0.1) * H;
   float box = max(max(outer - X, X - inner), max(top - Y, Y - bottom));
-  float mid = (rb.y + rb.z) * 0.5 * H + 0.08 * H, deep = rb.w * 4.0 * W;
+  float mid = (rb.y + rb.z) * 0.5 * H + 0.08 * H, deep = rb.w * 0.25 * W;
   float span = Y < mid ? mid - top : bottom - mid;
   float slope = deep / max(span, 1.0);
   float notch = (X - outer - deep * (1.0 - clamp(abs(Y - mid) / max(span, 1.0), 0.0, 1.0))) / sqrt(1.0 + slope * slope);
