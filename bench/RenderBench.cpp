@@ -107,6 +107,7 @@ void BM_GameSceneFrameDrawn(benchmark::State& state) {
     return;
   }
   h.Frames(30);
+  glFinish();  // the warm-up frames are queued: not part of the first timed one
   for (auto _ : state) {
     h.Frames(1);
     glFinish();

@@ -50,9 +50,8 @@ TEST(ShapeAtlas, ShapeEntriesBecomeStyleRowsAndBadOnesAreSkipped) {
   EXPECT_EQ(Atlas::Get("white")->shape, -1);
   ASSERT_EQ(Atlas::ShapeCount(), 1);
   const auto& t = Atlas::ShapeTexels();
-  // Texel 0: inset and radius in half pixels; texels 1 and 2: the gradient's ends.
-  EXPECT_EQ(t[0], 20);
-  EXPECT_EQ(t[1], 60);
+  // Texel 0: inset and radius in half pixels, no extra layers; texels 1 and 2: the gradient.
+  EXPECT_EQ(std::vector<int>(t.begin(), t.begin() + 4), (std::vector<int>{20, 60, 0, 0}));
   EXPECT_EQ(std::vector<int>(t.begin() + 4, t.begin() + 12), (std::vector<int>{255, 0, 0, 255, 0, 0, 255, 255}));
   Atlas::Clear();
   EXPECT_EQ(Atlas::ShapeCount(), 0);

@@ -100,23 +100,26 @@ float Tail(float X, float Y, vec4 rb, float outer, float W, float H) {
   return max(box, -notch);
 }
 
+// Layer switches: bit p (1, 2, 4 ...) of a stored byte.
+bool On(float flags, float p) { return mod(floor(flags / p), 2.0) > 0.5; }
+
 vec4 Shape() {
-  vec4 g0 = St(0.0), sp = St(4.0);
+  vec4 g0 = St(0.0);
+  float fa = floor(g0.b * 255.0 + 0.5), fb = floor(g0.a * 255.0 + 0.5);
   float W = vShape.y, H = vShape.z;
   vec4 e = vEdge;
   vec4 col = vec4(0.0);
   vec4 ins = vec4(Len(g0.r));
   float X = min(e.x, e.z), Y = e.w;
-  if (g0.a > 0.5) {
+  if (On(fa, 1.0)) {
     vec4 rb = St(25.0);
     ins = vec4((0.5 - rb.x) * W, (1.0 - rb.z) * H, (0.5 - rb.x) * W, rb.y * H);
-    vec4 tt = St(22.0);
-    if (tt.a > 0.0) {
+    if (On(fb, 4.0)) {
       float outer = Len(g0.r);
       float ds = Tail(X, Y - 2.0 * vShape.w, rb, outer, W, H);
       col = Over(col, vec4(0.0, 0.0, 0.0, 0.35), 1.0 - smoothstep(-3.0 * vShape.w, 3.0 * vShape.w, ds));
       float dt = Tail(X, Y, rb, outer, W, H);
-      col = Over(col, mix(tt, St(23.0), clamp((Y - rb.y * H) / ((rb.z - rb.y) * H), 0.0, 1.0)), clamp(0.5 - dt, 0.0, 1.0));
+      col = Over(col, mix(St(22.0), St(23.0), clamp((Y - rb.y * H) / ((rb.z - rb.y) * H), 0.0, 1.0)), clamp(0.5 - dt, 0.0, 1.0));
       float xe = (0.5 - rb.x) * W, yb = rb.z * H, fw = 0.06 * W, fh = 0.1 * H;
       float df = max(max(yb - Y, X - xe - fw), ((Y - yb) * fw - (X - xe) * fh) / sqrt(fw * fw + fh * fh));
       col = Over(col, St(24.0), clamp(0.5 - df, 0.0, 1.0));
@@ -124,82 +127,79 @@ vec4 Shape() {
   }
   float r = g0.g > 0.999 ? 1e4 : Len(g0.g);
   vec2 n;
-  vec4 sc = St(3.0);
-  if (sc.a > 0.0) {
+  bool shadow = On(fa, 2.0), inner = On(fa, 4.0), outline = On(fa, 64.0);
+  vec4 sp = (shadow || inner || outline) ? St(4.0) : vec4(0.0);
+  if (shadow) {
     float b = max(Len(sp.g), 0.5), dy = Len(sp.r);
     float ds = Box(e + vec4(0.0, dy, 0.0, -dy), ins, r, n);
-    col = Over(col, sc, 1.0 - smoothstep(-b, b, ds));
+    col = Over(col, St(3.0), 1.0 - smoothstep(-b, b, ds));
   }
   float d = Box(e, ins, r, n);
-  if (g0.b > 0.0) { float t = Len(g0.b); d = abs(d + t * 0.5) - t * 0.5; }
+  vec4 gp = (On(fb, 2.0) || On(fa, 32.0)) ? St(11.0) : vec4(0.0);
+  if (On(fb, 2.0)) { float t = Len(gp.b); d = abs(d + t * 0.5) - t * 0.5; }
   float ty = clamp((Y - ins.w) / max(H - ins.y - ins.w, 1.0), 0.0, 1.0);
   col = Over(col, mix(St(1.0), St(2.0), ty), clamp(0.5 - d, 0.0, 1.0));
 
-  vec4 ic = St(5.0);
-  if (ic.a > 0.0 && d < 0.0) {
+  if (inner && d < 0.0) {
     float t = 1.0 - clamp(-d / max(Len(sp.b), 0.5), 0.0, 1.0);
-    col = Inside(col, ic, t * t);
+    col = Inside(col, St(5.0), t * t);
   }
-  vec4 tc = St(12.0);
-  if (tc.a > 0.0) {
+  if (On(fa, 8.0)) {
     vec4 tp = St(15.0), tl = St(16.0);
     vec2 tn;
     float dt = Box(e, ins + vec4(Len(tp.r)), Len(tp.g), tn);
     vec2 p = vec2(vLocal.x - tl.x, 1.0 - vLocal.y - tl.y) * vec2(W, H);
     float reach = max(tl.z * 2.0 * (W - ins.x - ins.z) * 0.5, 1.0);
-    col = Over(col, mix(tc, St(13.0), clamp(length(p) / reach, 0.0, 1.0)), clamp(0.5 - dt, 0.0, 1.0) * tp.b);
-    vec4 cc = St(14.0);
-    if (cc.a > 0.0) col = Over(col, cc, clamp(0.5 - (abs(dt) - Len(tp.a) * 0.5), 0.0, 1.0));
+    col = Over(col, mix(St(12.0), St(13.0), clamp(length(p) / reach, 0.0, 1.0)), clamp(0.5 - dt, 0.0, 1.0) * tp.b);
+    if (On(fb, 8.0)) col = Over(col, St(14.0), clamp(0.5 - (abs(dt) - Len(tp.a) * 0.5), 0.0, 1.0));
   }
-  vec4 bl = St(7.0), bd = St(8.0), bp = St(9.0);
-  if (bl.a + bd.a > 0.0) {
+  vec4 bp = (On(fa, 16.0) || On(fa, 32.0)) ? St(9.0) : vec4(0.0);
+  if (On(fa, 16.0)) {
     float w = max(Len(bp.r), 0.5);
     float f = -dot(vec2(n.x, -n.y), vec2(bp.g, bp.b) * 2.0 - 1.0);
     float k = (d > 0.5 || d < -w) ? 0.0 : (1.0 - clamp(-d / w, 0.0, 1.0)) * clamp(0.5 - d, 0.0, 1.0);
-    col = Inside(col, bl, clamp(f, 0.0, 1.0) * k);
-    col = Inside(col, bd, clamp(-f, 0.0, 1.0) * k);
+    col = Inside(col, St(7.0), clamp(f, 0.0, 1.0) * k);
+    col = Inside(col, St(8.0), clamp(-f, 0.0, 1.0) * k);
   }
-  vec4 gc = St(10.0);
-  if (gc.a > 0.0) {
-    vec4 gp = St(11.0);
+  if (On(fa, 32.0)) {
+    vec4 gc = St(10.0);
     float gt = clamp((ty - gp.x) / max(gp.y - gp.x, 0.001), 0.0, 1.0);
     col = Screen(col, vec4(gc.rgb, gc.a * (1.0 - gt)), clamp(0.5 - (d + Len(bp.a)), 0.0, 1.0));
   }
-  vec4 oc = St(6.0);
-  if (oc.a > 0.0) {
+  if (outline) {
     float hw = Len(sp.a) * 0.5;
-    col = Over(col, oc, clamp(0.5 - (abs(d + hw) - hw), 0.0, 1.0));
+    col = Over(col, St(6.0), clamp(0.5 - (abs(d + hw) - hw), 0.0, 1.0));
   }
-  vec4 kc = St(17.0);
-  if (kc.a > 0.0) {
+  if (On(fa, 128.0)) {
     vec4 kp = St(19.0), kg = St(18.0);
     float dk = length(vec2(vLocal.x - kp.x, 1.0 - vLocal.y - kp.y) * vec2(W, H)) - Len(kp.b);
-    col = Over(col, kc, clamp(0.5 - dk, 0.0, 1.0));
+    col = Over(col, St(17.0), clamp(0.5 - dk, 0.0, 1.0));
     float dg = dk + Len(kp.b) * 0.4;
     if (kg.a > 0.0 && dg > 0.0) {
       float t = 1.0 - clamp(dg / max(Len(kp.a), 0.5), 0.0, 1.0);
       col = Add(col, kg, t * t);
     }
   }
-  vec4 wc = St(20.0);
-  if (wc.a > 0.0) {
-    vec4 wp = St(21.0);
+  if (On(fb, 1.0)) {
+    vec4 wc = St(20.0), wp = St(21.0);
     float t = length(vec2(vLocal.x - wp.x, 1.0 - vLocal.y - wp.y) / max(wp.zw * 2.0, 0.001));
     col = Over(col, vec4(wc.rgb, wc.a * (1.0 - min(t, 1.0))), clamp((1.0 - t) * min(W, H), 0.0, 1.0));
   }
   return col;
 }
 
+// Each mode reads only its own texture (none is mipmapped, so reads in branches are exact).
 void main() {
-  vec4 t = texture2D(uTex, vUv);
-  float field = texture2D(uFont, vUv).a;
+  vec4 t;
   if (vParams.w > 1.5) {
     t = Shape();
   } else if (vParams.w > 0.5) {
     // Distance-field text: coverage from the field around the edge value.
-    float a = smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, field);
+    float a = smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, texture2D(uFont, vUv).a);
     gl_FragColor = vColor * a;
     return;
+  } else {
+    t = texture2D(uTex, vUv);
   }
   vec4 c = t * vColor;
   float lum = dot(c.rgb, vec3(0.299, 0.587, 0.114));
@@ -251,6 +251,12 @@ struct Renderer::Impl {
   bool drawn = false;
 
   void Collect(Node* node, float opacity);
+  int StyleRows() const {
+    if (gl) return styleRows;
+    int rows = 1;
+    while (rows < Atlas::ShapeCount()) rows *= 2;
+    return rows;
+  }
   void AddQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, const std::uint8_t col[4],
                const float params[4], const float shape[4] = nullptr);
   void EmitSprite(const SpriteRenderer& sr, float opacity);
@@ -353,7 +359,7 @@ void Renderer::Impl::EmitSprite(const SpriteRenderer& sr, float opacity) {
     const float params[4] = {Clamp01(sr.greyscale), std::max(0.f, sr.shine), sr.shineTime, float(kShapeMode)};
     float w = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y) * pixelsPerUnit;
     float h = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y) * pixelsPerUnit;
-    const float shape[4] = {(float(sp->shape) + 0.5f) / float(gl ? styleRows : std::max(Atlas::ShapeCount(), 1)), w, h,
+    const float shape[4] = {(float(sp->shape) + 0.5f) / float(StyleRows()), w, h,
                             std::min(w / sp->shapeW, h / sp->shapeH)};
     AddQuad(c, 0, 0, 0, 0, col, params, shape);
     return;
@@ -546,7 +552,9 @@ bool Renderer::Init(const std::string& assetsDir) {
   else
     m.textures[1] = MakeTexture(1, 1, GL_ALPHA, white + 3);  // never sampled: no glyphs
   // Style rows are read texel by texel: nearest, never filtered between parameters.
-  m.styleRows = std::max(Atlas::ShapeCount(), 1);
+  // A power-of-two height keeps the texture on every rasterizer's fast path.
+  m.styleRows = 1;
+  while (m.styleRows < Atlas::ShapeCount()) m.styleRows *= 2;
   std::vector<std::uint8_t> styles = Atlas::ShapeTexels();
   styles.resize(size_t(m.styleRows) * kShapeTexels * 4, 0);
   m.textures[2] = MakeTexture(kShapeTexels, m.styleRows, GL_RGBA, styles.data());

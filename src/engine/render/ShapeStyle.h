@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -154,14 +155,24 @@ inline void PackShape(const ShapeStyle& s, std::uint8_t* row) {
     std::uint8_t* p = row + t * 4;
     p[0] = a, p[1] = b, p[2] = c, p[3] = d;
   };
-  four(0, len(s.inset), len(s.radius), len(s.ring), std::uint8_t(s.kind == ShapeStyle::Ribbon ? 255 : 0));
+  // Which layers are on, so the shader reads only their texels.
+  auto bits = [](std::initializer_list<bool> on) {
+    unsigned v = 0, k = 1;
+    for (bool b : on) v |= b ? k : 0, k <<= 1;
+    return std::uint8_t(v);
+  };
+  four(0, len(s.inset), len(s.radius),
+       bits({s.kind == ShapeStyle::Ribbon, s.shadow.a > 0, s.innerShadow.a > 0, s.tableCentre.a > 0 || s.tableEdge.a > 0,
+             s.bevelLight.a > 0 || s.bevelDark.a > 0, s.gloss.a > 0, s.outline.a > 0 && s.outlineWidth > 0,
+             s.sparkle.a > 0 || s.sparkleGlow.a > 0}),
+       bits({s.glow.a > 0, s.ring > 0, s.tailTop.a > 0 || s.tailBottom.a > 0, s.crease.a > 0 && s.creaseWidth > 0}));
   col(1, s.top), col(2, s.bottom);
   col(3, s.shadow), four(4, len(s.shadowY), len(s.shadowBlur), len(s.innerShadowWidth), len(s.outlineWidth));
   col(5, s.innerShadow), col(6, s.outline);
   col(7, s.bevelLight), col(8, s.bevelDark);
   float ll = std::max(std::sqrt(s.lightX * s.lightX + s.lightY * s.lightY), 1e-6f);
   four(9, len(s.bevelWidth), sgn(s.lightX / ll), sgn(s.lightY / ll), len(s.glossInset));
-  col(10, s.gloss), four(11, byte(s.glossFrom), byte(s.glossTo), 0, 0);
+  col(10, s.gloss), four(11, byte(s.glossFrom), byte(s.glossTo), len(s.ring), 0);
   col(12, s.tableCentre), col(13, s.tableEdge), col(14, s.crease);
   four(15, len(s.tableInset), len(s.tableRadius), byte(s.tableOpacity), len(s.creaseWidth));
   four(16, byte(s.tableLightX), byte(s.tableLightY), byte(s.tableLightRadius * 0.5f), 0);
