@@ -83,6 +83,7 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
       sp.shape = int(s.shapes.size() / (kShapeTexels * 4));
       s.shapes.resize(s.shapes.size() + kShapeTexels * 4);
       PackShape(ShapeFromJson(e["shape"]), &s.shapes[size_t(sp.shape) * kShapeTexels * 4]);
+      std::copy_n(&s.shapes[size_t(sp.shape) * kShapeTexels * 4], sizeof sp.shapeHead, sp.shapeHead);
       s.present.insert(name);
       continue;
     }

@@ -28,27 +28,36 @@ namespace {
 
 const char* kVertexShader = R"(
 attribute vec2 aPos;
-attribute vec2 aUv;
+attribute vec4 aUvLocal;  // page coordinates, then 0..1 across the quad
 attribute vec4 aColor;
 attribute vec4 aParams;
-attribute vec2 aLocal;
 attribute vec4 aShape;
+attribute vec4 aGeom;     // shapes: inset, radius (bytes of half design pixels), layer switches
+attribute vec4 aTop;
+attribute vec4 aBottom;
 uniform vec4 uView;  // camera centre, 1 / half extents
 varying vec2 vUv;
 varying vec4 vColor;
 varying vec4 vParams;
 varying vec2 vLocal;
-varying vec4 vShape;
+varying vec4 vShape;  // style row, pixels per design pixel, inset and radius in pixels
 varying vec4 vEdge;
+varying vec4 vFill;   // the body's gradient, carried linearly across the quad
+varying vec2 vFlags;
 void main() {
-  vUv = aUv;
+  vUv = aUvLocal.xy;
+  vLocal = aUvLocal.zw;
   vColor = aColor;
   vParams = aParams;
-  vLocal = aLocal;
-  vShape = aShape;
+  float w = aShape.y, h = aShape.z, s = aShape.w;
+  vShape = vec4(aShape.x, s, aGeom.x * 0.5 * s, aGeom.y > 254.5 ? 1e4 : aGeom.y * 0.5 * s);
+  vFlags = aGeom.zw;
   // Distances to the quad's edges in screen pixels: small near the edges whatever the
   // quad's size, so edges stay exact at mediump precision.
-  vEdge = vec4(aLocal.x * aShape.y, aLocal.y * aShape.z, (1.0 - aLocal.x) * aShape.y, (1.0 - aLocal.y) * aShape.z);
+  vEdge = vec4(vLocal.x * w, vLocal.y * h, (1.0 - vLocal.x) * w, (1.0 - vLocal.y) * h);
+  // The gradient runs over the body (inside the inset), so the corners carry it extended.
+  float inset = vShape.z;
+  vFill = mix(aTop, aBottom, (vEdge.w - inset) / max(h - 2.0 * inset, 1.0));
   gl_Position = vec4((aPos - uView.xy) * uView.zw, 0.0, 1.0);
 }
 )";
@@ -63,12 +72,14 @@ varying vec2 vUv;
 varying vec4 vColor;
 varying vec4 vParams;
 varying vec2 vLocal;
-varying vec4 vShape;  // style row (v), quad width and height in pixels, pixels per design pixel
+varying vec4 vShape;  // style row (v), pixels per design pixel, inset and radius in pixels
 varying vec4 vEdge;   // pixels to the left, bottom, right and top edges
+varying vec4 vFill;
+varying vec2 vFlags;
 
 vec4 St(float k) { return texture2D(uStyle, vec2((k + 0.5) / 32.0, vShape.x)); }
 // A stored length (half design pixels) in screen pixels.
-float Len(float b) { return b * 127.5 * vShape.w; }
+float Len(float b) { return b * 127.5 * vShape.y; }
 
 vec4 Over(vec4 d, vec4 c, float cov) { float a = c.a * cov; return vec4(c.rgb * a, a) + d * (1.0 - a); }
 vec4 Inside(vec4 d, vec4 c, float cov) { float a = c.a * cov; return vec4(d.rgb * (1.0 - a) + c.rgb * a * d.a, d.a); }
@@ -104,20 +115,20 @@ float Tail(float X, float Y, vec4 rb, float outer, float W, float H) {
 bool On(float flags, float p) { return mod(floor(flags / p), 2.0) > 0.5; }
 
 vec4 Shape() {
-  vec4 g0 = St(0.0);
-  float fa = floor(g0.b * 255.0 + 0.5), fb = floor(g0.a * 255.0 + 0.5);
-  float W = vShape.y, H = vShape.z;
+  float fa = floor(vFlags.x + 0.5), fb = floor(vFlags.y + 0.5);
   vec4 e = vEdge;
+  float W = e.x + e.z, H = e.y + e.w;
   vec4 col = vec4(0.0);
-  vec4 ins = vec4(Len(g0.r));
+  vec4 ins = vec4(vShape.z);
+  vec4 fill = clamp(vFill, 0.0, 1.0);
   float X = min(e.x, e.z), Y = e.w;
   if (On(fa, 1.0)) {
     vec4 rb = St(25.0);
     ins = vec4((0.5 - rb.x) * W, (1.0 - rb.z) * H, (0.5 - rb.x) * W, rb.y * H);
     if (On(fb, 4.0)) {
-      float outer = Len(g0.r);
-      float ds = Tail(X, Y - 2.0 * vShape.w, rb, outer, W, H);
-      col = Over(col, vec4(0.0, 0.0, 0.0, 0.35), 1.0 - smoothstep(-3.0 * vShape.w, 3.0 * vShape.w, ds));
+      float outer = vShape.z;
+      float ds = Tail(X, Y - 2.0 * vShape.y, rb, outer, W, H);
+      col = Over(col, vec4(0.0, 0.0, 0.0, 0.35), 1.0 - smoothstep(-3.0 * vShape.y, 3.0 * vShape.y, ds));
       float dt = Tail(X, Y, rb, outer, W, H);
       col = Over(col, mix(St(22.0), St(23.0), clamp((Y - rb.y * H) / ((rb.z - rb.y) * H), 0.0, 1.0)), clamp(0.5 - dt, 0.0, 1.0));
       float xe = (0.5 - rb.x) * W, yb = rb.z * H, fw = 0.06 * W, fh = 0.1 * H;
@@ -125,7 +136,7 @@ vec4 Shape() {
       col = Over(col, St(24.0), clamp(0.5 - df, 0.0, 1.0));
     }
   }
-  float r = g0.g > 0.999 ? 1e4 : Len(g0.g);
+  float r = vShape.w;
   vec2 n;
   bool shadow = On(fa, 2.0), inner = On(fa, 4.0), outline = On(fa, 64.0);
   vec4 sp = (shadow || inner || outline) ? St(4.0) : vec4(0.0);
@@ -138,7 +149,9 @@ vec4 Shape() {
   vec4 gp = (On(fb, 2.0) || On(fa, 32.0)) ? St(11.0) : vec4(0.0);
   if (On(fb, 2.0)) { float t = Len(gp.b); d = abs(d + t * 0.5) - t * 0.5; }
   float ty = clamp((Y - ins.w) / max(H - ins.y - ins.w, 1.0), 0.0, 1.0);
-  col = Over(col, mix(St(1.0), St(2.0), ty), clamp(0.5 - d, 0.0, 1.0));
+  // A ribbon's band is not where the vertices put the gradient: read its ends instead.
+  if (On(fa, 1.0)) fill = mix(St(1.0), St(2.0), ty);
+  col = Over(col, fill, clamp(0.5 - d, 0.0, 1.0));
 
   if (inner && d < 0.0) {
     float t = 1.0 - clamp(-d / max(Len(sp.b), 0.5), 0.0, 1.0);
@@ -246,7 +259,7 @@ struct Renderer::Impl {
   GLuint textures[3] = {0, 0, 0};  // atlas, font, shape styles
   int styleRows = 1;
   GLint uView = -1, uTex = -1, uFont = -1, uStyle = -1;
-  GLint aPos = -1, aUv = -1, aColor = -1, aParams = -1, aLocal = -1, aShape = -1;
+  GLint aPos = -1, aUvLocal = -1, aColor = -1, aParams = -1, aShape = -1, aGeom = -1, aTop = -1, aBottom = -1;
   int viewW = 0, viewH = 0;
   bool drawn = false;
 
@@ -258,7 +271,7 @@ struct Renderer::Impl {
     return rows;
   }
   void AddQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, const std::uint8_t col[4],
-               const float params[4], const float shape[4] = nullptr);
+               const float params[4], const float shape[4] = nullptr, const std::uint8_t head[12] = nullptr);
   void EmitSprite(const SpriteRenderer& sr, float opacity);
   void EmitText(const TextLabel& tl, float opacity);
   void EmitParticles(const ParticleEmitter& pe, float opacity);
@@ -293,9 +306,11 @@ void Renderer::Impl::Collect(Node* node, float opacity) {
 }
 
 void Renderer::Impl::AddQuad(const Vec3 c[4], float u0, float v0, float u1, float v1, const std::uint8_t col[4],
-                             const float params[4], const float shape[4]) {
+                             const float params[4], const float shape[4], const std::uint8_t head[12]) {
   static const float kNoShape[4] = {0, 0, 0, 0};
+  static const std::uint8_t kNoHead[12] = {};
   if (!shape) shape = kNoShape;
+  if (!head) head = kNoHead;
   if (batches.empty() || batches.back().quadCount >= kMaxQuadsPerDraw) batches.push_back({int(vertices.size() / 4), 0});
   batches.back().quadCount++;
   // Corners: bottom-left, bottom-right, top-right, top-left; v0 is the texture's top row.
@@ -312,6 +327,7 @@ void Renderer::Impl::AddQuad(const Vec3 c[4], float u0, float v0, float u1, floa
     v.localX = lx[i];
     v.localY = ly[i];
     std::copy(shape, shape + 4, v.shape);
+    std::copy_n(head, 12, v.shapeHead);
     vertices.push_back(v);
   }
 }
@@ -361,7 +377,7 @@ void Renderer::Impl::EmitSprite(const SpriteRenderer& sr, float opacity) {
     float h = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y) * pixelsPerUnit;
     const float shape[4] = {(float(sp->shape) + 0.5f) / float(StyleRows()), w, h,
                             std::min(w / sp->shapeW, h / sp->shapeH)};
-    AddQuad(c, 0, 0, 0, 0, col, params, shape);
+    AddQuad(c, 0, 0, 0, 0, col, params, shape, sp->shapeHead);
     return;
   }
   const float params[4] = {Clamp01(sr.greyscale), std::max(0.f, sr.shine), sr.shineTime, float(kAtlasMode)};
@@ -524,11 +540,13 @@ bool Renderer::Init(const std::string& assetsDir) {
   m.uFont = glGetUniformLocation(m.program, "uFont");
   m.uStyle = glGetUniformLocation(m.program, "uStyle");
   m.aPos = glGetAttribLocation(m.program, "aPos");
-  m.aUv = glGetAttribLocation(m.program, "aUv");
+  m.aUvLocal = glGetAttribLocation(m.program, "aUvLocal");
   m.aColor = glGetAttribLocation(m.program, "aColor");
   m.aParams = glGetAttribLocation(m.program, "aParams");
-  m.aLocal = glGetAttribLocation(m.program, "aLocal");
   m.aShape = glGetAttribLocation(m.program, "aShape");
+  m.aGeom = glGetAttribLocation(m.program, "aGeom");
+  m.aTop = glGetAttribLocation(m.program, "aTop");
+  m.aBottom = glGetAttribLocation(m.program, "aBottom");
 
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ibo);
@@ -626,11 +644,13 @@ void Renderer::Draw(Scene& scene) {
     // Each draw restarts the index buffer's quad 0 at the batch's first vertex.
     const size_t first = size_t(b.firstQuad) * 4 * sizeof(RenderVertex);
     attrib(m.aPos, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, x));
-    attrib(m.aUv, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
+    attrib(m.aUvLocal, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
     attrib(m.aColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, color));
     attrib(m.aParams, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, params));
-    attrib(m.aLocal, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, localX));
     attrib(m.aShape, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, shape));
+    attrib(m.aGeom, 4, GL_UNSIGNED_BYTE, GL_FALSE, first + offsetof(RenderVertex, shapeHead));
+    attrib(m.aTop, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 4);
+    attrib(m.aBottom, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 8);
     glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
   }
 }

@@ -20,13 +20,15 @@ enum RenderMode : int { kAtlasMode = 0, kTextMode = 1, kShapeMode = 2 };
 struct RenderVertex {
   float x, y;               // world
   float u, v;               // page texture coordinates
+  float localX, localY;     // 0..1 across the quad, (0, 0) at the bottom-left (the shine)
   std::uint8_t color[4];    // premultiplied tint x group opacity
   // Sprites: greyscale, shine, shineTime, mode.  Text: edge value, edge half-width, 0, mode.
   float params[4];
-  float localX, localY;     // 0..1 across the quad, (0, 0) at the bottom-left (the shine)
   // Shapes: style row (texture v), quad width and height in screen pixels, screen pixels
-  // per design pixel. Zero for the other modes.
+  // per design pixel; and the style's head (its first three texels: geometry and layer
+  // switches, gradient top, gradient bottom) so plain areas read no texel at all.
   float shape[4];
+  std::uint8_t shapeHead[12];
 };
 
 struct RenderBatch {

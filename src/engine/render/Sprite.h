@@ -19,6 +19,7 @@ struct Sprite {
   // lengths are design pixels of a shapeW x shapeH quad.
   int shape = -1;
   float shapeW = 0, shapeH = 0;
+  std::uint8_t shapeHead[12] = {};  // the style row's first three texels
 };
 
 class Atlas {
