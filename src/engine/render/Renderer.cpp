@@ -43,15 +43,15 @@ varying vec2 vLocal;
 varying vec4 vShape;  // style row, pixels per design pixel, inset and radius in pixels
 varying vec4 vEdge;
 varying vec4 vFill;   // the body's gradient, carried linearly across the quad
-varying vec2 vFlags;
 void main() {
-  vUv = aUvLocal.xy;
+  // A shape reads no page: its layer switches ride in the page coordinates' place, which
+  // keeps the varyings within the eight rows every GLES2 / WebGL1 device has.
+  vUv = aParams.w > 1.5 ? aGeom.zw : aUvLocal.xy;
   vLocal = aUvLocal.zw;
   vColor = aColor;
   vParams = aParams;
   float w = aShape.y, h = aShape.z, s = aShape.w;
   vShape = vec4(aShape.x, s, aGeom.x * 0.5 * s, aGeom.y > 254.5 ? 1e4 : aGeom.y * 0.5 * s);
-  vFlags = aGeom.zw;
   // Distances to the quad's edges in screen pixels: small near the edges whatever the
   // quad's size, so edges stay exact at mediump precision.
   vEdge = vec4(vLocal.x * w, vLocal.y * h, (1.0 - vLocal.x) * w, (1.0 - vLocal.y) * h);
@@ -75,7 +75,6 @@ varying vec2 vLocal;
 varying vec4 vShape;  // style row (v), pixels per design pixel, inset and radius in pixels
 varying vec4 vEdge;   // pixels to the left, bottom, right and top edges
 varying vec4 vFill;
-varying vec2 vFlags;
 
 vec4 St(float k) { return texture2D(uStyle, vec2((k + 0.5) / 32.0, vShape.x)); }
 // A stored length (half design pixels) in screen pixels.
@@ -115,7 +114,7 @@ float Tail(float X, float Y, vec4 rb, float outer, float W, float H) {
 bool On(float flags, float p) { return mod(floor(flags / p), 2.0) > 0.5; }
 
 vec4 Shape() {
-  float fa = floor(vFlags.x + 0.5), fb = floor(vFlags.y + 0.5);
+  float fa = floor(vUv.x + 0.5), fb = floor(vUv.y + 0.5);  // layer switches, see the vertex shader
   vec4 e = vEdge;
   float W = e.x + e.z, H = e.y + e.w;
   vec4 col = vec4(0.0);
