@@ -150,11 +150,19 @@ void DefineTemplates(const GameLayoutData& layout) {
     fx->_ani = ani;
     root.AddComponent<LifeTimeEffect>()->LiveTime = life;
   };
-  std::vector<std::string> bonusNames = layout.bonusImages;
+  std::vector<std::string> bonusNames = layout.bonusImages, bonusWords = layout.bonusWords;
   float bonusLife = layout.bonusLifeTime;
-  t.bonus.build = [bonusNames, bonusLife](Node& root) {
+  t.bonus.build = [bonusNames, bonusWords, bonusLife](Node& root) {
     Node* image = root.CreateChild("Image");
     auto* sr = AddSprite(image, "", DataStatic::SORT_FX, 10);
+    // The word rides the ribbon, drawn from the font with a dark rim.
+    Node* word = image->CreateChild("Word");
+    word->localPosition = Vec3(0, 0.02f, 0);
+    auto* label = AddLabel(word, "", 0.62f, Color(1, 0.98f, 0.88f, 1), 11);
+    label->sortingLayer = DataStatic::SORT_FX;
+    label->outlineColor = Color(0.1f, 0.05f, 0.15f, 0.9f);
+    label->outline = 0.07f;
+    label->maxWidth = 2.4f;
     auto* ani = root.AddComponent<Animator>();
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Play";
@@ -169,6 +177,8 @@ void DefineTemplates(const GameLayoutData& layout) {
     ani->AddState(clip);
     auto* fx = root.AddComponent<EffectBonus>();
     for (auto& n : bonusNames) fx->BonusImgs.push_back(Atlas::Get(n));
+    fx->BonusWords = bonusWords;
+    fx->_word = label;
     fx->_render = sr;
     fx->_ani = ani;
     root.AddComponent<LifeTimeEffect>()->LiveTime = bonusLife;
