@@ -11,6 +11,7 @@
 #include "board/BoardItemPool.h"
 #include "board/EffectBonus.h"
 #include "board/EffectScore.h"
+#include "board/HandTutorialController.h"
 #include "board/PoolingBlock.h"
 #include "board/PoolingEffect.h"
 #include "board/RaycasCheckFull.h"
@@ -94,11 +95,20 @@ void GameController::OnAppPause(bool paused) {
   if (paused) SaveGame();
 }
 
-void GameController::OnDestroy() {
+// The scene is torn down node by node: the game is saved while it is still whole.
+void GameController::OnSceneUnload() {
+  savedAtUnload_ = true;
   try {
     SaveGame();
   } catch (...) {
   }
+}
+
+void GameController::OnDestroy() {
+  if (!savedAtUnload_) try {
+      SaveGame();
+    } catch (...) {
+    }
   if (Instance == this) Instance = nullptr;
 }
 
@@ -133,9 +143,8 @@ void GameController::OnFrame() {
         else
           _curBlock = nullptr;
       }
-      if (isTutorial && !isDoingTutRotation) {
-        // The tutorial hand comes with the tutorial; nothing to remove yet.
-      }
+      if (isTutorial && !isDoingTutRotation && HandTutorialController::instance)
+        HandTutorialController::instance->SetKill();
     }
     if (_curBlock) {
       _mousePosition = GetMousePosition();
@@ -222,6 +231,8 @@ void GameController::ResetForStart(bool resetPassedBest) {
   }
   if (resetPassedBest) isPassedBestScore = false;
   IsPlaying = true;
+  boardInPlay_ = true;
+  pendingClearPoints = 0;
   SetScore(0);
   IsLock = false;
   _curBlock = nullptr;
@@ -263,6 +274,9 @@ void GameController::ReplayGame() {
 }
 
 void GameController::StopGame() {
+  // Leaving by Menu: the last moment the cells and slots still hold the whole game.
+  if (boardInPlay_ && isSavegame && !isTutorial) SaveGame();
+  boardInPlay_ = false;
   CancelGameActions();
   _curBlock = nullptr;
   IsLock = false;
@@ -793,39 +807,4 @@ void GameController::ShowTabTheBlockToRotate() {
 
 void GameController::HideTabTheBlockToRotate() {
   if (_tapTheBlockToRotate) _tapTheBlockToRotate->SetActive(false);
-}
-
-// --- saved game and tutorial seams ------------------------------------------------------------------------
-// The saved game and the scripted tutorial come with their own screens; until then a start
-// always deals a fresh set and the tutorial step hands over to a normal game.
-
-void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
-  isFisrt = false;
-  DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
-}
-
-void GameController::SaveGame() {}
-
-void GameController::ClearSaveGameData() {
-  dataSaveGame.clear();
-  dataSaveGameColor.clear();
-  Settings::SetString(keyDataMap, "");
-  Settings::Save();
-}
-
-void GameController::NextTutorial() {
-  Log::Info("tutorial not built yet: starting a normal game");
-  isTutorial = false;
-  isSavegame = true;
-  ToggleRotate(NumRotate() > 0 && Settings::GetInt("IsRotateOn", 1) == 1);
-  DealLater(0.6f);
-}
-
-void GameController::SetHandTutorial(int, float) {}
-
-bool GameController::IsCheckCorrectTut(const std::vector<int>& arrayCorrect, const std::vector<int>& listChose) const {
-  if (!isTutorial) return true;
-  for (int c : arrayCorrect)
-    if (std::find(listChose.begin(), listChose.end(), c) == listChose.end()) return false;
-  return true;
 }

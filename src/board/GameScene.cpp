@@ -19,6 +19,7 @@
 #include "board/GameBootstrap.h"
 #include "board/GameContent.h"
 #include "board/GameController.h"
+#include "board/HandTutorialController.h"
 #include "board/LifeTimeEffect.h"
 #include "board/PoolingBlock.h"
 #include "board/PoolingEffect.h"
@@ -603,6 +604,25 @@ void BuildGameScene(Scene& scene) {
     }
     g->ToggleRotate(true);
   });
+
+  // --- the tutorial's hand: its fingertip is the node's position -----------------------------
+  Node* handNode = scene.CreateNode("HandTutorial");
+  Node* handArt = handNode->CreateChild("Hand");
+  handArt->localPosition = Vec3(0.18f, -0.5f, 0);
+  AddSprite(handArt, "tutorial_hand", DataStatic::SORT_UI, 40);
+  auto* handAnim = handNode->AddComponent<Animator>();
+  {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Tap";
+    clip->length = 0.9f;
+    clip->loop = true;
+    clip->tracks.push_back(Track("Hand", AnimationTrack::Property::Scale,
+                                 {{0.0f, {1, 1, 1, 0}}, {0.3f, {0.86f, 0.86f, 1, 0}}, {0.45f, {0.86f, 0.86f, 1, 0}},
+                                  {0.7f, {1, 1, 1, 0}}, {0.9f, {1, 1, 1, 0}}}));
+    handAnim->AddState(clip);
+  }
+  handAnim->SetEnabled(false);
+  handNode->AddComponent<HandTutorialController>()->aniHand = handAnim;
 
   Node* bootNode = scene.CreateNode("GameBootstrap");
   auto* boot = bootNode->AddComponent<GameBootstrap>();

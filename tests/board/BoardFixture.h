@@ -34,6 +34,8 @@ class BoardFixture : public ::testing::Test {
     harness_.reset();
     engine::Log::Clear();
     if (options.seed == 1) options.seed = seed_;
+    // A player past the tutorial unless a test asks for the first run.
+    if (!firstRun_) options.settings.emplace("Tutorial", 1);
     harness_ = std::make_unique<engine::Harness>(options);
     ASSERT_TRUE(harness_->Ok()) << "the game scene did not start";
     ASSERT_NE(GameController::Instance, nullptr);
@@ -175,6 +177,7 @@ class BoardFixture : public ::testing::Test {
   }
 
   std::uint64_t seed_ = 7;
+  bool firstRun_ = false;  // true: a fresh profile as a new player has it, tutorial and all
 
  private:
   std::unique_ptr<engine::Harness> harness_;
