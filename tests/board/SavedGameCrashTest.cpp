@@ -51,6 +51,7 @@ std::string ReadText(const fs::path& p) {
   engine::Harness h(o);
   auto* gc = GameController::Instance;
   if (!h.Ok() || !gc) _exit(3);
+  h.Frames(2);  // the board is built when the scene starts
   auto last = SavedGame::Read(engine::Settings::GetString("keyMap"), {});
   int seq = last ? last->score : 0;
   gc->isFisrt = false;
