@@ -36,6 +36,7 @@ struct Board {
     engine::Log::SetEcho(false);
     engine::Harness::Options o;
     o.seed = 3;
+    o.settings["Tutorial"] = 1;
     h = std::make_unique<engine::Harness>(o);
     gc = GameController::Instance;
     GameController::isTutorial = false;
