@@ -81,10 +81,10 @@ void GameController::OnStart() {
   std::string count = std::to_string(NumRotate());
   if (_txtNumberRotateOff) _txtNumberRotateOff->text = count;
   if (_txtNumberRotateOn) _txtNumberRotateOn->text = count;
-  if (NumberTutorial() == 0) {
-    isTutorial = true;
-    ToggleRotate(false);
-  }
+  // The flag follows the stored progress at every scene start, so a profile that was marked
+  // done from outside is not held in the tutorial by a flag left from before.
+  isTutorial = NumberTutorial() == 0;
+  if (isTutorial) ToggleRotate(false);
   ToggleRotate(NumRotate() > 0 && !isTutorial && Settings::GetInt("IsRotateOn", 1) == 1);
   InitBgBoard();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
