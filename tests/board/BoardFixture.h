@@ -37,6 +37,10 @@ class BoardFixture : public ::testing::Test {
     if (options.seed == 1) options.seed = seed_;
     // Each harness is a fresh launch of the app: its first home visit starts a game.
     GameController::isFisrtOpenApp = true;
+    // A player past the tutorial unless a test asks for the first run.
+    if (!firstRun_) options.settings.emplace("Tutorial", 1);
+    // Stored scores already rescaled once, so a saved game a test lays out keeps its score.
+    options.settings.emplace("is_validated_best_score", 1);
     harness_ = std::make_unique<engine::Harness>(options);
     ASSERT_TRUE(harness_->Ok()) << "the game scene did not start";
     ASSERT_NE(GameController::Instance, nullptr);
@@ -53,6 +57,8 @@ class BoardFixture : public ::testing::Test {
   }
 
   engine::Harness& H() { return *harness_; }
+  // Ends the run as a quit does (unsaved settings are saved into its profile).
+  void Quit() { harness_.reset(); }
   GameController* Gc() const { return GameController::Instance; }
 
   // A running, empty board with no piece dealt and the tutorial out of the way: the state a
@@ -184,6 +190,7 @@ class BoardFixture : public ::testing::Test {
   }
 
   std::uint64_t seed_ = 7;
+  bool firstRun_ = false;  // true: a fresh profile as a new player has it, tutorial and all
 
  private:
   std::unique_ptr<engine::Harness> harness_;

@@ -44,6 +44,7 @@ TEST_F(StoredSettingsTest, BadStoredValuesReadAsDefaultsWithOneError) {
   fs::path dir = fs::temp_directory_path() / ("bp-stored-" + std::to_string(::getpid()));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.storedJson);
+    Quit();  // the previous run saves into the folder as it quits
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Scores already rescaled once, so the home screen's start reads the best without rewriting it.
