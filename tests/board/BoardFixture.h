@@ -20,8 +20,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
+#include "ui/UIController.h"
 
 class BoardFixture : public ::testing::Test {
  protected:
@@ -49,10 +51,15 @@ class BoardFixture : public ::testing::Test {
 
   // Into a game the way a player's first launch gets there: the home screen starts one by
   // itself after its 5-second routine. Waiting for that first keeps it from restarting the
-  // board a test is laying out.
+  // board a test is laying out, and waiting out the header and footer slide-in keeps the
+  // slots (children of the footer) still under the points a test reads and presses.
   void EnterGame() {
     FramesUntil([] { return GameController::Instance && GameController::Instance->IsPlaying; }, 6 * 60 + 30);
-    if (Gc()->contentError.empty()) ASSERT_TRUE(Gc()->IsPlaying) << "no game started from the home screen";
+    if (Gc()->contentError.empty()) {
+      ASSERT_TRUE(Gc()->IsPlaying) << "no game started from the home screen";
+    }
+    FramesUntil([] { return !BarsSliding(); }, 60);
+    ASSERT_FALSE(BarsSliding()) << "the header and footer never came to rest";
     H().Frames(2);
   }
 
@@ -189,6 +196,12 @@ class BoardFixture : public ::testing::Test {
     return maxFrames;
   }
 
+  static bool BarsSliding() {
+    auto* ui = UIController::Instance;
+    if (!ui) return false;
+    return (ui->objHeader && engine::tween::IsPlaying(ui->objHeader)) ||
+           (ui->objFooter && engine::tween::IsPlaying(ui->objFooter));
+  }
   std::uint64_t seed_ = 7;
   bool firstRun_ = false;  // true: a fresh profile as a new player has it, tutorial and all
 
