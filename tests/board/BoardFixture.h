@@ -23,6 +23,7 @@
 #include "engine/core/Tween.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
+#include "ui/LHome.h"
 #include "ui/UIController.h"
 
 class BoardFixture : public ::testing::Test {
@@ -61,6 +62,18 @@ class BoardFixture : public ::testing::Test {
     FramesUntil([] { return !BarsSliding(); }, 60);
     ASSERT_FALSE(BarsSliding()) << "the header and footer never came to rest";
     H().Frames(2);
+  }
+
+  // Back into a game from the home screen that a reload shows (the run's first home visit
+  // is over, so nothing starts by itself): its 5-second guard begins with the home screen's
+  // start and must end before a real press on Play counts.
+  void PlayFromHome() {
+    FramesUntil([] { return HomeChecking(); }, 10);
+    ASSERT_TRUE(HomeChecking()) << "the home screen's guard never began";
+    FramesUntil([] { return !HomeChecking(); }, 6 * 60);
+    ASSERT_TRUE(UIController::Instance->HomePage->IsVisible()) << "the home screen is not shown";
+    ASSERT_TRUE(H().Click("btPlay")) << "no shown Play button";
+    EnterGame();
   }
 
   engine::Harness& H() { return *harness_; }
@@ -202,6 +215,11 @@ class BoardFixture : public ::testing::Test {
     return (ui->objHeader && engine::tween::IsPlaying(ui->objHeader)) ||
            (ui->objFooter && engine::tween::IsPlaying(ui->objFooter));
   }
+  static bool HomeChecking() {
+    auto* ui = UIController::Instance;
+    return ui && ui->HomePage && ui->HomePage->isCheckingDailyGift;
+  }
+
   std::uint64_t seed_ = 7;
   bool firstRun_ = false;  // true: a fresh profile as a new player has it, tutorial and all
 

@@ -172,6 +172,7 @@ TEST_F(SavedGameTest, AGameSavedOnPauseComesBackWholeAfterAReloadAndTheRecordIsT
   H().Resume();
 
   H().Reload();  // what the in-game Home button does after saving
+  PlayFromHome();
   H().Seconds(1.0);
   EXPECT_EQ(GameController::Score(), score);
   EXPECT_TRUE(Gc()->isScoreLoadedFromSave);
@@ -181,6 +182,7 @@ TEST_F(SavedGameTest, AGameSavedOnPauseComesBackWholeAfterAReloadAndTheRecordIsT
   EXPECT_TRUE(Gc()->isSavegame);
   EXPECT_EQ(Record(), "");
   EXPECT_TRUE(engine::Log::Contains("Load Count block__2"));
+  ASSERT_NE(Gc()->BlockInSlot(2), nullptr);
   EXPECT_NEAR((Gc()->BlockInSlot(2)->GetNode()->Position() - Gc()->_listSpawnPos[2]->Position()).Length(), 0, 1e-3)
       << "the restored piece slid into its slot";
 }
@@ -284,6 +286,7 @@ TEST_F(SavedGameTest, ARotatedPieceComesBackInItsTemplatesOrientationNotRotatabl
   const int id = Gc()->BlockInSlot(slot)->id;
 
   H().Reload();
+  PlayFromHome();
   H().Seconds(1.0);
   Block* back = Gc()->BlockInSlot(slot);
   ASSERT_NE(back, nullptr);
@@ -321,9 +324,12 @@ TEST_F(SavedGameTest, LeavingWithinTheSlideInAfterARestoreStillSavesEveryPiece) 
       R"({"score":12,"dataMap":[20],"dataColor":[2],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":3,"idColor":0},{"indexSpawn":1,"idPrefab":8,"idColor":1},{"indexSpawn":2,"idPrefab":0,"idColor":2}]})";
   engine::Harness::Options o;
   o.settings["keyMap"] = text;
-  Boot(o);
+  Boot(o, false);
+  FramesUntil([this] { return Gc()->IsPlaying; }, 6 * 60);  // the first home visit restores it
+  ASSERT_TRUE(Gc()->IsPlaying);
   H().Seconds(0.2);  // restored, the pieces not yet in sight
   H().Reload();
+  PlayFromHome();
   H().Seconds(1.0);
   EXPECT_EQ(Slots(), (std::vector<std::pair<int, int>>{{3, 0}, {8, 1}, {0, 2}}));
   EXPECT_EQ(OccupiedCells(), (std::vector<int>{20}));

@@ -165,6 +165,7 @@ TEST_F(TutorialTest, AReloadMidwayStartsAgainAtBoardOneWithNothingSaved) {
   NextBoard();
   ASSERT_EQ(Gc()->indexTutCurrent, 1);
   H().Reload();
+  PlayFromHome();
   H().Seconds(0.5);
   EXPECT_TRUE(GameController::isTutorial);
   EXPECT_EQ(Gc()->indexTutCurrent, 0);
