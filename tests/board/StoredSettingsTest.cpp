@@ -41,6 +41,8 @@ TEST_F(StoredSettingsTest, BadStoredValuesReadAsDefaultsWithOneError) {
       {"IsMusicOn", "\"off\"", music, 1, false},
       {"IsRotateOn", "2", rotateMode, 1, true},
   };
+  // The profile file carries the tutorial's progress itself, damaged in its own row.
+  firstRun_ = true;
   fs::path dir = fs::temp_directory_path() / ("bp-stored-" + std::to_string(::getpid()));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.storedJson);
