@@ -9,7 +9,8 @@ echo '{"Tutorial":1}' > "$profile/settings.json"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$app" --seed 2 --profile "$profile" > "$profile/log.txt" 2>&1 &
 pid=$!
 for _ in $(seq 100); do grep -q "first frame" "$profile/log.txt" && break; sleep 0.1; done
-sleep 1.5  # the game starts and its pieces are dealt
+# The home screen starts the first game by itself after 5 s; its pieces are dealt 0.6 s later.
+sleep 7
 kill -TERM "$pid"
 wait "$pid" || true
 grep -o '"keyMap":"[^}]*' "$profile/settings.json" || { echo "no saved game in $(cat "$profile/settings.json")"; exit 1; }
