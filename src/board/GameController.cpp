@@ -316,6 +316,8 @@ void GameController::StopGame() {
   boardInPlay_ = false;
   CancelGameActions();
   _curBlock = nullptr;
+  // The lines shown for a held piece belong to the stopped game: their cells go back now.
+  lst.clear();
   IsLock = false;
   if (PoolingBlock::Pool) PoolingBlock::Pool->DespawnAll();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);

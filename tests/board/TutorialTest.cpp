@@ -157,6 +157,7 @@ TEST_F(TutorialTest, WithRotationDisabledBoardTwoIsSkippedAndTheEndFollowsBoardT
   EXPECT_FALSE(GameController::isTutorial);
   EXPECT_EQ(Settings::GetInt("Tutorial"), 1);
   for (int u = 0; u < 3; ++u) EXPECT_NE(Gc()->BlockInSlot(u), nullptr);
+  EXPECT_EQ(engine::Log::CountErrors(), 0) << "a board laid after a cleared line touches none of its cells";
 }
 
 // Leaving the scene abandons the tutorial: nothing is stored and it starts again at board 1.
