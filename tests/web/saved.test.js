@@ -31,10 +31,16 @@ async function drop(page, touch, p) {
   await touch.end();
 }
 
-const settled = (page) => until(page, () => {
+const playable = (page) => until(page, () => {
   const s = window.blockPuzzle.state();
   return s && s.IsPlaying && !s.IsLock && s.slots.some((p) => p && p.CanUse) ? s : null;
 }, undefined, 20000);
+// A finger aims at a piece once it rests in its slot: a dealt piece slides in for 0.3 s.
+async function settled(page) {
+  await playable(page);
+  await frames(page, 30);
+  return playable(page);
+}
 
 const slotsOf = (s) => s.slots.map((p) => (p ? [p.id, p.color] : null));
 
