@@ -11,6 +11,7 @@
 #include "board/BoardItemPool.h"
 #include "board/EffectBonus.h"
 #include "board/EffectScore.h"
+#include "board/HandTutorialController.h"
 #include "board/PoolingBlock.h"
 #include "board/PoolingEffect.h"
 #include "board/RaycasCheckFull.h"
@@ -28,6 +29,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
 #include "ui/AudioManager.h"
+#include "ui/LHome.h"
+#include "ui/PopupController.h"
+#include "ui/Popups.h"
+#include "ui/UIController.h"
 
 using namespace engine;
 
@@ -84,10 +89,10 @@ void GameController::OnStart() {
   std::string count = std::to_string(NumRotate());
   if (_txtNumberRotateOff) _txtNumberRotateOff->text = count;
   if (_txtNumberRotateOn) _txtNumberRotateOn->text = count;
-  if (NumberTutorial() == 0) {
-    isTutorial = true;
-    ToggleRotate(false);
-  }
+  // The flag follows the stored progress at every scene start, so a profile that was marked
+  // done from outside is not held in the tutorial by a flag left from before.
+  isTutorial = NumberTutorial() == 0;
+  if (isTutorial) ToggleRotate(false);
   ToggleRotate(NumRotate() > 0 && !isTutorial && StoredRotateOn() == 1);
   InitBgBoard();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
@@ -98,11 +103,20 @@ void GameController::OnAppPause(bool paused) {
   if (paused) SaveGame();
 }
 
-void GameController::OnDestroy() {
+// The scene is torn down node by node: the game is saved while it is still whole.
+void GameController::OnSceneUnload() {
+  savedAtUnload_ = true;
   try {
     SaveGame();
   } catch (...) {
   }
+}
+
+void GameController::OnDestroy() {
+  if (!savedAtUnload_) try {
+      SaveGame();
+    } catch (...) {
+    }
   if (Instance == this) Instance = nullptr;
 }
 
@@ -125,6 +139,19 @@ Block* GameController::QuerySlotPiece() {
 }
 
 void GameController::OnFrame() {
+  // A press that began over a popup, a screen or a button is never a pick, a drop or a tap,
+  // even when the popup is gone by its release; a piece in hand goes back when one opens.
+  const bool covered = IsInputCovered && IsInputCovered();
+  if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
+  if (covered || pressCovered_) {
+    if (_curBlock) {
+      ResetListClear();
+      _curBlock->MoveToContainer();
+      _curBlock = nullptr;
+    }
+    if (Input::PointerReleased() || !Input::PointerHeld()) pressCovered_ = false;
+    return;
+  }
   if (!IsPlaying || IsLock) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
@@ -138,9 +165,8 @@ void GameController::OnFrame() {
         else
           _curBlock = nullptr;
       }
-      if (isTutorial && !isDoingTutRotation) {
-        // The tutorial hand comes with the tutorial; nothing to remove yet.
-      }
+      if (isTutorial && !isDoingTutRotation && HandTutorialController::instance)
+        HandTutorialController::instance->SetKill();
     }
     if (_curBlock) {
       _mousePosition = GetMousePosition();
@@ -240,6 +266,8 @@ void GameController::ResetForStart(bool resetPassedBest) {
   }
   if (resetPassedBest) isPassedBestScore = false;
   IsPlaying = true;
+  boardInPlay_ = true;
+  pendingClearPoints = 0;
   SetScore(0);
   IsLock = false;
   _curBlock = nullptr;
@@ -254,6 +282,8 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
     return;
   }
   ResetForStart(true);
+  // The tutorial cannot be paused; its last step shows the button again.
+  if (objBtPause) objBtPause->SetActive(NumberTutorial() != 0);
   if (NumberTutorial() == 0) {
     NextTutorial();
     return;
@@ -264,7 +294,7 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
     DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
   isSavegame = true;
   if (Audio()) Audio()->PlaySoundEffect(Audio()->StartLevel);
-  // The header and footer slide-in belongs to the in-game screen, which is not in this scene.
+  if (isPlayAnimationHeaderAndFooter && UIController::Instance) UIController::Instance->PlayAnimationHeaderAndFooter();
 }
 
 void GameController::DealLater(float seconds) {
@@ -281,8 +311,13 @@ void GameController::ReplayGame() {
 }
 
 void GameController::StopGame() {
+  // Leaving by Menu: the last moment the cells and slots still hold the whole game.
+  if (boardInPlay_ && isSavegame && !isTutorial) SaveGame();
+  boardInPlay_ = false;
   CancelGameActions();
   _curBlock = nullptr;
+  // The lines shown for a held piece belong to the stopped game: their cells go back now.
+  lst.clear();
   IsLock = false;
   if (PoolingBlock::Pool) PoolingBlock::Pool->DespawnAll();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
@@ -328,11 +363,21 @@ void GameController::ShowGameover() {
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
   if (Audio()) Audio()->PlaySoundEffect(Audio()->Gameover);
   Later(3.5f, [this] {
-    if (Score() > BestScore()) {
-      if (Audio()) Audio()->PlaySoundEffect(Audio()->NewHighScore);
+    PopupController* popups = UIController::Instance ? UIController::Instance->Popup : nullptr;
+    // Pause or a confirmation opened in the last moments of the game give way first.
+    if (popups) popups->CloseForGameEnd();
+    if (Score() > BestScore() && popupHighscore) {
       Log::Info("new high score " + std::to_string(Score()));
+      // Stored as the popup opens: a player who leaves on it keeps the best.
+      if (popups) popups->DecideGameEnd();
+      popupHighscore->Open([] {
+        if (UIController::Instance && UIController::Instance->Popup) UIController::Instance->Popup->ShowGameoverPopup();
+      });
     } else {
-      Later(0.1f, [] { Log::Info("game over popup"); });
+      Later(0.1f, [] {
+        Log::Info("game over popup");
+        if (UIController::Instance && UIController::Instance->Popup) UIController::Instance->Popup->ShowGameoverPopup();
+      });
     }
   });
 }
@@ -813,37 +858,26 @@ void GameController::HideTabTheBlockToRotate() {
   if (_tapTheBlockToRotate) _tapTheBlockToRotate->SetActive(false);
 }
 
-// --- saved game and tutorial seams ------------------------------------------------------------------------
-// The saved game and the scripted tutorial come with their own screens; until then a start
-// always deals a fresh set and the tutorial step hands over to a normal game.
+// --- the automatic start of the first home visit -------------------------------------------------------
 
-void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
-  isFisrt = false;
-  DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
+void GameController::PlaySavedGame() {
+  if (isFisrtOpenApp) {
+    isFisrtOpenApp = false;
+    if (IsCheckSaved()) {
+      if (lhome) lhome->GetNode()->SetActive(false);
+      if (objLoading) objLoading->SetActive(true);
+      Extensions::StartDelayAction(this, 0.1f, [this] {
+        if (lhome) lhome->Play();
+        if (objLoading) objLoading->SetActive(false);
+      });
+      return;
+    }
+    if (lhome) lhome->Play();
+  }
+  if (objLoading) objLoading->SetActive(false);
 }
 
-void GameController::SaveGame() {}
-
-void GameController::ClearSaveGameData() {
-  dataSaveGame.clear();
-  dataSaveGameColor.clear();
-  Settings::SetString(keyDataMap, "");
-  Settings::Save();
+bool GameController::IsCheckSaved() const {
+  return Settings::HasKey(keyDataMap) && !Settings::GetString(keyDataMap, "").empty();
 }
 
-void GameController::NextTutorial() {
-  Log::Info("tutorial not built yet: starting a normal game");
-  isTutorial = false;
-  isSavegame = true;
-  ToggleRotate(NumRotate() > 0 && StoredRotateOn() == 1);
-  DealLater(0.6f);
-}
-
-void GameController::SetHandTutorial(int, float) {}
-
-bool GameController::IsCheckCorrectTut(const std::vector<int>& arrayCorrect, const std::vector<int>& listChose) const {
-  if (!isTutorial) return true;
-  for (int c : arrayCorrect)
-    if (std::find(listChose.begin(), listChose.end(), c) == listChose.end()) return false;
-  return true;
-}

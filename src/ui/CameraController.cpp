@@ -1,9 +1,10 @@
 // Camera fitting by the screen's shape, edge markers and the pinned rest position.
 #include "ui/CameraController.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -27,16 +28,15 @@ void CameraController::Init() {
   Vec3 p = GetNode()->localPosition;
   GetNode()->localPosition = Vec3(p.x, p.y, -10);
   originalPos = GetNode()->Position();
-  char line[96];
-  std::snprintf(line, sizeof line, "originalPos=(%g, %g, %g)", originalPos.x, originalPos.y, originalPos.z);
-  Log::Info(line);
+  auto num = [](float v) { return Json(v).dump(); };  // no printf in the web build
+  Log::Info("originalPos=(" + num(originalPos.x) + ", " + num(originalPos.y) + ", " + num(originalPos.z) + ")");
 }
 
 void CameraController::SetCameraSize() {
   float w = static_cast<float>(Engine::ScreenWidth());
   float h = static_cast<float>(Engine::ScreenHeight());
   float r = (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
-  float half = defaultCameraSize * r / 1.7777778f;
+  float half = std::max(defaultCameraSize * r / 1.7777778f, minHalfHeight);
   if (_camera) _camera->orthographicSize = half;
   horzExtent = half / r;
   vertExtent = half;

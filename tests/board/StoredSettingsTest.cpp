@@ -41,13 +41,18 @@ TEST_F(StoredSettingsTest, BadStoredValuesReadAsDefaultsWithOneError) {
       {"IsMusicOn", "\"off\"", music, 1, false},
       {"IsRotateOn", "2", rotateMode, 1, true},
   };
+  // The profile file carries the tutorial's progress itself, damaged in its own row.
+  firstRun_ = true;
   fs::path dir = fs::temp_directory_path() / ("bp-stored-" + std::to_string(::getpid()));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.storedJson);
+    Quit();  // the previous run saves into the folder as it quits
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::string text = std::string("{\"Tutorial\":1,\"") + c.key + "\":" + c.storedJson + "}";
-    if (std::string(c.key) == "Tutorial") text = std::string("{\"Tutorial\":") + c.storedJson + "}";
+    // Scores already rescaled once, so the home screen's start reads the best without rewriting it.
+    std::string text = std::string("{\"is_validated_best_score\":1,\"Tutorial\":1,\"") + c.key + "\":" + c.storedJson + "}";
+    if (std::string(c.key) == "Tutorial")
+      text = std::string("{\"is_validated_best_score\":1,\"Tutorial\":") + c.storedJson + "}";
     std::ofstream(engine::FileStorage::PathIn(dir.string())) << text;
     engine::Harness::Options o;
     o.profileDir = dir.string();
