@@ -155,7 +155,15 @@ test("the page stops asking for frames when nothing moves and draws again on a t
   await context.addInitScript(() => {
     const raf = window.requestAnimationFrame.bind(window);
     window.__rafs = 0;
-    window.requestAnimationFrame = (f) => { window.__rafs++; return raf(f); };
+    // Each frame's engine clock, once the test asks for it.
+    window.__steps = null;
+    window.requestAnimationFrame = (f) => {
+      window.__rafs++;
+      return raf((ts) => {
+        f(ts);
+        if (window.__steps && window.blockPuzzle) window.__steps.push(window.blockPuzzle.engine());
+      });
+    };
     // A player past the first-run tutorial, whose pointing hand never rests.
     if (localStorage.getItem("blockpuzzle.settings") === null)
       localStorage.setItem("blockpuzzle.settings", JSON.stringify({ Tutorial: 1, is_validated_best_score: 1 }));
@@ -170,11 +178,14 @@ test("the page stops asking for frames when nothing moves and draws again on a t
   assert.equal(later.rafs, idle.rafs, "frames were asked for while idle");
   assert.equal(later.frame, idle.frame);
 
+  await page.evaluate(() => { window.__steps = []; });
   await tapMiddle(page, await Touch.of(page));
   const woke = await page.evaluate(() => ({ ...window.blockPuzzle.engine(), rafs: window.__rafs }));
   assert.ok(woke.frame > idle.frame && woke.rafs > idle.rafs, `a touch did not wake the loop: ${JSON.stringify([idle, woke])}`);
-  // The idle second and a half is no frame time: a few frames of 1/60 s at most.
-  assert.ok(woke.time - idle.time < 0.25, `game time jumped ${(woke.time - idle.time).toFixed(3)} s over ${woke.frame - idle.frame} frames`);
+  // The idle second and a half is no frame time: the first frame after it is one 1/60 s step.
+  const first = await page.evaluate((f) => window.__steps.find((e) => e.frame === f + 1), idle.frame);
+  assert.ok(first, "no frame recorded after the wake");
+  assert.ok(first.time - idle.time < 0.02, `the first frame after idling stepped ${(first.time - idle.time).toFixed(3)} s`);
   report(`idle: loop stopped at frame ${idle.frame} (${idle.time.toFixed(2)} s of game time), woke on a touch`);
   await context.close();
 });
