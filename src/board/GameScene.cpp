@@ -18,6 +18,7 @@
 #include "board/EffectScore.h"
 #include "board/GameContent.h"
 #include "board/GameController.h"
+#include "board/HandTutorialController.h"
 #include "board/LifeTimeEffect.h"
 #include "board/PoolingBlock.h"
 #include "board/PoolingEffect.h"
@@ -626,6 +627,26 @@ void BuildGameScene(Scene& scene) {
   ui.pauseAt = Vec3(pauseAt.x, pauseAt.y, 0);
   ui.homeAt = Vec3(homeAt.x, homeAt.y, 0);
   BuildUiScene(scene, ui);
+
+  // --- the tutorial's hand: its fingertip is the node's position -----------------------------
+  Node* handNode = scene.CreateNode("HandTutorial");
+  Node* handArt = handNode->CreateChild("Hand");
+  handArt->localPosition = Vec3(0.18f, -0.5f, 0);
+  AddSprite(handArt, "tutorial_hand", DataStatic::SORT_UI, 40);
+  auto* handAnim = handNode->AddComponent<Animator>();
+  {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Tap";
+    clip->length = 0.9f;
+    clip->loop = true;
+    clip->tracks.push_back(Track("Hand", AnimationTrack::Property::Scale,
+                                 {{0.0f, {1, 1, 1, 0}}, {0.3f, {0.86f, 0.86f, 1, 0}}, {0.45f, {0.86f, 0.86f, 1, 0}},
+                                  {0.7f, {1, 1, 1, 0}}, {0.9f, {1, 1, 1, 0}}}));
+    handAnim->AddState(clip);
+  }
+  handAnim->SetEnabled(false);
+  handNode->AddComponent<HandTutorialController>()->aniHand = handAnim;
+
 }
 
 }  // namespace

@@ -165,6 +165,9 @@ test("bad localStorage: unreadable, full or disabled, the game starts and says s
     {
       name: "full",
       init: () => {
+        // A player past the tutorial: the game's first start has settings to write.
+        if (localStorage.getItem("blockpuzzle.settings") === null)
+          localStorage.setItem("blockpuzzle.settings", JSON.stringify({ Tutorial: 1 }));
         Storage.prototype.setItem = function () { throw new DOMException("quota", "QuotaExceededError"); };
       },
       hide: true,

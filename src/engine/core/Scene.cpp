@@ -156,6 +156,20 @@ Scene::~Scene() {
 }
 
 void Scene::Teardown(bool keepPersistent) {
+  {
+    std::vector<Component*> leaving;
+    std::vector<Node*> stack;
+    for (Node* c : root_->childView_)
+      if (!(keepPersistent && c->keepOnLoad_)) stack.push_back(c);
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      for (auto& c : n->components_)
+        if (c->created_) leaving.push_back(c.get());
+      for (Node* k : n->childView_) stack.push_back(k);
+    }
+    for (Component* c : leaving) Guarded("OnSceneUnload", [c] { c->OnSceneUnload(); });
+  }
   // OnDestroy hooks may make or destroy nodes; a few passes settle that.
   for (int pass = 0; pass < 8; ++pass) {
     FlushDestroyed();
