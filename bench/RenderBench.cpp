@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
@@ -106,14 +107,17 @@ void BM_GameSceneFrameDrawn(benchmark::State& state) {
     state.SkipWithError("no offscreen GL");
     return;
   }
+  // Arg 1: shapes kept on the shape page (the default); 0: every shape by the shader.
+  engine::Engine::GetRenderer()->SetShapeCache(state.range(0) != 0);
   h.Frames(30);
   glFinish();  // the warm-up frames are queued: not part of the first timed one
   for (auto _ : state) {
     h.Frames(1);
     glFinish();
   }
+  state.counters["shapePage"] = engine::Engine::GetRenderer()->ShapePageEntries();
 }
-BENCHMARK(BM_GameSceneFrameDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneFrameDrawn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_GameSceneBuildBatches(benchmark::State& state) {
   Harness::Options o;

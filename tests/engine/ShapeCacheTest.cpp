@@ -1,0 +1,125 @@
+// The shape page's bookkeeping: when a shape is kept and read back, where its fill goes,
+// sizes that change every frame, shapes longer than the page allows, and a full page.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/ShapeCache.h"
+
+using namespace engine;
+
+namespace {
+
+// One shape quad of w x h screen pixels on style row `row`, corners in the renderer's order.
+void AddShape(std::vector<RenderVertex>& out, float w, float h, float row = 0.5f) {
+  const float lx[4] = {0, 1, 1, 0}, ly[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    RenderVertex v{};
+    v.x = lx[i] * w;
+    v.y = ly[i] * h;
+    v.localX = lx[i];
+    v.localY = ly[i];
+    for (auto& c : v.color) c = 200;
+    v.params[0] = 0.25f;  // greyscale: stays with the tinted quad, not the fill
+    v.params[3] = float(kShapeMode);
+    v.shape[0] = row;
+    v.shape[1] = w;
+    v.shape[2] = h;
+    v.shape[3] = 2;
+    out.push_back(v);
+  }
+}
+
+float Mode(const std::vector<RenderVertex>& f, size_t quad) { return f[quad * 4].params[3]; }
+
+}  // namespace
+
+TEST(ShapeCache, AShapeSeenTwiceAtOneSizeIsFilledOnceThenReadBack) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  AddShape(frame, 40.3f, 20.f);
+  cache.Plan(frame, fill);
+  EXPECT_EQ(Mode(frame, 0), float(kShapeMode)) << "the first frame is drawn by the shader";
+  EXPECT_TRUE(fill.empty());
+
+  frame.clear();
+  AddShape(frame, 40.3f, 20.f);
+  cache.Plan(frame, fill);
+  ASSERT_EQ(fill.size(), 4u);
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+  // The fill reaches a pixel past the box, untinted and without the quad's greyscale.
+  const float bx = frame[0].u * 256, by = frame[0].v * 256;
+  EXPECT_NEAR(fill[0].x, bx - 1, 1e-3);
+  EXPECT_NEAR(fill[2].x, bx + 40.3f + 1, 1e-3);
+  EXPECT_NEAR(fill[2].y, by + 20.f + 1, 1e-3);
+  EXPECT_NEAR((frame[2].u - frame[0].u) * 256, 40.3f, 1e-3);
+  EXPECT_EQ(fill[0].color[0], 255);
+  EXPECT_EQ(fill[0].params[0], 0.f);
+  EXPECT_EQ(frame[0].params[0], 0.25f);
+  EXPECT_EQ(frame[0].color[0], 200);
+
+  frame.clear();
+  fill.clear();
+  AddShape(frame, 40.3f, 20.f);
+  AddShape(frame, 40.3f, 20.f, 1.5f);  // another style at the same size is another shape
+  cache.Plan(frame, fill);
+  EXPECT_TRUE(fill.empty()) << "kept shapes are not drawn again";
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+  EXPECT_EQ(Mode(frame, 1), float(kShapeMode));
+  EXPECT_EQ(cache.Entries(), 1);
+}
+
+TEST(ShapeCache, ASizeThatChangesEveryFrameStaysWithTheShader) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  for (int f = 0; f < 5; ++f) {
+    frame.clear();
+    AddShape(frame, 30.f + float(f), 30.f);  // a tween growing it
+    cache.Plan(frame, fill);
+    EXPECT_EQ(Mode(frame, 0), float(kShapeMode));
+  }
+  EXPECT_TRUE(fill.empty());
+  EXPECT_EQ(cache.Entries(), 0);
+}
+
+TEST(ShapeCache, ALongShapeIsKeptScaledToTheLongestSideAllowed) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  for (int f = 0; f < 2; ++f) {
+    frame.clear();
+    AddShape(frame, 1000.f, 250.f);
+    cache.Plan(frame, fill);
+  }
+  ASSERT_EQ(fill.size(), 4u);
+  EXPECT_NEAR(fill[0].shape[1], 128.f, 1e-3);
+  EXPECT_NEAR(fill[0].shape[2], 32.f, 1e-3);
+  EXPECT_NEAR(fill[0].shape[3], 2 * 0.128f, 1e-4) << "lengths shrink with it";
+  EXPECT_NEAR((frame[1].u - frame[0].u) * 256, 128.f, 1e-3);
+}
+
+TEST(ShapeCache, AFullPageIsEmptiedBeforeTheNextFrameAndRefilledWithWhatItShows) {
+  ShapeCache cache(64, 64);
+  std::vector<RenderVertex> frame, fill;
+  EXPECT_TRUE(cache.TakeClear()) << "a new page is cleared once";
+  EXPECT_FALSE(cache.TakeClear());
+  auto two = [&] {
+    frame.clear();
+    fill.clear();
+    AddShape(frame, 40.f, 40.f, 0.25f);
+    AddShape(frame, 40.f, 40.f, 0.75f);
+    cache.Plan(frame, fill);
+  };
+  two();
+  two();  // room for one: the other stays with the shader
+  EXPECT_EQ(cache.Entries(), 1);
+  EXPECT_EQ(Mode(frame, 1), float(kShapeMode));
+  frame.clear();
+  fill.clear();
+  AddShape(frame, 40.f, 40.f, 0.75f);  // the screen now shows only the second
+  cache.Plan(frame, fill);
+  EXPECT_TRUE(cache.TakeClear());
+  EXPECT_EQ(cache.Entries(), 1);
+  EXPECT_EQ(fill.size(), 4u);
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+}
