@@ -1,9 +1,11 @@
 // The shape page's bookkeeping: when a shape is kept and read back, where its fill goes,
-// sizes that change every frame, shapes longer than the page allows, and a full page.
+// sizes that change every frame, shapes longer than the page allows, and a full page; and
+// the plain pixels the web page hands over for its decoded pictures.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeCache.h"
 
@@ -122,4 +124,27 @@ TEST(ShapeCache, AFullPageIsEmptiedBeforeTheNextFrameAndRefilledWithWhatItShows)
   EXPECT_EQ(cache.Entries(), 1);
   EXPECT_EQ(fill.size(), 4u);
   EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+}
+
+// Pictures the web page decoded arrive as plain pixels ("BPIX", width, height, channels,
+// rows); one whose size does not match its head is refused, not read past its end.
+TEST(PlainPictures, ReadWhenWholeAndRefusedWhenCutOrOdd) {
+  auto make = [](std::uint32_t w, std::uint32_t h, std::uint32_t n, size_t body) {
+    std::vector<std::uint8_t> b = {'B', 'P', 'I', 'X'};
+    for (std::uint32_t v : {w, h, n})
+      for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+    for (size_t i = 0; i < body; ++i) b.push_back(std::uint8_t(i));
+    return b;
+  };
+  Image img;
+  ASSERT_TRUE(image::DecodePng(make(2, 3, 4, 24), img));
+  EXPECT_EQ(img.width, 2);
+  EXPECT_EQ(img.height, 3);
+  EXPECT_EQ(img.channels, 4);
+  EXPECT_EQ(img.pixels[23], 23);
+  EXPECT_FALSE(image::DecodePng(make(2, 3, 4, 23), img)) << "cut short";
+  EXPECT_FALSE(image::DecodePng(make(2, 3, 4, 25), img)) << "bytes past the rows";
+  EXPECT_FALSE(image::DecodePng(make(0, 3, 4, 0), img));
+  EXPECT_FALSE(image::DecodePng(make(2, 3, 5, 30), img));
+  EXPECT_FALSE(image::DecodePng(make(65536, 65536, 4, 0), img)) << "no size overflow";
 }
