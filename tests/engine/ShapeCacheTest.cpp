@@ -37,12 +37,24 @@ float Mode(const std::vector<RenderVertex>& f, size_t quad) { return f[quad * 4]
 
 }  // namespace
 
+// A page's first frame keeps everything it shows, each shape filled once however many
+// copies the frame draws.
+TEST(ShapeCache, TheFirstFrameKeepsAllItShows) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  for (int i = 0; i < 3; ++i) AddShape(frame, 30.f, 30.f);
+  cache.Plan(frame, fill);
+  EXPECT_EQ(fill.size(), 4u);
+  for (size_t q = 0; q < 3; ++q) EXPECT_EQ(Mode(frame, q), float(kCachedMode));
+}
+
 TEST(ShapeCache, AShapeSeenTwiceAtOneSizeIsFilledOnceThenReadBack) {
   ShapeCache cache(256, 128);
   std::vector<RenderVertex> frame, fill;
+  cache.Plan(frame, fill);  // past the first frame
   AddShape(frame, 40.3f, 20.f);
   cache.Plan(frame, fill);
-  EXPECT_EQ(Mode(frame, 0), float(kShapeMode)) << "the first frame is drawn by the shader";
+  EXPECT_EQ(Mode(frame, 0), float(kShapeMode)) << "first seen: drawn by the shader";
   EXPECT_TRUE(fill.empty());
 
   frame.clear();
@@ -75,6 +87,7 @@ TEST(ShapeCache, AShapeSeenTwiceAtOneSizeIsFilledOnceThenReadBack) {
 TEST(ShapeCache, ASizeThatChangesEveryFrameStaysWithTheShader) {
   ShapeCache cache(256, 128);
   std::vector<RenderVertex> frame, fill;
+  cache.Plan(frame, fill);
   for (int f = 0; f < 5; ++f) {
     frame.clear();
     AddShape(frame, 30.f + float(f), 30.f);  // a tween growing it
@@ -105,6 +118,7 @@ TEST(ShapeCache, AFullPageIsEmptiedBeforeTheNextFrameAndRefilledWithWhatItShows)
   std::vector<RenderVertex> frame, fill;
   EXPECT_TRUE(cache.TakeClear()) << "a new page is cleared once";
   EXPECT_FALSE(cache.TakeClear());
+  cache.Plan(frame, fill);
   auto two = [&] {
     frame.clear();
     fill.clear();

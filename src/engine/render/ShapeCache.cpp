@@ -32,6 +32,8 @@ void ShapeCache::Reset() {
   seenBefore_.clear();
   clear_ = true;
   full_ = false;
+  frame_ = 0;
+  lastFull_ = -1000;
 }
 
 bool ShapeCache::Allocate(float w, float h, Entry& out) {
@@ -61,7 +63,9 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
     clear_ = true;
     full_ = false;
   }
-  ++frame_;
+  // The first frame keeps everything it shows at once: filling a shape once and drawing
+  // it plainly costs less than drawing each of its copies (64 wells) by the shader.
+  const bool first = ++frame_ == 1;
   std::swap(seen_, seenBefore_);
   seen_.clear();
   std::sort(seenBefore_.begin(), seenBefore_.end());
@@ -75,7 +79,7 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
     seen_.push_back(key);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-      if (!std::binary_search(seenBefore_.begin(), seenBefore_.end(), key)) continue;
+      if (!first && !std::binary_search(seenBefore_.begin(), seenBefore_.end(), key)) continue;
       const float f = std::min(1.f, float(maxSide_) / std::max(w, h));
       Entry e;
       if (!Allocate(w * f, h * f, e)) {

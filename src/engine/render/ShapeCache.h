@@ -19,9 +19,9 @@ class ShapeCache {
 
   // Rewrites the frame's shape quads that are kept to read the page (kCachedMode), and adds
   // to `fill` the quads that draw the shapes to keep from this frame on, in page pixels (a
-  // GL framebuffer's rows: y up). A shape is kept once it has been drawn at the same size in
-  // the previous frame, so the first frame and sizes that change every frame (a tween) are
-  // drawn by the shader as they are. A full page is emptied before the next frame and
+  // GL framebuffer's rows: y up). The first frame keeps all it shows; later, a shape is kept
+  // once it has been drawn at the same size in the previous frame, so sizes that change
+  // every frame (a tween) are drawn by the shader as they are. A full page is emptied before the next frame and
   // filled again with what that frame shows.
   void Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex>& fill);
   // True once after the page was emptied: the renderer clears it before the next fill.
