@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
@@ -106,14 +107,42 @@ void BM_GameSceneFrameDrawn(benchmark::State& state) {
     state.SkipWithError("no offscreen GL");
     return;
   }
+  // Arg 1: shapes kept on the shape page (the default); 0: every shape by the shader.
+  engine::Engine::GetRenderer()->SetShapeCache(state.range(0) != 0);
   h.Frames(30);
   glFinish();  // the warm-up frames are queued: not part of the first timed one
   for (auto _ : state) {
     h.Frames(1);
     glFinish();
   }
+  state.counters["shapePage"] = engine::Engine::GetRenderer()->ShapePageEntries();
 }
-BENCHMARK(BM_GameSceneFrameDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneFrameDrawn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A fresh game screen's first frame: each shape filled into the shape page once and every
+// quad drawn plainly (Arg 1), or every shape's every copy drawn by the shader (Arg 0).
+void BM_GameSceneFirstFrame(benchmark::State& state) {
+  Harness::Options o;
+  o.scene = "GameScene";
+  o.width = 1080;
+  o.height = 2400;
+  o.render = true;
+  o.drawEveryFrame = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Harness h(o);
+    if (!h.Ok() || !h.Rendering()) {
+      state.SkipWithError("no offscreen GL");
+      return;
+    }
+    engine::Engine::GetRenderer()->SetShapeCache(state.range(0) != 0);
+    glFinish();
+    state.ResumeTiming();
+    h.Frames(1);
+    glFinish();
+  }
+}
+BENCHMARK(BM_GameSceneFirstFrame)->Arg(1)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_GameSceneBuildBatches(benchmark::State& state) {
   Harness::Options o;

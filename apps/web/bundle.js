@@ -8,6 +8,8 @@ const fs = require("fs");
 const path = require("path");
 const crypto = require("crypto");
 const zlib = require("zlib");
+const os = require("os");
+const { execFileSync } = require("child_process");
 
 function args(argv) {
   const out = {};
@@ -40,8 +42,30 @@ function packEntries(listFile) {
     add(line.slice(0, at), line.slice(at + 1));
   }
   // Text first, pictures last: the JSON files then compress together.
-  const picture = (e) => (e.dest.endsWith(".png") ? 1 : 0);
-  return entries.sort((a, b) => picture(a) - picture(b));
+  const picture = (e) => (/\.(png|webp)$/.test(e.dest) ? 1 : 0);
+  return entries.sort((a, b) => picture(a) - picture(b)).map(toWebp);
+}
+
+// The page decodes the pack's pictures in the browser, so they travel as lossless WebP
+// (about a quarter smaller than our PNGs) when the encoder (Debian's webp) is at hand; a
+// picture that comes out no smaller stays PNG, which the page decodes just the same.
+let warnedNoWebp = false;
+function toWebp(entry) {
+  if (!entry.dest.endsWith(".png")) return entry;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "bp-webp-"));
+  try {
+    const src = path.join(dir, "in.png"), out = path.join(dir, "out.webp");
+    fs.writeFileSync(src, entry.bytes);
+    execFileSync("cwebp", ["-quiet", "-lossless", "-z", "9", "-exact", "-metadata", "none", src, "-o", out]);
+    const bytes = fs.readFileSync(out);
+    return bytes.length < entry.bytes.length ? { dest: entry.dest.replace(/\.png$/, ".webp"), bytes } : entry;
+  } catch (e) {
+    if (!warnedNoWebp) console.warn(`bundle.js: no WebP encoder (cwebp), pictures stay PNG: ${e.message}`);
+    warnedNoWebp = true;
+    return entry;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 function writePack(file, entries) {

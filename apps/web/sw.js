@@ -4,7 +4,10 @@
 const VERSION = "__BP_VERSION__";
 const PREFIX = "blockpuzzle-";
 const CACHE = PREFIX + VERSION;
-const FILES = __BP_FILES__;
+// The page is stored under the folder's own address ("./"), the one the browser opened: its
+// copy is then revalidated from the browser's cache instead of fetched a second time as
+// "index.html", which is the same bytes.
+const FILES = __BP_FILES__.map((f) => (f === "index.html" ? "./" : f));
 
 self.addEventListener("install", (event) => {
   // addAll stores every file or none, so a half-downloaded version is never used.
@@ -29,7 +32,7 @@ self.addEventListener("fetch", (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The page is one file whatever its query (?seed=, ?scene=).
-    const key = request.mode === "navigate" ? "index.html" : request;
+    const key = request.mode === "navigate" ? "./" : request;
     const hit = await cache.match(key, { ignoreSearch: true });
     if (hit) return hit;
     return fetch(request);

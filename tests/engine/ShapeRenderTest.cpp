@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -176,3 +177,54 @@ TEST_P(ShapeFrame, EdgesStayOnePixelAtAnySizeAndCornersAreRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelRatios, ShapeFrame, ::testing::Values(1, 3));
+
+// Kept on the shape page and read back as a textured quad, a shape looks as the shader draws
+// it: the same pixels on the grid, and only edge pixels a little off when it is turned and
+// off the grid (the page is filtered there).
+TEST(ShapeFrame, AShapeReadFromThePageMatchesTheShader) {
+  ASSERT_TRUE(Atlas::LoadFromMemory(kProbeAtlas, RealPage()));
+  for (const bool turned : {false, true}) {
+    Scene::Register("ShapePage", [turned](Scene& s) {
+      auto* cam = s.CreateNode("Camera")->AddComponent<Camera>();
+      cam->orthographicSize = 4;
+      cam->background = Color(0, 0, 0, 1);
+      Node* n = s.CreateNode("Probe");
+      n->AddComponent<SpriteRenderer>()->SetSprite("probe");
+      if (turned) {
+        n->SetPosition({0.37f, -0.21f, 0});
+        n->SetEuler({0, 0, 30});
+      }
+    });
+    Harness::Options o;
+    o.scene = "ShapePage";
+    o.width = o.height = 300;
+    o.render = true;
+    o.drawEveryFrame = true;
+    std::vector<std::uint8_t> pixels[2];
+    for (int kept = 0; kept < 2; ++kept) {
+      Harness h(o);
+      ASSERT_TRUE(h.Ok());
+      if (!h.Rendering()) GTEST_SKIP() << "no offscreen GL on this machine";
+      Renderer* r = Engine::GetRenderer();
+      r->SetShapeCache(kept == 1);
+      h.Frames(3);
+      EXPECT_EQ(r->ShapePageEntries(), kept);
+      int w = 0, hh = 0;
+      ASSERT_TRUE(r->ReadPixels(pixels[kept], w, hh));
+    }
+    int off = 0, far = 0;
+    for (size_t i = 0; i < pixels[0].size(); ++i) {
+      int d = std::abs(int(pixels[0][i]) - int(pixels[1][i]));
+      off += d > 3;
+      far += d > 96;
+    }
+    if (!turned) {
+      EXPECT_EQ(off, 0);
+    } else {
+      // The probe's outline is about 4 x 120 pixels long.
+      EXPECT_LT(off, 4 * 120 * 3) << "more than the edge differs";
+      EXPECT_EQ(far, 0);
+    }
+  }
+  Atlas::Clear();
+}

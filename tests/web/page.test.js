@@ -140,7 +140,7 @@ test("first visit stays within 200 KB gzip", async (t) => {
     // The sprite page still ships until the board's art is drawn by shader; the budget then binds.
     const pack = fs.readFileSync(path.join(DIST, "blockpuzzle.data"));
     const indexText = pack.subarray(4, 4 + pack.readUInt32LE(0)).toString();
-    if (indexText.includes("/assets/atlas.png") && total > 200 * 1024)
+    if (/\/assets\/atlas\.(png|webp)/.test(indexText) && total > 200 * 1024)
       return t.todo(`${(total / 1024).toFixed(1)} KB while the sprite page ships`);
     assert.ok(total <= 200 * 1024, `first visit ${(total / 1024).toFixed(1)} KB gzip: ${list}`);
     await context.close();
@@ -225,11 +225,11 @@ test("bad downloads, a picture that does not decode, no WebGL: a message, a relo
   const stored = JSON.stringify({ best_score: 41, Tutorial: 1 });
   const pack = fs.readFileSync(path.join(DIST, "blockpuzzle.data"));
   const n = pack.readUInt32LE(0), index = JSON.parse(pack.subarray(4, 4 + n).toString());
-  // The font page with its pixel data garbled (the PNG signature stays, so it looks like one).
+  // The font page with its pixel data garbled (the signature stays, so it looks like one).
   const badPicture = Buffer.from(pack);
   let at = 4 + n;
   for (const [file, size] of index) {
-    if (file === "/assets/font.png") badPicture.fill(0x5a, at + 40, at + size - 12);
+    if (/^\/assets\/font\.(png|webp)$/.test(file)) badPicture.fill(0x5a, at + 40, at + size - 12);
     at += size;
   }
   const cases = [

@@ -1,5 +1,5 @@
-// The screens' sprites: panels, pill and round buttons, badges, a few icons and the trophy
-// parts. Each is one plain shape with a soft light, so it can be redrawn as a shader shape.
+// The screens' sprites: panels, pill and round buttons and badges drawn by the shader; the
+// icons, trophy parts and confetti painted onto the small page.
 #include "ArtRegistry.h"
 
 namespace {
@@ -7,39 +7,35 @@ namespace {
 constexpr RGBA kWhite{1, 1, 1, 1};
 constexpr RGBA kBlack{0, 0, 0, 1};
 
-void PaintPanel(Canvas& c) {
-  const float w = float(c.Width()), h = float(c.Height());
-  Sdf panel = sdf::RoundRect(w * 0.5f, h * 0.5f, w * 0.5f - 6, h * 0.5f - 6, w * 0.09f);
-  c.DropShadow(panel, 0, 4, 5, kBlack.WithAlpha(0.55f));
-  c.Fill(panel, paint::Vertical(6, RGBA::Hex(0x2A3272), h - 6, RGBA::Hex(0x141A48)));
-  c.Stroke(panel, 3.f, RGBA::Hex(0x8C9CFF, 0.5f), true);
-  c.InnerHighlight(panel, 4, kWhite.WithAlpha(0.10f), 6, h * 0.3f);
+using engine::ShapeStyle;
+
+// The popups' frame: a deep blue gradient with a pale rim and a faint light over its top.
+ShapeStyle Panel() {
+  ShapeStyle s = shapes::Flat(RGBA::Hex(0x2A3272), RGBA::Hex(0x141A48), 192 * 0.09f, 6, RGBA::Hex(0x8C9CFF, 0.5f), 3);
+  s.shadow = ShapeColour(kBlack.WithAlpha(0.55f));
+  s.shadowY = 4;
+  s.shadowBlur = 5;
+  s.gloss = ShapeColour(kWhite.WithAlpha(0.10f));
+  s.glossInset = 4;
+  s.glossTo = 0.3f;
+  return s;
 }
 
-void PaintPill(Canvas& c, RGBA base) {
-  const float w = float(c.Width()), h = float(c.Height());
-  Sdf pill = sdf::RoundRect(w * 0.5f, h * 0.5f, w * 0.5f - 4, h * 0.5f - 5, h * 0.5f - 5);
-  c.DropShadow(pill, 0, 3, 3, kBlack.WithAlpha(0.5f));
-  c.Fill(pill, paint::Vertical(5, base.Shade(0.18f), h - 5, base.Shade(-0.3f)));
-  c.Bevel(pill, h * 0.08f, kWhite.WithAlpha(0.45f), kBlack.WithAlpha(0.3f));
-  c.Stroke(pill, 2.f, kWhite, true);
+// A raised button face: gradient, bevel lit from the top left, a white rim and a shadow.
+// radius past half the short side makes a pill, or a disc on a square.
+ShapeStyle Button(RGBA top, RGBA bottom, float inset, float bevel, RGBA rim, float shadowY) {
+  ShapeStyle s = shapes::Flat(top, bottom, 1000, inset, rim, 2);
+  s.shadow = ShapeColour(kBlack.WithAlpha(0.5f));
+  s.shadowY = shadowY;
+  s.shadowBlur = 3;
+  s.bevelWidth = bevel;
+  s.bevelLight = ShapeColour(kWhite.WithAlpha(0.45f));
+  s.bevelDark = ShapeColour(kBlack.WithAlpha(0.3f));
+  return s;
 }
 
-void PaintRound(Canvas& c) {
-  const float s = float(c.Width()), r = s * 0.5f - 5;
-  Sdf disc = sdf::Circle(s * 0.5f, s * 0.5f, r);
-  const RGBA base = RGBA::Hex(0x4A56C8);
-  c.DropShadow(disc, 0, 2.5f, 3, kBlack.WithAlpha(0.5f));
-  c.Fill(disc, paint::Vertical(5, base.Shade(0.3f), s - 5, base.Shade(-0.3f)));
-  c.Bevel(disc, s * 0.07f, kWhite.WithAlpha(0.45f), kBlack.WithAlpha(0.3f));
-  c.Stroke(disc, 2.f, kWhite.WithAlpha(0.6f), true);
-}
-
-void PaintBadge(Canvas& c) {
-  const float s = float(c.Width()), r = s * 0.5f - 3;
-  Sdf disc = sdf::Circle(s * 0.5f, s * 0.5f, r);
-  c.Fill(disc, paint::Vertical(3, RGBA::Hex(0xFF5A6A), s - 3, RGBA::Hex(0xC8102E)));
-  c.Stroke(disc, 3.f, kWhite, true);
+ShapeStyle Badge() {
+  return shapes::Flat(RGBA::Hex(0xFF5A6A), RGBA::Hex(0xC8102E), 1000, 3, kWhite, 3);
 }
 
 // --- icons: white shapes drawn on a button ------------------------------------------------------
@@ -147,11 +143,13 @@ void PaintConfetti(Canvas& c) {
 
 ART_SPRITES(RegisterUiArt) {
   RegisterArt({"ui_white", 8, 8, 8.f, [](Canvas& c) { c.Clear(kWhite); }});
-  RegisterArt({"ui_panel", 192, 216, 192.f / 6.0f, PaintPanel});
+  RegisterShape({"ui_panel", 192, 216, 192.f / 6.0f}, Panel());
   // One light pill; the game tints it in each jewel colour.
-  RegisterArt({"ui_pill", 240, 84, 84.f / 0.9f, [](Canvas& c) { PaintPill(c, RGBA::Hex(0xD8D8D8)); }});
-  RegisterArt({"ui_round", 96, 96, 96.f, PaintRound});
-  RegisterArt({"ui_badge", 48, 48, 96.f, PaintBadge});
+  const RGBA pill = RGBA::Hex(0xD8D8D8), round = RGBA::Hex(0x4A56C8);
+  RegisterShape({"ui_pill", 240, 84, 84.f / 0.9f}, Button(pill.Shade(0.18f), pill.Shade(-0.3f), 4.5f, 84 * 0.08f, kWhite, 3));
+  RegisterShape({"ui_round", 96, 96, 96.f},
+                Button(round.Shade(0.3f), round.Shade(-0.3f), 5, 96 * 0.07f, kWhite.WithAlpha(0.6f), 2.5f));
+  RegisterShape({"ui_badge", 48, 48, 96.f}, Badge());
   RegisterArt({"ui_icon_pause", 64, 64, 96.f, PaintPause});
   RegisterArt({"ui_icon_home", 64, 64, 96.f, PaintHome});
   RegisterArt({"ui_icon_gear", 64, 64, 96.f, PaintGear});

@@ -2,6 +2,7 @@
 // TTF into a signed-distance glyph atlas, so the game ships a small PNG + JSON instead of the
 // font file and draws crisp text at any size.
 // Usage: font_tool FONT.ttf OUT_DIR [EM_PIXELS [GLYPHS.txt]]  ->  OUT_DIR/font.png + font.json
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +24,8 @@
 namespace {
 
 constexpr int kFirst = 32, kLast = 126;
-constexpr int kPadding = 5;          // SDF pixels around each glyph (the reach of outlines)
 constexpr int kOnEdge = 128;         // field value on the glyph's edge
-constexpr float kDistScale = 128.f / float(kPadding);  // field units per pixel of distance
-constexpr int kFieldBits = 6;        // levels kept of the field (see where the page is written)
+constexpr int kFieldBits = 7;        // levels kept of the field (see where the page is written)
 
 struct Glyph {
   int cp = 0, w = 0, h = 0, xoff = 0, yoff = 0, x = 0, y = 0;
@@ -68,6 +67,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, em);
+  // The field's reach (the widest outline) is the same share of the em at any baked size:
+  // 5 pixels at 36. The padding around each glyph holds it whole.
+  const float reach = em * 5.f / 36.f;
+  const int kPadding = int(std::ceil(reach));
+  const float kDistScale = 128.f / reach;  // field units per pixel of distance
 
   std::vector<Glyph> glyphs;
   for (int cp = kFirst; cp <= kLast; ++cp) {

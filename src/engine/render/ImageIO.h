@@ -12,7 +12,8 @@ struct Image {
 };
 
 namespace image {
-// Decodes PNG bytes keeping their channel count; false when unreadable.
+// Decodes PNG bytes keeping their channel count, or takes a picture the web page decoded
+// already ("BPIX" plain pixels); false when unreadable.
 bool DecodePng(const std::vector<std::uint8_t>& bytes, Image& out);
 // Writes RGBA rows (top first) as a PNG file.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);

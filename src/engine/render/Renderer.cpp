@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/ImageIO.h"
+#include "engine/render/ShapeCache.h"
 #include "engine/render/ShapeStyle.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -46,7 +47,7 @@ varying vec4 vFill;   // the body's gradient, carried linearly across the quad
 void main() {
   // A shape reads no page: its layer switches ride in the page coordinates' place, which
   // keeps the varyings within the eight rows every GLES2 / WebGL1 device has.
-  vUv = aParams.w > 1.5 ? aGeom.zw : aUvLocal.xy;
+  vUv = (aParams.w > 1.5 && aParams.w < 2.5) ? aGeom.zw : aUvLocal.xy;
   vLocal = aUvLocal.zw;
   vColor = aColor;
   vParams = aParams;
@@ -62,10 +63,15 @@ void main() {
 }
 )";
 
-// Modes (params.w): 0 an atlas sprite, 1 distance-field text, 2 a shape from its style row.
+// Modes (params.w): 0 an atlas sprite, 1 distance-field text, 2 a shape from its style row,
+// 3 a shape read back from the shape page. Built twice: with SHAPES defined (mode 2) for
+// frames that draw a shape by the shader and for the shape page's fills, and without for
+// every other frame: software rasterizers run every branch of a shader for every pixel, so
+// the shape layers would cost each sprite and glyph as much as a shape.
 const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTex;
+uniform sampler2D uCache;
 uniform sampler2D uFont;
 uniform sampler2D uStyle;
 varying vec2 vUv;
@@ -76,6 +82,7 @@ varying vec4 vShape;  // style row (v), pixels per design pixel, inset and radiu
 varying vec4 vEdge;   // pixels to the left, bottom, right and top edges
 varying vec4 vFill;
 
+#ifdef SHAPES
 vec4 St(float k) { return texture2D(uStyle, vec2((k + 0.5) / 32.0, vShape.x)); }
 // A stored length (half design pixels) in screen pixels.
 float Len(float b) { return b * 127.5 * vShape.y; }
@@ -199,12 +206,19 @@ vec4 Shape() {
   }
   return col;
 }
+#endif
 
 // Each mode reads only its own texture (none is mipmapped, so reads in branches are exact).
 void main() {
   vec4 t;
-  if (vParams.w > 1.5) {
+  if (vParams.w > 2.5) {
+    t = texture2D(uCache, vUv);
+  } else if (vParams.w > 1.5) {
+#ifdef SHAPES
     t = Shape();
+#else
+    t = vec4(0.0);
+#endif
   } else if (vParams.w > 0.5) {
     // Distance-field text: coverage from the field around the edge value.
     float a = smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, texture2D(uFont, vUv).a);
@@ -254,11 +268,16 @@ struct Renderer::Impl {
 
   // GL
   bool gl = false;
-  GLuint program = 0, vbo = 0, ibo = 0;
-  GLuint textures[3] = {0, 0, 0};  // atlas, font, shape styles
+  GLuint programs[2] = {0, 0}, vbo = 0, ibo = 0;  // without, with the shape layers
+  GLuint textures[4] = {0, 0, 0, 0};  // atlas, font, shape styles, shape page
+  GLuint cacheFbo = 0;
+  bool cacheOn = true;
+  ShapeCache cache;
+  std::vector<RenderVertex> fill;
   int styleRows = 1;
-  GLint uView = -1, uTex = -1, uFont = -1, uStyle = -1;
-  GLint aPos = -1, aUvLocal = -1, aColor = -1, aParams = -1, aShape = -1, aGeom = -1, aTop = -1, aBottom = -1;
+  GLint uView[2] = {-1, -1}, uTex[2] = {-1, -1}, uFont[2] = {-1, -1}, uStyle[2] = {-1, -1}, uCache[2] = {-1, -1};
+  // Attributes sit at the same places in both programs.
+  enum : GLint { aPos, aUvLocal, aColor, aParams, aShape, aGeom, aTop, aBottom };
   int viewW = 0, viewH = 0;
   bool drawn = false;
 
@@ -274,6 +293,9 @@ struct Renderer::Impl {
   void EmitSprite(const SpriteRenderer& sr, float opacity);
   void EmitText(const TextLabel& tl, float opacity);
   void EmitParticles(const ParticleEmitter& pe, float opacity);
+  bool MakeCache();
+  void DrawQuads(int program, const std::vector<RenderVertex>& verts, const std::vector<RenderBatch>& batches);
+  void FillCache();
 };
 
 Renderer::Renderer() : impl_(new Impl) {}
@@ -510,6 +532,32 @@ GLuint MakeTexture(int w, int h, GLenum format, const std::uint8_t* pixels) {
   return t;
 }
 
+GLuint Link(bool shapes) {
+  const std::string fsSource = std::string(shapes ? "#define SHAPES 1\n" : "") + kFragmentShader;
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, fsSource.c_str());
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  const char* names[] = {"aPos", "aUvLocal", "aColor", "aParams", "aShape", "aGeom", "aTop", "aBottom"};
+  for (GLuint i = 0; i < 8; ++i) glBindAttribLocation(program, i, names[i]);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    Log::Error("Renderer: shader program does not link");
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
 }  // namespace
 
 bool Renderer::Init(const std::string& assetsDir) {
@@ -518,34 +566,19 @@ bool Renderer::Init(const std::string& assetsDir) {
   if (!Atlas::IsLoaded()) Atlas::Load(assetsDir);
   if (!Font::Default()) Font::Load(assetsDir);
 
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  m.program = glCreateProgram();
-  glAttachShader(m.program, vs);
-  glAttachShader(m.program, fs);
-  glLinkProgram(m.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(m.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    Log::Error("Renderer: shader program does not link");
-    glDeleteProgram(m.program);
-    m.program = 0;
-    return false;
+  for (int p = 0; p < 2; ++p) {
+    m.programs[p] = Link(p == 1);
+    if (!m.programs[p]) {
+      if (p == 1) glDeleteProgram(m.programs[0]);
+      m.programs[0] = 0;
+      return false;
+    }
+    m.uView[p] = glGetUniformLocation(m.programs[p], "uView");
+    m.uTex[p] = glGetUniformLocation(m.programs[p], "uTex");
+    m.uFont[p] = glGetUniformLocation(m.programs[p], "uFont");
+    m.uStyle[p] = glGetUniformLocation(m.programs[p], "uStyle");
+    m.uCache[p] = glGetUniformLocation(m.programs[p], "uCache");
   }
-  m.uView = glGetUniformLocation(m.program, "uView");
-  m.uTex = glGetUniformLocation(m.program, "uTex");
-  m.uFont = glGetUniformLocation(m.program, "uFont");
-  m.uStyle = glGetUniformLocation(m.program, "uStyle");
-  m.aPos = glGetAttribLocation(m.program, "aPos");
-  m.aUvLocal = glGetAttribLocation(m.program, "aUvLocal");
-  m.aColor = glGetAttribLocation(m.program, "aColor");
-  m.aParams = glGetAttribLocation(m.program, "aParams");
-  m.aShape = glGetAttribLocation(m.program, "aShape");
-  m.aGeom = glGetAttribLocation(m.program, "aGeom");
-  m.aTop = glGetAttribLocation(m.program, "aTop");
-  m.aBottom = glGetAttribLocation(m.program, "aBottom");
 
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ibo);
@@ -578,6 +611,8 @@ bool Renderer::Init(const std::string& assetsDir) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  if (!m.MakeCache()) Log::Warning("Renderer: no shape page (framebuffer incomplete): shapes drawn every frame");
+
   m.gl = true;
   if (GLenum err = glGetError(); err != GL_NO_ERROR)
     Log::Warning("Renderer: GL error " + std::to_string(err) + " during set-up");
@@ -587,12 +622,15 @@ bool Renderer::Init(const std::string& assetsDir) {
 void Renderer::Shutdown() {
   Impl& m = *impl_;
   if (!m.gl) return;
-  glDeleteTextures(3, m.textures);
+  glDeleteTextures(4, m.textures);
+  if (m.cacheFbo) glDeleteFramebuffers(1, &m.cacheFbo);
+  m.cacheFbo = 0;
+  m.cache.Reset();
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
-  glDeleteProgram(m.program);
-  m.textures[0] = m.textures[1] = m.textures[2] = 0;
-  m.vbo = m.ibo = m.program = 0;
+  for (GLuint& p : m.programs) glDeleteProgram(p), p = 0;
+  m.textures[0] = m.textures[1] = m.textures[2] = m.textures[3] = 0;
+  m.vbo = m.ibo = 0;
   m.gl = false;
   m.drawn = false;
 }
@@ -608,50 +646,123 @@ void Renderer::Draw(Scene& scene) {
   if (!m.gl) return;
   Vec2 screen = Camera::ScreenSize();
   int w = m.viewW > 0 ? m.viewW : int(screen.x), h = m.viewH > 0 ? m.viewH : int(screen.y);
-  glViewport(0, 0, w, h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
+  // New page entries first: the frame's own target is then drawn in one go.
+  if (m.cacheFbo && m.cacheOn) {
+    m.fill.clear();
+    m.cache.Plan(m.vertices, m.fill);
+    m.FillCache();
+  }
+  glViewport(0, 0, w, h);
   glClearColor(m.clear.r * m.clear.a, m.clear.g * m.clear.a, m.clear.b * m.clear.a, m.clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
   m.drawn = true;
   if (m.vertices.empty()) return;
 
+  // The shape layers' program only while some shape is drawn by the shader this frame.
+  int program = 0;
+  for (size_t i = 0; i < m.vertices.size() && !program; i += 4)
+    if (m.vertices[i].params[3] == float(kShapeMode)) program = 1;
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(m.program);
-  glUniform4f(m.uView, m.camX, m.camY, 1.f / m.halfW, 1.f / m.halfH);
-  glUniform1i(m.uTex, 0);
-  glUniform1i(m.uFont, 1);
-  glUniform1i(m.uStyle, 2);
-  for (int i = 2; i >= 0; --i) {
+  glUseProgram(m.programs[program]);
+  glUniform4f(m.uView[program], m.camX, m.camY, 1.f / m.halfW, 1.f / m.halfH);
+  for (int i = 3; i >= 0; --i) {
     glActiveTexture(GLenum(GL_TEXTURE0 + i));
     glBindTexture(GL_TEXTURE_2D, m.textures[i]);
   }
+  m.DrawQuads(program, m.vertices, m.batches);
+}
 
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(RenderVertex)), m.vertices.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+void Renderer::SetShapeCache(bool on) {
+  impl_->cacheOn = on;
+  impl_->cache.Reset();
+}
+
+int Renderer::ShapePageEntries() const { return impl_->cache.Entries(); }
+
+void Renderer::Impl::DrawQuads(int p, const std::vector<RenderVertex>& verts, const std::vector<RenderBatch>& list) {
+  glUniform1i(uTex[p], 0);
+  glUniform1i(uFont[p], 1);
+  glUniform1i(uStyle[p], 2);
+  glUniform1i(uCache[p], 3);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(RenderVertex)), verts.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   const GLsizei stride = sizeof(RenderVertex);
   auto attrib = [&](GLint loc, int n, GLenum type, GLboolean norm, size_t offset) {
-    if (loc < 0) return;
     glEnableVertexAttribArray(GLuint(loc));
     glVertexAttribPointer(GLuint(loc), n, type, norm, stride, reinterpret_cast<const void*>(offset));
   };
-  for (const RenderBatch& b : m.batches) {
+  for (const RenderBatch& b : list) {
     // Each draw restarts the index buffer's quad 0 at the batch's first vertex.
     const size_t first = size_t(b.firstQuad) * 4 * sizeof(RenderVertex);
-    attrib(m.aPos, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, x));
-    attrib(m.aUvLocal, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
-    attrib(m.aColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, color));
-    attrib(m.aParams, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, params));
-    attrib(m.aShape, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, shape));
-    attrib(m.aGeom, 4, GL_UNSIGNED_BYTE, GL_FALSE, first + offsetof(RenderVertex, shapeHead));
-    attrib(m.aTop, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 4);
-    attrib(m.aBottom, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 8);
+    attrib(aPos, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, x));
+    attrib(aUvLocal, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
+    attrib(aColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, color));
+    attrib(aParams, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, params));
+    attrib(aShape, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, shape));
+    attrib(aGeom, 4, GL_UNSIGNED_BYTE, GL_FALSE, first + offsetof(RenderVertex, shapeHead));
+    attrib(aTop, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 4);
+    attrib(aBottom, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 8);
     glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
   }
+}
+
+// --- the shape page ---------------------------------------------------------------------
+
+bool Renderer::Impl::MakeCache() {
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  const int size = std::min(2048, int(maxSize));
+  if (size < 512) return false;
+  cache = ShapeCache(size, size / 2);
+  textures[3] = MakeTexture(size, size, GL_RGBA, nullptr);
+  GLint prev = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+  glGenFramebuffers(1, &cacheFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[3], 0);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
+  if (!ok) {
+    glDeleteFramebuffers(1, &cacheFbo);
+    cacheFbo = 0;
+  }
+  return ok;
+}
+
+// Draws this frame's new page entries: the shader's own output, written as it is.
+void Renderer::Impl::FillCache() {
+  const bool clearPage = cache.TakeClear();
+  if (fill.empty() && !clearPage) return;
+  GLint prev = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+  glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
+  const int size = cache.Size();
+  glViewport(0, 0, size, size);
+  if (clearPage) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (!fill.empty()) {
+    glDisable(GL_BLEND);
+    glUseProgram(programs[1]);
+    const float half = float(size) * 0.5f;
+    glUniform4f(uView[1], half, half, 1.f / half, 1.f / half);
+    // The page is the target: no sampler may read it meanwhile.
+    for (int i = 3; i >= 0; --i) {
+      glActiveTexture(GLenum(GL_TEXTURE0 + i));
+      glBindTexture(GL_TEXTURE_2D, textures[i == 3 ? 0 : i]);
+    }
+    std::vector<RenderBatch> list;
+    for (int q = 0, n = int(fill.size() / 4); q < n; q += kMaxQuadsPerDraw)
+      list.push_back({q, std::min(kMaxQuadsPerDraw, n - q)});
+    DrawQuads(1, fill, list);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

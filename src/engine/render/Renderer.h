@@ -1,8 +1,9 @@
 // One batched sprite renderer on OpenGL ES 2 / WebGL 1 for every target.
 // Each frame: collect every visible SpriteRenderer, TextLabel and ParticleEmitter, sort by
 // (sortingLayer, sortingOrder, scene order), build one vertex array and draw it: one call,
-// since the atlas, the font and the shape styles are bound together and each quad says
-// which it reads. Colours are premultiplied from the atlas to the blend.
+// since the atlas, the font, the shape styles and the shape page are bound together and
+// each quad says which it reads (plus one into the shape page when shapes are new there).
+// Colours are premultiplied from the atlas to the blend.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,8 +15,9 @@ namespace engine {
 
 class Scene;
 
-// What a quad draws from (params[3]).
-enum RenderMode : int { kAtlasMode = 0, kTextMode = 1, kShapeMode = 2 };
+// What a quad draws from (params[3]). kCachedMode: a shape read back from the shape page
+// (ShapeCache), set by Draw only.
+enum RenderMode : int { kAtlasMode = 0, kTextMode = 1, kShapeMode = 2, kCachedMode = 3 };
 
 struct RenderVertex {
   float x, y;               // world
@@ -50,6 +52,10 @@ class Renderer {
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
   bool WritePng(const std::string& path);
   int DrawCalls() const { return drawCalls_; }
+  // Shapes kept on the shape page and drawn from it (on by default); off draws every shape
+  // by the shader every frame. ShapePageEntries: how many shape sizes the page holds.
+  void SetShapeCache(bool on);
+  int ShapePageEntries() const;
   int QuadCount() const { return quads_; }
 
   // What the last BuildBatches produced: four vertices per quad, in draw order.

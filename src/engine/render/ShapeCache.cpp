@@ -1,0 +1,121 @@
+// The shape page's bookkeeping: which shape at which size sits where, shelf packing, and
+// the per-frame rewrite of shape quads into reads of the page.
+#include "engine/render/ShapeCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// One pixel around each box is drawn too (the shape's own outside), so filtering at the
+// box's edge reads the shape and never a neighbour; one more keeps neighbours apart.
+constexpr int kMargin = 1, kGap = 1;
+
+std::uint64_t KeyOf(const RenderVertex& v, float w, float h) {
+  std::uint32_t row = 0;
+  std::memcpy(&row, &v.shape[0], sizeof row);
+  // Quarter pixels: a size that wobbles by float noise keeps its box.
+  auto q = [](float x) { return std::uint64_t(std::lround(x * 4.f)) & 0xFFFFu; };
+  return (std::uint64_t(row) << 32) | (q(w) << 16) | q(h);
+}
+
+}  // namespace
+
+void ShapeCache::Reset() {
+  entries_.clear();
+  shelves_.clear();
+  shelfTop_ = 0;
+  seen_.clear();
+  seenBefore_.clear();
+  clear_ = true;
+  full_ = false;
+  frame_ = 0;
+  lastFull_ = -1000;
+}
+
+bool ShapeCache::Allocate(float w, float h, Entry& out) {
+  const int bw = int(std::ceil(w)) + 2 * kMargin + kGap, bh = int(std::ceil(h)) + 2 * kMargin + kGap;
+  if (bw > size_ || bh > size_) return false;
+  // The lowest shelf that is tall enough without wasting more than half of itself.
+  Shelf* best = nullptr;
+  for (Shelf& s : shelves_)
+    if (s.height >= bh && s.height <= bh * 2 && s.x + bw <= size_ && (!best || s.height < best->height)) best = &s;
+  if (!best) {
+    if (shelfTop_ + bh > size_) return false;
+    shelves_.push_back({shelfTop_, bh, 0});
+    shelfTop_ += bh;
+    best = &shelves_.back();
+  }
+  out = {float(best->x + kMargin), float(best->y + kMargin), w, h};
+  best->x += bw;
+  return true;
+}
+
+void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex>& fill) {
+  if (full_) {
+    // Emptied between frames, never during one: this frame's quads may read any entry.
+    entries_.clear();
+    shelves_.clear();
+    shelfTop_ = 0;
+    clear_ = true;
+    full_ = false;
+  }
+  // The first frame keeps everything it shows at once: filling a shape once and drawing
+  // it plainly costs less than drawing each of its copies (64 wells) by the shader.
+  const bool first = ++frame_ == 1;
+  std::swap(seen_, seenBefore_);
+  seen_.clear();
+  std::sort(seenBefore_.begin(), seenBefore_.end());
+  const float inv = 1.f / float(size_);
+  for (size_t q = 0; q + 3 < frame.size(); q += 4) {
+    RenderVertex* v = &frame[q];
+    if (v[0].params[3] != float(kShapeMode)) continue;
+    const float w = v[0].shape[1], h = v[0].shape[2];
+    if (!(w >= 1.f && h >= 1.f)) continue;
+    const std::uint64_t key = KeyOf(v[0], w, h);
+    seen_.push_back(key);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+      if (!first && !std::binary_search(seenBefore_.begin(), seenBefore_.end(), key)) continue;
+      const float f = std::min(1.f, float(maxSide_) / std::max(w, h));
+      Entry e;
+      if (!Allocate(w * f, h * f, e)) {
+        // Full: the page starts over with the next frame, which keeps what this one shows;
+        // filling up again soon after means the screen needs more than a page: what does
+        // not fit is drawn by the shader instead of emptying the page every frame.
+        if (frame_ - lastFull_ > 30) full_ = true;
+        lastFull_ = frame_;
+        continue;
+      }
+      it = entries_.emplace(key, e).first;
+      // The fill: the same shape at its kept size, untinted, reaching kMargin pixels past
+      // its box on every side.
+      const float mx = float(kMargin) / e.w, my = float(kMargin) / e.h;
+      for (int i = 0; i < 4; ++i) {
+        RenderVertex u = v[i];
+        const float lx = u.localX < 0.5f ? -mx : 1.f + mx, ly = u.localY < 0.5f ? -my : 1.f + my;
+        u.localX = lx;
+        u.localY = ly;
+        u.x = e.x + lx * e.w;
+        u.y = e.y + ly * e.h;
+        std::fill(u.color, u.color + 4, std::uint8_t(255));
+        u.params[0] = u.params[1] = u.params[2] = 0;
+        u.shape[1] = e.w;
+        u.shape[2] = e.h;
+        u.shape[3] *= f;
+        fill.push_back(u);
+      }
+    }
+    const Entry& e = it->second;
+    for (int i = 0; i < 4; ++i) {
+      v[i].params[3] = float(kCachedMode);
+      v[i].u = (e.x + v[i].localX * e.w) * inv;
+      v[i].v = (e.y + v[i].localY * e.h) * inv;
+    }
+  }
+}
+
+}  // namespace engine

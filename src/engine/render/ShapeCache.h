@@ -1,0 +1,56 @@
+// Shape sprites drawn once into a texture at the size they are shown, then drawn from it as
+// plain textured quads: the many-layer shape shader runs per pixel only when a shape first
+// appears at a new size, not every frame (software GL and weak phone GPUs are slow at it).
+// This is the bookkeeping, with no GL: the renderer owns the texture and draws the fills.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class ShapeCache {
+ public:
+  // A square page of `size` pixels; shapes longer than `maxSide` are kept scaled down to it
+  // (backdrops: soft gradients that lose nothing).
+  explicit ShapeCache(int size = 2048, int maxSide = 1024) : size_(size), maxSide_(maxSide) {}
+
+  // Rewrites the frame's shape quads that are kept to read the page (kCachedMode), and adds
+  // to `fill` the quads that draw the shapes to keep from this frame on, in page pixels (a
+  // GL framebuffer's rows: y up). The first frame keeps all it shows; later, a shape is kept
+  // once it has been drawn at the same size in the previous frame, so sizes that change
+  // every frame (a tween) are drawn by the shader as they are. A full page is emptied before the next frame and
+  // filled again with what that frame shows.
+  void Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex>& fill);
+  // True once after the page was emptied: the renderer clears it before the next fill.
+  bool TakeClear() {
+    bool c = clear_;
+    clear_ = false;
+    return c;
+  }
+  void Reset();
+  int Size() const { return size_; }
+  int Entries() const { return int(entries_.size()); }
+
+ private:
+  struct Entry {
+    float x, y, w, h;  // the shape's box on the page, pixels
+  };
+  struct Shelf {
+    int y, height, x;
+  };
+  bool Allocate(float w, float h, Entry& out);
+
+  int size_, maxSide_;
+  std::unordered_map<std::uint64_t, Entry> entries_;
+  std::vector<Shelf> shelves_;
+  int shelfTop_ = 0;
+  std::vector<std::uint64_t> seen_, seenBefore_;  // shapes drawn live this frame / the last
+  bool clear_ = true;
+  bool full_ = false;
+  long frame_ = 0, lastFull_ = -1000;
+};
+
+}  // namespace engine

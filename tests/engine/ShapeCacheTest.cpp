@@ -1,0 +1,164 @@
+// The shape page's bookkeeping: when a shape is kept and read back, where its fill goes,
+// sizes that change every frame, shapes longer than the page allows, and a full page; and
+// the plain pixels the web page hands over for its decoded pictures.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/ImageIO.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShapeCache.h"
+
+using namespace engine;
+
+namespace {
+
+// One shape quad of w x h screen pixels on style row `row`, corners in the renderer's order.
+void AddShape(std::vector<RenderVertex>& out, float w, float h, float row = 0.5f) {
+  const float lx[4] = {0, 1, 1, 0}, ly[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    RenderVertex v{};
+    v.x = lx[i] * w;
+    v.y = ly[i] * h;
+    v.localX = lx[i];
+    v.localY = ly[i];
+    for (auto& c : v.color) c = 200;
+    v.params[0] = 0.25f;  // greyscale: stays with the tinted quad, not the fill
+    v.params[3] = float(kShapeMode);
+    v.shape[0] = row;
+    v.shape[1] = w;
+    v.shape[2] = h;
+    v.shape[3] = 2;
+    out.push_back(v);
+  }
+}
+
+float Mode(const std::vector<RenderVertex>& f, size_t quad) { return f[quad * 4].params[3]; }
+
+}  // namespace
+
+// A page's first frame keeps everything it shows, each shape filled once however many
+// copies the frame draws.
+TEST(ShapeCache, TheFirstFrameKeepsAllItShows) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  for (int i = 0; i < 3; ++i) AddShape(frame, 30.f, 30.f);
+  cache.Plan(frame, fill);
+  EXPECT_EQ(fill.size(), 4u);
+  for (size_t q = 0; q < 3; ++q) EXPECT_EQ(Mode(frame, q), float(kCachedMode));
+}
+
+TEST(ShapeCache, AShapeSeenTwiceAtOneSizeIsFilledOnceThenReadBack) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  cache.Plan(frame, fill);  // past the first frame
+  AddShape(frame, 40.3f, 20.f);
+  cache.Plan(frame, fill);
+  EXPECT_EQ(Mode(frame, 0), float(kShapeMode)) << "first seen: drawn by the shader";
+  EXPECT_TRUE(fill.empty());
+
+  frame.clear();
+  AddShape(frame, 40.3f, 20.f);
+  cache.Plan(frame, fill);
+  ASSERT_EQ(fill.size(), 4u);
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+  // The fill reaches a pixel past the box, untinted and without the quad's greyscale.
+  const float bx = frame[0].u * 256, by = frame[0].v * 256;
+  EXPECT_NEAR(fill[0].x, bx - 1, 1e-3);
+  EXPECT_NEAR(fill[2].x, bx + 40.3f + 1, 1e-3);
+  EXPECT_NEAR(fill[2].y, by + 20.f + 1, 1e-3);
+  EXPECT_NEAR((frame[2].u - frame[0].u) * 256, 40.3f, 1e-3);
+  EXPECT_EQ(fill[0].color[0], 255);
+  EXPECT_EQ(fill[0].params[0], 0.f);
+  EXPECT_EQ(frame[0].params[0], 0.25f);
+  EXPECT_EQ(frame[0].color[0], 200);
+
+  frame.clear();
+  fill.clear();
+  AddShape(frame, 40.3f, 20.f);
+  AddShape(frame, 40.3f, 20.f, 1.5f);  // another style at the same size is another shape
+  cache.Plan(frame, fill);
+  EXPECT_TRUE(fill.empty()) << "kept shapes are not drawn again";
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+  EXPECT_EQ(Mode(frame, 1), float(kShapeMode));
+  EXPECT_EQ(cache.Entries(), 1);
+}
+
+TEST(ShapeCache, ASizeThatChangesEveryFrameStaysWithTheShader) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  cache.Plan(frame, fill);
+  for (int f = 0; f < 5; ++f) {
+    frame.clear();
+    AddShape(frame, 30.f + float(f), 30.f);  // a tween growing it
+    cache.Plan(frame, fill);
+    EXPECT_EQ(Mode(frame, 0), float(kShapeMode));
+  }
+  EXPECT_TRUE(fill.empty());
+  EXPECT_EQ(cache.Entries(), 0);
+}
+
+TEST(ShapeCache, ALongShapeIsKeptScaledToTheLongestSideAllowed) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  for (int f = 0; f < 2; ++f) {
+    frame.clear();
+    AddShape(frame, 1000.f, 250.f);
+    cache.Plan(frame, fill);
+  }
+  ASSERT_EQ(fill.size(), 4u);
+  EXPECT_NEAR(fill[0].shape[1], 128.f, 1e-3);
+  EXPECT_NEAR(fill[0].shape[2], 32.f, 1e-3);
+  EXPECT_NEAR(fill[0].shape[3], 2 * 0.128f, 1e-4) << "lengths shrink with it";
+  EXPECT_NEAR((frame[1].u - frame[0].u) * 256, 128.f, 1e-3);
+}
+
+TEST(ShapeCache, AFullPageIsEmptiedBeforeTheNextFrameAndRefilledWithWhatItShows) {
+  ShapeCache cache(64, 64);
+  std::vector<RenderVertex> frame, fill;
+  EXPECT_TRUE(cache.TakeClear()) << "a new page is cleared once";
+  EXPECT_FALSE(cache.TakeClear());
+  cache.Plan(frame, fill);
+  auto two = [&] {
+    frame.clear();
+    fill.clear();
+    AddShape(frame, 40.f, 40.f, 0.25f);
+    AddShape(frame, 40.f, 40.f, 0.75f);
+    cache.Plan(frame, fill);
+  };
+  two();
+  two();  // room for one: the other stays with the shader
+  EXPECT_EQ(cache.Entries(), 1);
+  EXPECT_EQ(Mode(frame, 1), float(kShapeMode));
+  frame.clear();
+  fill.clear();
+  AddShape(frame, 40.f, 40.f, 0.75f);  // the screen now shows only the second
+  cache.Plan(frame, fill);
+  EXPECT_TRUE(cache.TakeClear());
+  EXPECT_EQ(cache.Entries(), 1);
+  EXPECT_EQ(fill.size(), 4u);
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+}
+
+// Pictures the web page decoded arrive as plain pixels ("BPIX", width, height, channels,
+// rows); one whose size does not match its head is refused, not read past its end.
+TEST(PlainPictures, ReadWhenWholeAndRefusedWhenCutOrOdd) {
+  auto make = [](std::uint32_t w, std::uint32_t h, std::uint32_t n, size_t body) {
+    std::vector<std::uint8_t> b = {'B', 'P', 'I', 'X'};
+    for (std::uint32_t v : {w, h, n})
+      for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+    for (size_t i = 0; i < body; ++i) b.push_back(std::uint8_t(i));
+    return b;
+  };
+  Image img;
+  ASSERT_TRUE(image::DecodePng(make(2, 3, 4, 24), img));
+  EXPECT_EQ(img.width, 2);
+  EXPECT_EQ(img.height, 3);
+  EXPECT_EQ(img.channels, 4);
+  EXPECT_EQ(img.pixels[23], 23);
+  EXPECT_FALSE(image::DecodePng(make(2, 3, 4, 23), img)) << "cut short";
+  EXPECT_FALSE(image::DecodePng(make(2, 3, 4, 25), img)) << "bytes past the rows";
+  EXPECT_FALSE(image::DecodePng(make(0, 3, 4, 0), img));
+  EXPECT_FALSE(image::DecodePng(make(2, 3, 5, 30), img));
+  EXPECT_FALSE(image::DecodePng(make(65536, 65536, 4, 0), img)) << "no size overflow";
+}
