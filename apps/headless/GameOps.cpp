@@ -4,7 +4,10 @@
 #include "Automation.h"
 #include "board/GameStateReport.h"
 
+void RegisterServiceOps();  // ServiceOps.cpp
+
 void RegisterGameOps() {
+  RegisterServiceOps();
   RegisterAutomationOp("state", [](const nlohmann::json&) { return DescribeGameState(); });
   RegisterAutomationOp("cell", [](const nlohmann::json& request) {
     auto it = request.find("index");

@@ -121,7 +121,8 @@ Block* GameController::QuerySlotPiece() {
 }
 
 void GameController::OnFrame() {
-  if (!IsPlaying || IsLock) return;
+  // A frozen game (a video on screen) takes no touches.
+  if (!IsPlaying || IsLock || Time::timeScale == 0) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
   } else if (Input::PointerHeld()) {

@@ -36,6 +36,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "services/ServiceObjects.h"
 #include "ui/AudioManager.h"
 #include "ui/CameraController.h"
 
@@ -609,6 +610,7 @@ void BuildGameScene(Scene& scene) {
   boot->scoreLabel = scoreLabel;
   boot->bestLabel = bestLabel;
   boot->gameOverNotice = gameOverNotice;
+  BuildServiceObjects(scene);
 }
 
 }  // namespace

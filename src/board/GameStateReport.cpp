@@ -8,6 +8,7 @@
 #include "board/GameController.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "services/ServiceState.h"
 
 using engine::Json;
 
@@ -24,6 +25,7 @@ Json DescribeGameState() {
   s["NumRotate"] = GameController::NumRotate();
   s["timeScale"] = engine::Time::timeScale;
   s["notice"] = nullptr;
+  AddServiceState(s);
   Json visible = Json::array();
   if (!gc) {
     s["IsPlaying"] = false;
@@ -33,6 +35,7 @@ Json DescribeGameState() {
     s["isRotateOn"] = false;
     s["board"] = Json::array();
     s["slots"] = Json::array({nullptr, nullptr, nullptr});
+    AddServiceVisible(visible);
     s["visible"] = visible;
     return s;
   }
@@ -65,6 +68,7 @@ Json DescribeGameState() {
   s["slots"] = slots;
   if (gc->_bgItemInGameContainer && gc->_bgItemInGameContainer->ActiveInHierarchy()) visible.push_back("Board");
   if (GameBootstrap::Instance && GameBootstrap::Instance->GameOverShown()) visible.push_back("GameOverNotice");
+  AddServiceVisible(visible);
   s["visible"] = visible;
   if (!gc->contentError.empty()) s["error"] = gc->contentError;
   return s;
