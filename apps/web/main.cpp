@@ -12,6 +12,7 @@
 #include "engine/platform/web/WebPlatform.h"
 
 #if __has_include("board/GameStateReport.h") && !defined(BP_WEB_DEMO_ONLY)
+#include "WebServices.h"
 #include "board/GameStateReport.h"
 #define BP_HAS_STATE_REPORT 1
 #endif
@@ -65,6 +66,9 @@ int main() {
   }
 
   std::string scene = QueryParam("scene");
+#ifdef BP_HAS_STATE_REPORT
+  ConfigureWebServices();
+#endif
   RegisterAppScenes();
   if (scene.empty()) scene = engine::Scene::IsRegistered("GameScene") ? "GameScene" : "Demo";
   if (!engine::Scene::IsRegistered(scene)) {
