@@ -103,3 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadRemote{"Huge", "{\"adUnitRewarded\":\"" + std::string(5000, 'a') + "\"}", true, "aaaa..."},
         BadRemote{"NotText", R"({"adUnitRewarded":7})", true, "is not a known ad unit"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteConfigTest, AFetchWhileOneIsInFlightIsIgnoredAndNeverAnswered) {
+  ServiceOptions().remoteConfigPath = Write(R"({"adUnitRewarded":"house_daily"})");
+  Boot();
+  int first = 0, second = 0;
+  FirebaseRemote::Instance->Fetch([&](bool ok) { first += ok ? 1 : 100; });
+  ASSERT_TRUE(FirebaseRemote::isFetching) << "the completion waits for the main thread's next frame";
+  FirebaseRemote::Instance->Fetch([&](bool) { ++second; });
+  H().Frames(3);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(Ads()->androidAdsUnit.rewardedAdUnit, "house_daily");
+}
