@@ -1,6 +1,8 @@
 // The automation protocol: generic ops over the harness, game ops from the registry.
 #include "Automation.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -30,6 +32,23 @@ double Number(const json& request, const char* key) {
   return it->get<double>();
 }
 
+// A whole number within [lo, hi]; anything else is refused rather than wrapped.
+int WholeNumber(const json& request, const char* key, long long lo, long long hi) {
+  double n = Number(request, key);
+  if (n != std::floor(n) || n < double(lo) || n > double(hi))
+    throw BadRequest(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi));
+  return int(n);
+}
+
+// A coordinate a float can hold.
+float Coordinate(const json& request, const char* key) {
+  double v = Number(request, key);
+  if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+    throw BadRequest(std::string("\"") + key + "\" is out of range");
+  return float(v);
+}
+
 std::string String(const json& request, const char* key) {
   auto it = request.find(key);
   if (it == request.end() || !it->is_string()) throw BadRequest(std::string("\"") + key + "\" must be a string");
@@ -41,7 +60,10 @@ engine::Vec2 Point(const json& request, const char* key) {
   if (it == request.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
       !(*it)[1].is_number())
     throw BadRequest(std::string("\"") + key + "\" must be [x, y]");
-  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  double x = (*it)[0].get<double>(), y = (*it)[1].get<double>();
+  const double most = std::numeric_limits<float>::max();
+  if (!(std::fabs(x) <= most && std::fabs(y) <= most)) throw BadRequest(std::string("\"") + key + "\" is out of range");
+  return {float(x), float(y)};
 }
 
 json Clock(const engine::Harness& h) { return {{"ok", true}, {"frame", h.Frame()}, {"time", h.GameTime()}}; }
@@ -106,9 +128,7 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
   engine::Harness& h = harness_;
 
   if (op == "frames") {
-    double n = Number(request, "n");
-    if (n < 0 || n != double(static_cast<long long>(n))) throw BadRequest("\"n\" must be a whole number >= 0");
-    h.Frames(int(n));
+    h.Frames(WholeNumber(request, "n", 0, std::numeric_limits<int>::max()));
     return Clock(h);
   }
   if (op == "wait") {
@@ -119,7 +139,7 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
   }
   if (op == "pointer") {
     std::string action = String(request, "action");
-    engine::Vec2 p{float(Number(request, "x")), float(Number(request, "y"))};
+    engine::Vec2 p{Coordinate(request, "x"), Coordinate(request, "y")};
     bool screen = request.value("space", std::string("world")) == "screen";
     if (!screen && request.value("space", std::string("world")) != "world")
       throw BadRequest("\"space\" must be \"world\" or \"screen\"");
@@ -131,8 +151,7 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
   }
   if (op == "drag") {
     engine::Vec2 from = Point(request, "from"), to = Point(request, "to");
-    int frames = request.contains("frames") ? int(Number(request, "frames")) : 10;
-    if (frames < 1) throw BadRequest("\"frames\" must be >= 1");
+    int frames = request.contains("frames") ? WholeNumber(request, "frames", 1, std::numeric_limits<int>::max()) : 10;
     h.Drag(from, to, frames);
     return Clock(h);
   }
@@ -150,10 +169,26 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
     std::string key = String(request, "key");
     auto value = request.find("value");
     if (value == request.end()) throw BadRequest("missing \"value\"");
-    if (value->is_number_integer()) engine::Settings::SetInt(key, value->get<int>());
-    else if (value->is_number_float()) engine::Settings::SetFloat(key, value->get<float>());
-    else if (value->is_string()) engine::Settings::SetString(key, value->get<std::string>());
-    else throw BadRequest("\"value\" must be an integer, a float or a string");
+    // Every check comes before the write: a refused value changes nothing.
+    if (value->is_null()) {
+      engine::Settings::DeleteKey(key);
+    } else if (value->is_number_integer()) {
+      bool fits = value->is_number_unsigned()
+                      ? value->get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                      : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                            value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits) throw BadRequest("\"value\" is out of range for an int (" + value->dump() + ")");
+      engine::Settings::SetInt(key, int(value->get<std::int64_t>()));
+    } else if (value->is_number_float()) {
+      double f = value->get<double>();
+      if (!(std::fabs(f) <= double(std::numeric_limits<float>::max())))
+        throw BadRequest("\"value\" is out of range for a float (" + value->dump() + ")");
+      engine::Settings::SetFloat(key, float(f));
+    } else if (value->is_string()) {
+      engine::Settings::SetString(key, value->get<std::string>());
+    } else {
+      throw BadRequest("\"value\" must be an integer, a float, a string or null");
+    }
     if (!engine::Settings::Save()) return {{"ok", false}, {"error", "the settings could not be saved"}};
     return {{"ok", true}};
   }

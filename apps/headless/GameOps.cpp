@@ -1,4 +1,6 @@
 // The game's automation ops for the headless runner: "state" and "cell".
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 #include "Automation.h"
@@ -12,7 +14,12 @@ void RegisterGameOps() {
   RegisterAutomationOp("cell", [](const nlohmann::json& request) {
     auto it = request.find("index");
     if (it == request.end() || !it->is_number_integer()) throw std::runtime_error("\"index\" must be an integer");
-    nlohmann::json answer = DescribeCell(it->get<int>());
+    // Read wide, so 2^32 is refused as no cell instead of wrapping onto cell 0.
+    long long wide = it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX)
+                         ? INT64_MAX
+                         : it->get<std::int64_t>();
+    if (wide < INT_MIN || wide > INT_MAX) throw std::runtime_error("no board cell " + it->dump());
+    nlohmann::json answer = DescribeCell(int(wide));
     if (answer.contains("error")) throw std::runtime_error(answer["error"].get<std::string>());
     return answer;
   });

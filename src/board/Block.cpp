@@ -118,6 +118,16 @@ void Block::MoveToContainer() {
   SetCellsSorting(DataStatic::SORT_CELLS, 0);
 }
 
+void Block::SnapToContainer() {
+  tween::Kill(GetNode());
+  for (auto* item : Items) item->RemoveFromGround();
+  GetNode()->localScale = Vec3(0.5f, 0.5f, 0.5f);
+  if (Container) GetNode()->SetPosition(Container->Position());
+  if (IsRotate && RotateIcon) RotateIcon->SetActive(true);
+  for (auto* item : Items) item->GetNode()->localScale = Vec3(1, 1, 1);
+  SetCellsSorting(DataStatic::SORT_CELLS, 0);
+}
+
 void Block::SetCanUseState() {
   CanUse = true;
   for (auto* item : Items)
@@ -134,14 +144,16 @@ void Block::RotateBlock() {
   if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
   if (!BlocksContain) return;
   Node* contain = BlocksContain;
-  float a = Angle();
-  contain->localEuler.z = a;
+  // The turn is counted, not read back from a float angle, so the refund never misses.
+  float from = quarterTurns * 90.0f;
+  quarterTurns = (quarterTurns + 1) % 4;
+  const int turns = quarterTurns;
+  contain->localEuler = Vec3(0, 0, from);
   tween::Float(
-      a, a + 90.0f, 0.1f, [contain](float v) { contain->localEuler = Vec3(0, 0, v); }, contain)
+      from, from + 90.0f, 0.1f, [contain](float v) { contain->localEuler = Vec3(0, 0, v); }, contain)
       .SetEase(Ease::Linear)
-      .OnComplete([this] {
-        float angle = Angle();
-        BlocksContain->localEuler = Vec3(0, 0, angle);
+      .OnComplete([this, turns] {
+        BlocksContain->localEuler = Vec3(0, 0, turns * 90.0f);
         for (auto* item : Items) item->GetNode()->SetEuler(Vec3(0, 0, 0));
         auto* gc = GameController::Instance;
         if (gc) {
@@ -150,8 +162,8 @@ void Block::RotateBlock() {
           else
             SetCannotUseState();
         }
-        int whole = static_cast<int>(angle);
-        if (whole == 0 || (whole == 180 && gc && gc->IsRotation2(id))) {
+        bool halfTurnShape = gc && gc->IsRotation2(id);
+        if (turns % 4 == 0 || (halfTurnShape && turns % 2 == 0)) {
           if (gc) GameController::SetNumRotate(GameController::NumRotate() + 1);
           IsRotate = false;
           if (RotateIcon) RotateIcon->SetActive(false);
@@ -160,22 +172,14 @@ void Block::RotateBlock() {
   IsRotate = true;
 }
 
-float Block::Angle() const {
-  if (!BlocksContain) return 0;
-  float a = std::fmod(BlocksContain->localEuler.z, 360.0f);
-  if (a < 0) a += 360.0f;
-  // A turn that lands within a hair of a right angle is that right angle.
-  float r = std::round(a / 90.0f) * 90.0f;
-  if (std::fabs(a - r) < 0.01f) a = r;
-  if (a >= 360.0f) a -= 360.0f;
-  return a;
-}
+float Block::Angle() const { return quarterTurns * 90.0f; }
 
 int Block::ColorId() const { return Items.empty() ? -1 : Items[0]->idColorDefault; }
 
 void Block::OnEnable() {
   IsPlacable = false;
   IsRotate = false;
+  quarterTurns = 0;
   if (RotateIcon) RotateIcon->SetActive(false);
 }
 

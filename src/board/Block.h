@@ -24,6 +24,7 @@ class Block : public engine::Component {
   bool IsPlacable = false;
   bool CanUse = false;
   bool IsRotate = false;
+  int quarterTurns = 0;  // counter-clockwise quarter turns since the piece was dealt, 0..3
   engine::Node* RotateIcon = nullptr;
   bool IsHard = false;
   engine::Vec3 vector3ScaleMove{0.9f, 0.9f, 0.9f};
@@ -38,11 +39,13 @@ class Block : public engine::Component {
   bool CheckAbleUse(engine::Vec3 position);
   void ApplyBlock(bool isOffSound);
   void MoveToContainer();
+  // Back in the slot at once, as dealt size, without the flight or its sound (a tap on a lifted piece).
+  void SnapToContainer();
   void SetCanUseState();
   void SetCannotUseState();
   void RotateBlock();
 
-  // Orientation of the cell container in degrees, 0 <= angle < 360.
+  // Orientation in degrees, 0 <= angle < 360: the resting right angle of the turns made.
   float Angle() const;
   int ColorId() const;
 

@@ -33,6 +33,10 @@ using namespace engine;
 
 namespace {
 AudioManager* Audio() { return AudioManager::Instance; }
+// Bounds of the stored counters: a value outside them is a damaged store, read as the default.
+constexpr int kMostStoredCount = 999999999;
+constexpr int kMostRotators = 99999;
+int StoredRotateOn() { return Settings::GetIntInRange("IsRotateOn", 0, 1, 1); }
 }  // namespace
 
 // --- score, best score, counters -------------------------------------------------------------
@@ -42,14 +46,14 @@ void GameController::SetScore(int value) {
   if (OnScoreChanged) OnScoreChanged();
 }
 
-int GameController::BestScore() { return Settings::GetInt("best_score", 0); }
+int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, kMostStoredCount, 0); }
 
 void GameController::SetBestScore(int value) {
   Settings::SetInt("best_score", value);
   if (OnBestScoreChanged) OnBestScoreChanged();
 }
 
-int GameController::NumRotate() { return Settings::GetInt("num_rotate", 4); }
+int GameController::NumRotate() { return Settings::GetIntInRange("num_rotate", 0, kMostRotators, 4); }
 
 void GameController::SetNumRotate(int value) {
   Settings::SetInt("num_rotate", value);
@@ -60,7 +64,7 @@ void GameController::SetNumRotate(int value) {
   }
 }
 
-int GameController::NumberTutorial() { return Settings::GetInt("Tutorial", 0); }
+int GameController::NumberTutorial() { return Settings::GetIntInRange("Tutorial", 0, 1, 0); }
 
 void GameController::SetNumberTutorial(int value) {
   Settings::SetInt("Tutorial", value);
@@ -84,7 +88,7 @@ void GameController::OnStart() {
     isTutorial = true;
     ToggleRotate(false);
   }
-  ToggleRotate(NumRotate() > 0 && !isTutorial && Settings::GetInt("IsRotateOn", 1) == 1);
+  ToggleRotate(NumRotate() > 0 && !isTutorial && StoredRotateOn() == 1);
   InitBgBoard();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
   InitBlocksPrefab();
@@ -125,6 +129,7 @@ void GameController::OnFrame() {
   if (!IsPlaying || IsLock || Time::timeScale == 0) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
+    _mouseDownTime = Time::realtimeSinceStartup;
   } else if (Input::PointerHeld()) {
     if (!_curBlock) {
       _curBlock = QuerySlotPiece();
@@ -154,9 +159,20 @@ void GameController::OnFrame() {
 }
 
 void GameController::HandleRelease() {
+  Vec3 up = GetMousePosition();
+  // Screen-to-world round-off (far below a pixel) must not make a 0.5 move a tap.
+  bool near = (up.xy() - _mouseDownPosition.xy()).Length() < tapMaxDistance - 1e-3f;
+  bool quick = Time::realtimeSinceStartup - _mouseDownTime < tapMaxSeconds;
   if (_curBlock) {
     Block* piece = _curBlock;
     _curBlock = nullptr;
+    // A finger's tap lasts several frames and lifts the piece: in rotate mode it still turns it.
+    if (isRotateOn && near && quick) {
+      ResetListClear();
+      piece->SnapToContainer();
+      HandleTap();
+      return;
+    }
     if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
       int n = 0;
       for (auto* item : piece->Items)
@@ -173,9 +189,11 @@ void GameController::HandleRelease() {
     }
     return;
   }
-  if (!isRotateOn) return;
-  Vec3 up = GetMousePosition();
-  if ((Vec2(up.x, up.y) - Vec2(_mouseDownPosition.x, _mouseDownPosition.y)).Length() >= 0.5f) return;
+  if (!isRotateOn || !near) return;
+  HandleTap();
+}
+
+void GameController::HandleTap() {
   Block* piece = QuerySlotPiece();
   if (!piece) return;
   if (IsNoneRotation(piece->id) || (isTutorial && isActionRotation)) return;
@@ -305,7 +323,7 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
-  Settings::SetInt(countGameOver, Settings::GetInt(countGameOver, 0) + 1);
+  Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
   Settings::Save();
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
@@ -818,7 +836,7 @@ void GameController::NextTutorial() {
   Log::Info("tutorial not built yet: starting a normal game");
   isTutorial = false;
   isSavegame = true;
-  ToggleRotate(NumRotate() > 0 && Settings::GetInt("IsRotateOn", 1) == 1);
+  ToggleRotate(NumRotate() > 0 && StoredRotateOn() == 1);
   DealLater(0.6f);
 }
 

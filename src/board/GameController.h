@@ -72,6 +72,10 @@ class GameController : public engine::Component {
   std::uint32_t _setPositionLayer = 0;
   Block* _curBlock = nullptr;
   engine::Vec3 _mouseDownPosition;
+  double _mouseDownTime = 0;  // real time of the last press
+  // A release this soon after the press and this close to it is a tap, even on a lifted piece.
+  static constexpr float tapMaxSeconds = 0.25f;
+  static constexpr float tapMaxDistance = 0.5f;
   engine::Vec3 _mousePosition;
   engine::Vec3 _tempMousePosition;
   engine::Vec3 _moveOffset{0, 2, 0};
@@ -205,6 +209,7 @@ class GameController : public engine::Component {
   void DealLater(float seconds);
   void RunPostDrop();
   void HandleRelease();
+  void HandleTap();
   Block* QuerySlotPiece();
   void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);
   engine::RoutineHandle Later(float seconds, std::function<void()> action);

@@ -1,11 +1,14 @@
 // Builds the state report from the live controller and scene.
 #include "board/GameStateReport.h"
 
+#include <set>
+
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockItem.h"
 #include "board/GameBootstrap.h"
 #include "board/GameController.h"
+#include "board/RaycasCheckFull.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "services/ServiceState.h"
@@ -34,6 +37,7 @@ Json DescribeGameState() {
     s["comboEat"] = 0;
     s["isRotateOn"] = false;
     s["board"] = Json::array();
+    s["preview"] = Json::array();
     s["slots"] = Json::array({nullptr, nullptr, nullptr});
     AddServiceVisible(visible);
     s["visible"] = visible;
@@ -44,10 +48,24 @@ Json DescribeGameState() {
   s["CountBlock"] = gc->CountBlock;
   s["comboEat"] = gc->comboEat;
   s["isRotateOn"] = gc->isRotateOn;
-  Json board = Json::array();
-  for (auto* cell : gc->BoardItems)
-    board.push_back(cell->HasItem && cell->CurBlock ? cell->CurBlock->idColor : -1);
+  // `board` is what is placed; `preview` is what a held piece shows over it right now: its
+  // colour on the cells it would land on and on the placed cells of lines it would complete.
+  Json board = Json::array(), preview = Json::array();
+  std::set<const BackgroundItem*> shownLines;
+  if (gc->_curBlock)
+    for (auto* probe : gc->lst) shownLines.insert(probe->Items.begin(), probe->Items.end());
+  for (auto* cell : gc->BoardItems) {
+    const BlockItem* item = cell->CurBlock;
+    board.push_back(cell->HasItem && item ? item->idColorDefault : -1);
+    if (!item)
+      preview.push_back(-1);
+    else if (!cell->HasItem)
+      preview.push_back(item->idColor);
+    else
+      preview.push_back(shownLines.count(cell) ? item->idColor : -1);
+  }
   s["board"] = board;
+  s["preview"] = preview;
   Json slots = Json::array();
   for (int u = 0; u < 3; ++u) {
     Block* piece = gc->BlockInSlot(u);

@@ -15,8 +15,8 @@ void AudioManager::OnCreate() {
   Instance = this;
   _backgroundSource = GetNode()->AddComponent<AudioSource>();
   _backgroundSource->loop = true;
-  IsSoundOn = Settings::GetInt(KEY_SOUND, 1) == 1;
-  IsMusicOn = Settings::GetInt(KEY_MUSIC, 1) == 1;
+  IsSoundOn = Settings::GetIntInRange(KEY_SOUND, 0, 1, 1) == 1;
+  IsMusicOn = Settings::GetIntInRange(KEY_MUSIC, 0, 1, 1) == 1;
 }
 
 void AudioManager::OnDestroy() {

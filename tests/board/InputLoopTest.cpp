@@ -298,3 +298,40 @@ TEST_F(InputLoopTest, ThePostDropSequenceUnlocksEvenWhenAStepFails) {
   DragTo(2, Index(0, 0));
   EXPECT_TRUE(Cell(Index(0, 0))->HasItem);
 }
+
+// Stop and start right after the final drop, before the post-drop check or during the game-over
+// wait: the old game's pending steps are cancelled, so no game over reaches the new game.
+TEST_F(InputLoopTest, AStopRightAfterTheFinalDropBringsNoStaleGameOver) {
+  for (double stopAfter : {0.1, 1.0}) {
+    SCOPED_TRACE(stopAfter);
+    StartPlain();
+    engine::Settings::SetInt(GameController::countGameOver, 0);
+    // Free: the diagonal and (1, 0). A single cell on (1, 0) completes no line and leaves no
+    // two free cells side by side, so the waiting domino no longer fits: the game is over.
+    std::set<int> free = {Index(1, 0)};
+    for (int i = 0; i < 8; ++i) free.insert(Index(i, i));
+    FillAllBut(free);
+    Deal(TemplateOf({"#"}), 0);
+    Deal(TemplateOf({"##"}), 2);
+    engine::Log::Clear();
+    DragTo(0, Index(1, 0));
+    ASSERT_TRUE(Cell(Index(1, 0))->HasItem);
+    H().Seconds(stopAfter);
+    EXPECT_EQ(engine::Log::Contains("GAMEOVER"), stopAfter > 0.3) << "the post-drop check runs after 0.3 s";
+
+    Gc()->StopGame();
+    Gc()->StartGame(false);
+    engine::Log::Clear();
+    H().TakeSounds();
+    H().Seconds(5);
+    EXPECT_TRUE(Gc()->IsPlaying);
+    EXPECT_FALSE(Gc()->IsLock);
+    EXPECT_FALSE(engine::Log::Contains("GAMEOVER"));
+    EXPECT_FALSE(engine::Log::Contains("new high score"));
+    EXPECT_FALSE(engine::Log::Contains("game over popup"));
+    for (const std::string& s : H().TakeSounds()) EXPECT_TRUE(s != "Gameover" && s != "NewHighScore") << s;
+    EXPECT_TRUE(OccupiedCells().empty());
+    for (int s = 0; s < 3; ++s) EXPECT_NE(Gc()->BlockInSlot(s), nullptr) << "slot " << s;
+    EXPECT_EQ(engine::Settings::GetInt(GameController::countGameOver, 0), stopAfter > 0.3 ? 1 : 0);
+  }
+}

@@ -127,7 +127,9 @@ void Input::RouteButtons() {
     const Vec2 world = Input::PointerWorld();
     const bool over = b->interactable && b->IsActiveAndEnabled() && b->ContainsWorld(world);
     auto onRelease = b->onRelease;
+    auto releaseListeners = b->releaseListeners;  // copies: a handler may remove the button
     Guarded("button release handler", onRelease);
+    for (auto& f : releaseListeners) Guarded("button release listener", f);
     // The release handler may have switched the button off or removed it: the registry,
     // not the button, says whether it is still there to be clicked.
     if (over && std::find(s.buttons.begin(), s.buttons.end(), b) != s.buttons.end()) {
@@ -140,7 +142,9 @@ void Input::RouteButtons() {
       b->pressed_ = true;
       s.pressedButton = b;
       auto onPress = b->onPress;
+      auto pressListeners = b->pressListeners;
       Guarded("button press handler", onPress);
+      for (auto& f : pressListeners) Guarded("button press listener", f);
     }
   }
 }

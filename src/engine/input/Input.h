@@ -52,7 +52,8 @@ class Input {
 // A pressable area on a node: a local rectangle (centred on the node, scaled by its world
 // scale). The topmost visible button under a press receives it; a release over the same
 // button clicks it. Topmost: higher sortingLayer, then higher sortingOrder, then later in
-// scene order. On release, onRelease runs first, then (if over the button) onClick.
+// scene order. On release, onRelease and the release listeners run first, then (if over the
+// button) onClick.
 class Button : public Component {
  public:
   Vec2 size{1, 1};
@@ -62,6 +63,10 @@ class Button : public Component {
   std::vector<std::function<void()>> onClick;
   std::function<void()> onPress;    // pointer went down on it
   std::function<void()> onRelease;  // pointer went up (clicked or not)
+  // More press and release listeners, run after onPress / onRelease: decorations (press
+  // feedback, sounds) hook in here without taking the slots from the button's owner.
+  std::vector<std::function<void()>> pressListeners;
+  std::vector<std::function<void()>> releaseListeners;
 
   ~Button() override;
 

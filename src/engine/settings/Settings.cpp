@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,7 @@ struct State {
   std::map<std::string, Settings::Value> values;
   bool dirty = false;
   bool warnedNoStorage = false;
+  std::set<std::string> reportedOutOfRange;  // keys already logged by GetIntInRange
 };
 
 State& S() {
@@ -139,6 +141,7 @@ void Settings::Attach(Storage* storage) {
   s.values.clear();
   s.dirty = false;
   s.warnedNoStorage = false;
+  s.reportedOutOfRange.clear();
   if (!storage) return;
 
   std::string error;
@@ -168,6 +171,20 @@ void Settings::Detach() {
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
+int Settings::GetIntInRange(const std::string& key, int lo, int hi, int defaultValue) {
+  auto& s = S();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  if (v && *v >= lo && *v <= hi) return *v;
+  if (s.reportedOutOfRange.insert(key).second) {
+    std::string stored = v ? std::to_string(*v) : std::string("a ") + TypeName(it->second);
+    Log::Error("settings: \"" + key + "\" holds " + stored + ", not an int from " + std::to_string(lo) + " to " +
+               std::to_string(hi) + "; using " + std::to_string(defaultValue));
+  }
+  return defaultValue;
+}
+
 float Settings::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) {
   return Get<std::string>(key, defaultValue);

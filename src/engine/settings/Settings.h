@@ -18,6 +18,9 @@ class Settings {
   static void Detach();                  // saves if dirty, then forgets the storage
 
   static int GetInt(const std::string& key, int defaultValue = 0);
+  // A stored counter or switch: an int within [lo, hi], else (negative, too large, wrong
+  // type) the default, with one logged error per key. The stored value is left as it is.
+  static int GetIntInRange(const std::string& key, int lo, int hi, int defaultValue);
   static float GetFloat(const std::string& key, float defaultValue = 0);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
   static void SetInt(const std::string& key, int value);
