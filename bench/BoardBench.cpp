@@ -36,12 +36,13 @@ struct Board {
     engine::Log::SetEcho(false);
     engine::Harness::Options o;
     o.seed = 3;
+    GameController::isFisrtOpenApp = true;
     h = std::make_unique<engine::Harness>(o);
     gc = GameController::Instance;
     GameController::isTutorial = false;
     GameController::SetNumberTutorial(1);
-    // The scene starts a game by itself shortly after loading; let that pass first.
-    for (int i = 0; i < 60 && gc && !gc->IsPlaying; ++i) h->Frames(1);
+    // The home screen starts a game by itself 5 s after loading; let that pass first.
+    for (int i = 0; i < 6 * 60 + 30 && gc && !gc->IsPlaying; ++i) h->Frames(1);
     h->Frames(2);
   }
   bool Ok() const { return h->Ok() && gc; }

@@ -28,6 +28,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
 #include "ui/AudioManager.h"
+#include "ui/LHome.h"
+#include "ui/PopupController.h"
+#include "ui/Popups.h"
+#include "ui/UIController.h"
 
 using namespace engine;
 
@@ -125,8 +129,21 @@ Block* GameController::QuerySlotPiece() {
 }
 
 void GameController::OnFrame() {
-  // A frozen game (a video on screen) takes no touches.
-  if (!IsPlaying || IsLock || Time::timeScale == 0) return;
+  // A press that began over a popup, a screen or a button is never a pick, a drop or a tap,
+  // even when the popup is gone by its release; a piece in hand goes back when one opens.
+  // A frozen game (a video on screen) takes no touches either.
+  const bool covered = (IsInputCovered && IsInputCovered()) || Time::timeScale == 0;
+  if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
+  if (covered || pressCovered_) {
+    if (_curBlock) {
+      ResetListClear();
+      _curBlock->MoveToContainer();
+      _curBlock = nullptr;
+    }
+    if (Input::PointerReleased() || !Input::PointerHeld()) pressCovered_ = false;
+    return;
+  }
+  if (!IsPlaying || IsLock) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
     _mouseDownTime = Time::realtimeSinceStartup;
@@ -265,7 +282,7 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
     DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
   isSavegame = true;
   if (Audio()) Audio()->PlaySoundEffect(Audio()->StartLevel);
-  // The header and footer slide-in belongs to the in-game screen, which is not in this scene.
+  if (isPlayAnimationHeaderAndFooter && UIController::Instance) UIController::Instance->PlayAnimationHeaderAndFooter();
 }
 
 void GameController::DealLater(float seconds) {
@@ -329,11 +346,21 @@ void GameController::ShowGameover() {
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
   if (Audio()) Audio()->PlaySoundEffect(Audio()->Gameover);
   Later(3.5f, [this] {
-    if (Score() > BestScore()) {
-      if (Audio()) Audio()->PlaySoundEffect(Audio()->NewHighScore);
+    PopupController* popups = UIController::Instance ? UIController::Instance->Popup : nullptr;
+    // Pause or a confirmation opened in the last moments of the game give way first.
+    if (popups) popups->CloseForGameEnd();
+    if (Score() > BestScore() && popupHighscore) {
       Log::Info("new high score " + std::to_string(Score()));
+      // Stored as the popup opens: a player who leaves on it keeps the best.
+      if (popups) popups->DecideGameEnd();
+      popupHighscore->Open([] {
+        if (UIController::Instance && UIController::Instance->Popup) UIController::Instance->Popup->ShowGameoverPopup();
+      });
     } else {
-      Later(0.1f, [] { Log::Info("game over popup"); });
+      Later(0.1f, [] {
+        Log::Info("game over popup");
+        if (UIController::Instance && UIController::Instance->Popup) UIController::Instance->Popup->ShowGameoverPopup();
+      });
     }
   });
 }
@@ -817,6 +844,27 @@ void GameController::HideTabTheBlockToRotate() {
 // --- saved game and tutorial seams ------------------------------------------------------------------------
 // The saved game and the scripted tutorial come with their own screens; until then a start
 // always deals a fresh set and the tutorial step hands over to a normal game.
+
+void GameController::PlaySavedGame() {
+  if (isFisrtOpenApp) {
+    isFisrtOpenApp = false;
+    if (IsCheckSaved()) {
+      if (lhome) lhome->GetNode()->SetActive(false);
+      if (objLoading) objLoading->SetActive(true);
+      Extensions::StartDelayAction(this, 0.1f, [this] {
+        if (lhome) lhome->Play();
+        if (objLoading) objLoading->SetActive(false);
+      });
+      return;
+    }
+    if (lhome) lhome->Play();
+  }
+  if (objLoading) objLoading->SetActive(false);
+}
+
+bool GameController::IsCheckSaved() const {
+  return Settings::HasKey(keyDataMap) && !Settings::GetString(keyDataMap, "").empty();
+}
 
 void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
   isFisrt = false;

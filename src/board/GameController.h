@@ -18,6 +18,8 @@ class Animator;
 class TextLabel;
 }
 class BackgroundItem;
+class LHome;
+class PopupHighscore;
 class RaycasCheckFull;
 class Block;
 class BlockItem;
@@ -32,6 +34,8 @@ class GameController : public engine::Component {
   static inline bool isTutorial = false;
   static inline std::vector<int> listChoseBox;
   static inline bool isFisrtOpenApp = true;
+  // Set by the screens: true while a screen or popup lies over the board.
+  static inline std::function<bool()> IsInputCovered;
 
   static constexpr const char* keyDataMap = "keyMap";
   static constexpr const char* countGameOver = "countGameOver";
@@ -136,6 +140,11 @@ class GameController : public engine::Component {
   bool isActionRotation = false;
   float timeSpawnHandTut = 0.1f;
 
+  // --- screens ------------------------------------------------------------------------------
+  LHome* lhome = nullptr;
+  engine::Node* objLoading = nullptr;
+  PopupHighscore* popupHighscore = nullptr;
+
   // A fault in the scene's data (a bad piece-template file): the game refuses to start.
   std::string contentError;
 
@@ -190,6 +199,8 @@ class GameController : public engine::Component {
   bool IsNoneRotation(int templateId) const;
 
   // --- saved game and tutorial seams ----------------------------------------------------------------
+  void PlaySavedGame();
+  bool IsCheckSaved() const;
   void LoadGame(bool isPlayAnimationHeaderAndFooter);
   void SaveGame();
   void ClearSaveGameData();
@@ -219,4 +230,5 @@ class GameController : public engine::Component {
   std::vector<Block*> dealEasy_, dealNormal_, dealHard_, dealAll_;
   std::vector<engine::RoutineHandle> gameActions_;
   bool reportedContentError_ = false;
+  bool pressCovered_ = false;  // the current press began over a screen, popup or button
 };

@@ -16,7 +16,6 @@
 #include "board/DataStatic.h"
 #include "board/EffectBonus.h"
 #include "board/EffectScore.h"
-#include "board/GameBootstrap.h"
 #include "board/GameContent.h"
 #include "board/GameController.h"
 #include "board/LifeTimeEffect.h"
@@ -37,8 +36,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "services/ServiceObjects.h"
+#include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
 #include "ui/CameraController.h"
+#include "ui/PopupController.h"
+#include "ui/UIController.h"
+#include "ui/UIScene.h"
 
 using namespace engine;
 
@@ -273,8 +276,13 @@ struct FitRules {
   // Below this header scale the header turns into one row: best, score and rotate side by side.
   float compactBelow = 0.85f;
   float compactDepth = 1.5f, compactBarBelowTop = 0.76f, compactBarHeight = 1.4f;
-  Vec2 compactScore{0, -0.78f}, compactBest{-2.85f, -0.76f}, compactRotate{2.75f, -0.76f};  // from the top
+  Vec2 compactScore{-0.35f, -0.78f}, compactBest{1.2f, -0.76f}, compactRotate{2.95f, -0.76f};  // from the top
   float compactScoreFont = 0.9f;
+  // The pause and home buttons at the header's left, in both header forms.
+  Vec2 pauseAt{-2.85f, -0.72f}, homeAt{-1.9f, -0.72f};
+  Vec2 compactPauseAt{-2.15f, -0.76f}, compactHomeAt{-3.05f, -0.76f};
+  // The least visible half-height: squatter screens widen the view instead of losing the header.
+  float minHalfHeight = 5.95f;
 };
 
 FitRules LoadFitRules() {
@@ -317,6 +325,11 @@ FitRules LoadFitRules() {
   pair("compactBest", r.compactBest);
   pair("compactRotate", r.compactRotate);
   num("compactScoreFont", r.compactScoreFont);
+  pair("pauseAt", r.pauseAt);
+  pair("homeAt", r.homeAt);
+  pair("compactPauseAt", r.compactPauseAt);
+  pair("compactHomeAt", r.compactHomeAt);
+  num("minHalfHeight", r.minHalfHeight);
   return r;
 }
 
@@ -381,8 +394,11 @@ void BuildGameScene(Scene& scene) {
 
   float w = static_cast<float>(Engine::ScreenWidth()), h = static_cast<float>(Engine::ScreenHeight());
   float ratio = (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
-  float halfHeight = 6.4f * ratio / 1.7777778f;
   const FitRules rules = LoadFitRules();
+  // The view keeps its width of 7.2 units while the screen is tall enough for the column of
+  // header, board and slots; a squatter screen shows more width around it.
+  float halfHeight = std::max(6.4f * ratio / 1.7777778f, rules.minHalfHeight);
+  const float halfWidth = halfHeight / ratio;
   const FittedLayout fit = FitLayout(layout, rules, halfHeight);
   const float ref = rules.referenceHalfHeight;
 
@@ -392,6 +408,7 @@ void BuildGameScene(Scene& scene) {
   cam->orthographicSize = halfHeight;
   cam->background = Color(0.06f, 0.07f, 0.15f, 1);
   auto* camCtl = camNode->AddComponent<CameraController>();
+  camCtl->minHalfHeight = rules.minHalfHeight;
   camCtl->left = camNode->CreateChild("left");
   camCtl->right = camNode->CreateChild("right");
   camCtl->top = camNode->CreateChild("top");
@@ -399,7 +416,7 @@ void BuildGameScene(Scene& scene) {
 
   // --- background and header ----------------------------------------------------------
   Node* bg = scene.CreateNode("Background");
-  AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0, Vec2(7.6f, halfHeight * 2 + 0.4f));
+  AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0, Vec2(std::max(7.6f, halfWidth * 2 + 0.4f), halfHeight * 2 + 0.4f));
   // The header's parts hang from its anchor by their distance from the reference top edge.
   Node* header = scene.CreateNode("Header");
   header->localPosition = Vec3(0, fit.headerTop, 0);
@@ -495,6 +512,7 @@ void BuildGameScene(Scene& scene) {
     auto* button = n->AddComponent<Button>();
     button->size = Vec2(1.1f, 1.1f);
     button->sortingLayer = DataStatic::SORT_UI;
+    n->AddComponent<AnimatedButton>();
     return std::pair<Node*, TextLabel*>(n, label);
   };
   auto [btnOn, txtOn] = makeRotateButton("BtnRotateOn", true);
@@ -508,21 +526,6 @@ void BuildGameScene(Scene& scene) {
   hiddenHint->localPosition = Vec3(0, fit.hint2Y, 0);
   AddLabel(hiddenHint, "A faded piece may fit once turned", 0.32f, Color(1, 0.8f, 0.5f, 0.9f), 2);
   hiddenHint->SetActive(false);
-
-  Node* gameOverNotice = scene.CreateNode("GameOverNotice");
-  gameOverNotice->localPosition = Vec3(layout.boardCenter.x, fit.boardY, 0);
-  {
-    Node* title = gameOverNotice->CreateChild("Title");
-    title->localPosition = Vec3(0, 0.45f, 0);
-    auto* l = AddLabel(title, "No more moves", 0.8f, Color::White(), 30);
-    l->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.9f);
-    l->outline = 0.12f;
-    Node* sub = gameOverNotice->CreateChild("Tap");
-    sub->localPosition = Vec3(0, -0.5f, 0);
-    auto* s = AddLabel(sub, "Tap to play again", 0.45f, Color(1, 0.85f, 0.35f, 1), 30);
-    s->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.9f);
-    s->outline = 0.12f;
-  }
 
   // --- play zone and limits -----------------------------------------------------------------
   Node* zone = scene.CreateNode("ZoneGame");
@@ -598,18 +601,24 @@ void BuildGameScene(Scene& scene) {
     auto* g = GameController::Instance;
     if (!g) return;
     if (GameController::NumRotate() <= 0) {
-      // The rotator popup comes with the screens; until then the control only shakes.
       if (g->_getMoreRotateAnim) g->_getMoreRotateAnim->Play("Show");
+      if (auto* ui = UIController::Instance; ui && ui->Popup) ui->Popup->ShowShop();
       return;
     }
     g->ToggleRotate(true);
   });
 
-  Node* bootNode = scene.CreateNode("GameBootstrap");
-  auto* boot = bootNode->AddComponent<GameBootstrap>();
-  boot->scoreLabel = scoreLabel;
-  boot->bestLabel = bestLabel;
-  boot->gameOverNotice = gameOverNotice;
+  // --- screens ---------------------------------------------------------------------------------
+  UiSceneRefs ui;
+  ui.header = header;
+  ui.footer = slots;
+  ui.halfWidth = halfWidth;
+  ui.halfHeight = halfHeight;
+  const Vec2 pauseAt = compact ? rules.compactPauseAt : rules.pauseAt;
+  const Vec2 homeAt = compact ? rules.compactHomeAt : rules.homeAt;
+  ui.pauseAt = Vec3(pauseAt.x, pauseAt.y, 0);
+  ui.homeAt = Vec3(homeAt.x, homeAt.y, 0);
+  BuildUiScene(scene, ui);
   BuildServiceObjects(scene);
 }
 

@@ -6,12 +6,13 @@
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockItem.h"
-#include "board/GameBootstrap.h"
 #include "board/GameController.h"
 #include "board/RaycasCheckFull.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "services/ServiceState.h"
+#include "ui/RotatorPopups.h"
+#include "ui/UiStateReport.h"
 
 using engine::Json;
 
@@ -41,6 +42,8 @@ Json DescribeGameState() {
     s["slots"] = Json::array({nullptr, nullptr, nullptr});
     AddServiceVisible(visible);
     s["visible"] = visible;
+    DescribeScreens(s);
+    DescribeRotatorPopups(s);
     return s;
   }
   s["IsPlaying"] = gc->IsPlaying;
@@ -85,9 +88,10 @@ Json DescribeGameState() {
   }
   s["slots"] = slots;
   if (gc->_bgItemInGameContainer && gc->_bgItemInGameContainer->ActiveInHierarchy()) visible.push_back("Board");
-  if (GameBootstrap::Instance && GameBootstrap::Instance->GameOverShown()) visible.push_back("GameOverNotice");
   AddServiceVisible(visible);
   s["visible"] = visible;
+  DescribeScreens(s);
+  DescribeRotatorPopups(s);
   if (!gc->contentError.empty()) s["error"] = gc->contentError;
   return s;
 }

@@ -113,7 +113,28 @@ void AudioManager::StopBackgroundMusic() {
   if (_backgroundSource) _backgroundSource->Stop();
 }
 
-// No music is heard in this game; the source exists so the music switch has something to stop.
-void AudioManager::PlayBackgroundMusic(const SoundInfor&) {}
+void AudioManager::PlayBackgroundMusic(const SoundInfor& sound) {
+  _currentMusic = sound;
+  ResumeBackgroundMusic();
+}
+
+void AudioManager::ResumeBackgroundMusic() {
+  if (!_backgroundSource) return;
+  if (!IsMusicOn || !_currentMusic.Clip) {
+    _backgroundSource->Stop();
+    return;
+  }
+  auto clip = _currentMusic.Clip.Get();
+  if (_backgroundSource->clip == clip && _backgroundSource->IsPlaying()) return;
+  _backgroundSource->clip = clip;
+  _backgroundSource->volume = _currentMusic.Volume;
+  _backgroundSource->loop = true;
+  _backgroundSource->Play();
+}
+
+std::string AudioManager::PlayingMusic() const {
+  if (!_backgroundSource || !_backgroundSource->clip || !_backgroundSource->IsPlaying()) return "";
+  return _backgroundSource->clip->name;
+}
 void AudioManager::Mute(bool) {}
 void AudioManager::StopAllSoundEffect() {}

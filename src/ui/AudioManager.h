@@ -48,6 +48,7 @@ class AudioManager : public engine::Component {
   SoundInfor MenuBackgroundSound, InGameBackgroundSound;
 
   engine::AudioSource* _backgroundSource = nullptr;
+  SoundInfor _currentMusic;
   std::vector<engine::AudioSource*> _audioSources;
 
   // Names the clips from the sound table (content "sounds.json": field -> clip, volume); each
@@ -60,7 +61,12 @@ class AudioManager : public engine::Component {
   engine::AudioSource* GetAudioSource();
   engine::AudioSource* GetNewAudioSource();
   void StopBackgroundMusic();
+  // Loops `sound` on the music source while the music switch is on; remembered either way,
+  // so switching the music back on resumes the loop of the current screen.
   void PlayBackgroundMusic(const SoundInfor& sound);
+  void ResumeBackgroundMusic();
+  // The clip name of the music sounding now ("" when silent).
+  std::string PlayingMusic() const;
   void Mute(bool isMute);
   void StopAllSoundEffect();
 

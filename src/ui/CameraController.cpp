@@ -1,6 +1,7 @@
 // Camera fitting by the screen's shape, edge markers and the pinned rest position.
 #include "ui/CameraController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -36,7 +37,7 @@ void CameraController::SetCameraSize() {
   float w = static_cast<float>(Engine::ScreenWidth());
   float h = static_cast<float>(Engine::ScreenHeight());
   float r = (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
-  float half = defaultCameraSize * r / 1.7777778f;
+  float half = std::max(defaultCameraSize * r / 1.7777778f, minHalfHeight);
   if (_camera) _camera->orthographicSize = half;
   horzExtent = half / r;
   vertExtent = half;

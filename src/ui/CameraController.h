@@ -16,6 +16,8 @@ class CameraController : public engine::Component {
   static inline CameraController* Instance = nullptr;
 
   float defaultCameraSize = 6.4f;
+  // The least half-height shown; a squatter screen than that shows more width instead.
+  float minHalfHeight = 0;
   engine::Node* left = nullptr;
   engine::Node* right = nullptr;
   engine::Node* top = nullptr;

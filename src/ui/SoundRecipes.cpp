@@ -180,6 +180,8 @@ const std::map<std::string, std::function<Sound()>>& Table() {
       {"rotate", Rotate},
       {"gift", Gift},
       {"tap", Tap},
+      {"MenuMusic", MenuMusic},
+      {"InGameMusic", InGameMusic},
   };
   return table;
 }

@@ -10,5 +10,8 @@
 const std::vector<std::string>& SoundRecipeNames();
 // The named sound's samples; an empty sound for a name that is not a recipe.
 engine::synth::Sound MakeSound(const std::string& name);
+// The music loops (MusicRecipes.cpp).
+engine::synth::Sound MenuMusic();
+engine::synth::Sound InGameMusic();
 // Registers every recipe with the AudioLibrary under its name.
 void RegisterSoundRecipes();

@@ -22,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
+#include "ui/PopupDailyGift.h"
 
 class BoardFixture : public ::testing::Test {
  protected:
@@ -30,16 +31,27 @@ class BoardFixture : public ::testing::Test {
   void SetUp() override { Boot(); }
   void TearDown() override { harness_.reset(); }
 
-  void Boot(engine::Harness::Options options = {}) {
+  // A fresh launch; with enterGame false it stays on the home screen's first frame.
+  void Boot(engine::Harness::Options options = {}, bool enterGame = true) {
     harness_.reset();
     engine::Log::Clear();
     if (options.seed == 1) options.seed = seed_;
+    // Each harness is a fresh launch of the app: its first home visit starts a game (the
+    // daily gift, which would come first once the tutorial is done, is left to its own tests).
+    GameController::isFisrtOpenApp = true;
+    PopupDailyGift::offerOnHome = offerDailyGift_;
     harness_ = std::make_unique<engine::Harness>(options);
     ASSERT_TRUE(harness_->Ok()) << "the game scene did not start";
     ASSERT_NE(GameController::Instance, nullptr);
-    // The scene starts a game by itself shortly after loading; let that happen first so it
-    // cannot restart the board a test is laying out.
-    FramesUntil([] { return GameController::Instance->IsPlaying; }, 60);
+    if (enterGame) EnterGame();
+  }
+
+  // Into a game the way a player's first launch gets there: the home screen starts one by
+  // itself after its 5-second routine. Waiting for that first keeps it from restarting the
+  // board a test is laying out.
+  void EnterGame() {
+    FramesUntil([] { return GameController::Instance && GameController::Instance->IsPlaying; }, 6 * 60 + 30);
+    if (Gc()->contentError.empty()) ASSERT_TRUE(Gc()->IsPlaying) << "no game started from the home screen";
     H().Frames(2);
   }
 
@@ -175,6 +187,7 @@ class BoardFixture : public ::testing::Test {
   }
 
   std::uint64_t seed_ = 7;
+  bool offerDailyGift_ = false;  // the home screen offers the daily gift when one is due
 
  private:
   std::unique_ptr<engine::Harness> harness_;

@@ -46,8 +46,10 @@ TEST_F(StoredSettingsTest, BadStoredValuesReadAsDefaultsWithOneError) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.storedJson);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::string text = std::string("{\"Tutorial\":1,\"") + c.key + "\":" + c.storedJson + "}";
-    if (std::string(c.key) == "Tutorial") text = std::string("{\"Tutorial\":") + c.storedJson + "}";
+    // Scores already rescaled once, so the home screen's start reads the best without rewriting it.
+    std::string text = std::string("{\"is_validated_best_score\":1,\"Tutorial\":1,\"") + c.key + "\":" + c.storedJson + "}";
+    if (std::string(c.key) == "Tutorial")
+      text = std::string("{\"is_validated_best_score\":1,\"Tutorial\":") + c.storedJson + "}";
     std::ofstream(engine::FileStorage::PathIn(dir.string())) << text;
     engine::Harness::Options o;
     o.profileDir = dir.string();

@@ -2,6 +2,8 @@
 // WAV reading, the game's synthesised sounds, the library, and sources in the headless loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -245,7 +247,10 @@ TEST(SoundRecipes, EveryGameSoundIsAShortCleanClip) {
   const std::vector<std::string> names = {"Amazing", "Eat0",       "Eat1",     "Eat2",    "Excellent", "Gameover",
                                           "NewHighScore", "Perfect", "PutItem",  "ShakeCup", "StartLevel",
                                           "blockBack",    "click",   "countScore", "gift",    "rotate", "tap"};
-  EXPECT_EQ(SoundRecipeNames(), names);
+  std::vector<std::string> all = names;
+  all.insert(all.end(), {"InGameMusic", "MenuMusic"});
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(SoundRecipeNames(), all);
   RegisterSoundRecipes();
   AudioLibrary::Clear();
   for (const auto& name : names) {
@@ -263,6 +268,26 @@ TEST(SoundRecipes, EveryGameSoundIsAShortCleanClip) {
     // Starting and stopping near zero: no click at either end.
     EXPECT_LT(std::fabs(s.front()), 0.05f) << name;
     EXPECT_LT(std::fabs(s.back()), 0.02f) << name;
+  }
+  AudioLibrary::Clear();
+}
+
+// The music loops: several seconds long, never clipping, and quiet at both ends so the loop
+// point makes no click.
+TEST(SoundRecipes, MusicLoopsJoinWithoutAClick) {
+  RegisterSoundRecipes();
+  AudioLibrary::Clear();
+  for (const char* name : {"MenuMusic", "InGameMusic"}) {
+    auto clip = AudioLibrary::Get(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_GT(clip->Length(), 5.0f) << name;
+    EXPECT_LT(clip->Length(), 15.0f) << name;
+    const auto& s = clip->samples;
+    float peak = PeakAbs(s);
+    EXPECT_GT(peak, 0.3f) << name;
+    EXPECT_LT(peak, 0.95f) << name;
+    for (float v : s) ASSERT_TRUE(std::isfinite(v)) << name;
+    EXPECT_LT(std::fabs(s.front() - s.back()), 0.05f) << name;
   }
   AudioLibrary::Clear();
 }

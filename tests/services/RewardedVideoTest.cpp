@@ -31,7 +31,8 @@ class RewardedVideoTest : public ServicesFixture {
   void BootReady() {
     Boot();
     ASSERT_TRUE(FramesUntil([&] { return AdState() == "Ready"; }, 120));
-    ASSERT_TRUE(FramesUntil([&] { return GameController::Instance->BlockInSlot(0) != nullptr; }, 120));
+    // The home screen starts the first game by itself after its 5 s.
+    ASSERT_TRUE(FramesUntil([&] { return GameController::Instance->BlockInSlot(0) != nullptr; }, 7 * 60));
     H().Frames(30);  // the pieces slide into their slots
   }
   std::string Countdown() {

@@ -17,10 +17,22 @@ const env = sharedBrowser();
 
 const state = (page) => page.evaluate(() => window.blockPuzzle.state());
 
-// A finished tutorial and a best score the game must read back; only into an empty store,
-// so a reload keeps what the game saved.
+// A finished tutorial and a best score the game must read back (already rescaled once, so
+// the game keeps it as it is); only into an empty store, so a reload keeps what the game saved.
 function seedStore(key) {
-  if (localStorage.getItem(key) === null) localStorage.setItem(key, JSON.stringify({ Tutorial: 1, best_score: 77 }));
+  if (localStorage.getItem(key) === null)
+    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, best_score: 77, is_validated_best_score: 1 }));
+}
+
+// A finger's tap on the shown button of that name.
+async function tapButton(page, touch, name) {
+  const at = await page.evaluate((n) => (window.blockPuzzle.state().buttons || {})[n], name);
+  assert.ok(at, `no shown button ${name}`);
+  const c = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), at);
+  await touch.start([c]);
+  await frames(page, 4);
+  await touch.end();
+  await frames(page, 2);
 }
 
 async function playing(page) {
@@ -155,12 +167,10 @@ test("payload of a first visit, and frame function time over a scripted minute o
   while (Date.now() < until60) {
     let s = await state(page);
     if (!s.IsPlaying) {
-      // Game over: the notice comes up after a pause and a tap starts the next game.
-      if (s.visible.includes("GameOverNotice")) {
-        const mid = await page.evaluate(() => window.blockPuzzle.worldToClient(0, 0));
-        await touch.start([mid]);
-        await frames(page, 2);
-        await touch.end();
+      // Game over: OK on the high-score popup, then Replay on the game-over popup.
+      if (s.visible.includes("btOk")) await tapButton(page, touch, "btOk");
+      else if (s.visible.includes("popupGameOver") && s.visible.includes("btReplay")) {
+        await tapButton(page, touch, "btReplay");
         await until(page, () => window.blockPuzzle.state().IsPlaying, undefined, 10000);
         games++;
       } else await frames(page, 5);

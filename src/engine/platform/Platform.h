@@ -43,6 +43,8 @@ class Platform {
   virtual void ArmUrlForTap(const std::string& url, PixelRect area) {}
   virtual void DisarmUrlForTap() {}
   virtual void Quit() = 0;
+  // False where the app cannot close itself (a web page cannot close its tab).
+  virtual bool CanQuit() const { return true; }
   virtual std::string AppIdentifier() const { return "com.studio.blockpuzzle"; }
   virtual bool HasGl() const = 0;  // a GLES2/WebGL context is current
   // Reads a whole file of the app's content or assets; nullopt when missing.

@@ -55,6 +55,7 @@ class WebPlatform : public Platform {
   void ArmUrlForTap(const std::string& url, PixelRect area) override;
   void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;
+  bool CanQuit() const override { return false; }
   bool HasGl() const override { return context_ > 0; }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
   const char* Name() const override { return "web"; }

@@ -1,0 +1,27 @@
+// The in-game screen: the counting score, the best score, and the pause and home buttons.
+#pragma once
+#include <cstdint>
+
+#include "ui/LayerBase.h"
+
+namespace engine {
+class TextLabel;
+}
+
+class LGame : public LayerBase {
+ public:
+  engine::TextLabel* TxtScore = nullptr;
+  engine::TextLabel* TxtBestScore = nullptr;
+  std::uint64_t _scoreTween = 0;
+
+  void ButtonPauseClick();
+  void ButtonHomeClick();
+  void OnScoreChanged();
+  void OnBestScoreChanged();
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  static inline LGame* hooked_ = nullptr;  // the screen the controller's handlers call
+};

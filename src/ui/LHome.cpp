@@ -1,0 +1,132 @@
+// The home screen's buttons, its rotator badge, the one-time score rescaling and the home
+// routine that starts the first game of a run.
+#include "ui/LHome.h"
+
+#include <string>
+
+#include "board/GameController.h"
+#include "board/SavedGame.h"
+#include "engine/core/Extensions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/settings/Settings.h"
+#include "services/FirebaseTrackingController.h"
+#include "ui/AudioManager.h"
+#include "ui/LGame.h"
+#include "ui/PopupController.h"
+#include "ui/PopupDailyGift.h"
+#include "ui/UIController.h"
+
+using namespace engine;
+
+namespace {
+PopupController* Popups() { return UIController::Instance ? UIController::Instance->Popup : nullptr; }
+void Click() {
+  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+}
+
+Routine CheckDailyGift(LHome* home, float seconds) {
+  home->isCheckingDailyGift = true;
+  co_await WaitSeconds(seconds);
+  home->isCheckingDailyGift = false;
+  FirebaseTrackingController::Init();
+  FirebaseTrackingController::TrackSessionStart();
+  // A gift due today opens first; its claim goes on to the automatic start.
+  if (PopupDailyGift::ShouldOffer()) {
+    PopupDailyGift::MarkOffered();
+    home->ShowDailyGift();
+  } else {
+    home->PlaySavedGame();
+  }
+}
+}  // namespace
+
+void LHome::OnCreate() {
+  LayerBase::OnCreate();
+  if (btPlay) btPlay->AddListener([this] { OnClickBtPlay(); });
+  if (btRate) btRate->AddListener([this] { OnClickBtRate(); });
+  if (btSetting) btSetting->AddListener([this] { OnClickBtSetting(); });
+  if (btRotate) btRotate->AddListener([this] { OnClickBtRotate(); });
+}
+
+void LHome::OnStart() {
+  ValidateBestScore();
+  StartRoutine(CheckDailyGift(this, checkSeconds));
+}
+
+void LHome::OnEnable() {
+  isClickedButtonPlay = false;
+  UpdateRotate();
+  if (txtBestScore) txtBestScore->text = std::to_string(GameController::BestScore());
+}
+
+void LHome::ValidateBestScore() {
+  if (Settings::GetInt("is_validated_best_score", 0) == 1) return;
+  std::string map = Settings::GetString(GameController::keyDataMap, "");
+  if (!map.empty()) {
+    if (auto scaled = SavedGame::RescaleScore(map, 10))
+      Settings::SetString(GameController::keyDataMap, *scaled);
+    else
+      Log::Error("the saved game could not be read to rescale its score; it is left as it was");
+  }
+  Settings::SetInt("best_score", GameController::BestScore() / 10);
+  Settings::SetInt("is_validated_best_score", 1);
+  Settings::Save();
+}
+
+void LHome::UpdateRotate() {
+  auto* gc = GameController::Instance;
+  if (!btRotate) return;
+  if (gc && !gc->isEnableRotate) {
+    btRotate->GetNode()->SetActive(false);
+    return;
+  }
+  btRotate->GetNode()->SetActive(true);
+  // The same count the game spends, so the badge never promises rotators the game lacks.
+  int count = GameController::NumRotate();
+  if (textNumberRotate) {
+    textNumberRotate->text = std::to_string(count);
+    if (Node* badge = textNumberRotate->GetNode()->Parent()) badge->SetActive(count > 0);
+  }
+}
+
+void LHome::OnClickBtPlay() {
+  Click();
+  if (isClickedButtonPlay || isCheckingDailyGift) return;
+  isClickedButtonPlay = true;
+  Extensions::StartDelayAction(this, 0.2f, [this] { Play(); });
+}
+
+void LHome::OnClickBtRate() {
+  if (isCheckingDailyGift) return;
+  Click();
+  if (auto* p = Popups()) p->ShowRate();
+}
+
+void LHome::OnClickBtSetting() {
+  if (isCheckingDailyGift) return;
+  if (auto* p = Popups()) p->ShowSetting();
+}
+
+void LHome::OnClickBtRotate() {
+  if (isCheckingDailyGift) return;
+  if (auto* p = Popups()) p->ShowShop();
+}
+
+void LHome::Play() {
+  Hide();
+  auto* ui = UIController::Instance;
+  if (ui && ui->GamePage) ui->GamePage->Show();
+  if (auto* gc = GameController::Instance) gc->StartGame(true);
+  if (auto* a = AudioManager::Instance) a->PlayBackgroundMusic(a->InGameBackgroundSound);
+}
+
+void LHome::PlaySavedGame() {
+  if (auto* gc = GameController::Instance) gc->PlaySavedGame();
+}
+
+void LHome::ShowDailyGift() {
+  if (auto* p = Popups()) p->ShowDailyGift();
+}

@@ -1,0 +1,42 @@
+// The notice: fade in 0.25 s, hold 1 s, fade out 1 s; a new notice restarts the cycle.
+#include "ui/NotifyController.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Tween.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+
+void NotifyController::OnCreate() {
+  Instance = this;
+  if (canvasGroup) canvasGroup->SetActive(false);
+}
+
+void NotifyController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+bool NotifyController::IsShowing() const { return canvasGroup && canvasGroup->ActiveInHierarchy(); }
+
+void NotifyController::ShowNotify(const std::string& content) {
+  if (!canvasGroup) return;
+  if (TxtContent) TxtContent->text = content;
+  if (NotifyRect && TxtContent) {
+    // The frame grows with the text: one line or two.
+    Vec2 size = TxtContent->Measure();
+    if (auto* sr = NotifyRect->GetComponent<SpriteRenderer>())
+      sr->size = Vec2(std::max(size.x + 0.8f, 3.0f), size.y + 0.5f);
+  }
+  canvasGroup->SetActive(true);
+  tween::Kill(canvasGroup);
+  canvasGroup->opacity = 0;
+  Node* group = canvasGroup;
+  // Real time: a notice shown while the game is frozen (a video ad) still comes and goes.
+  tween::Opacity(group, 1, 0.25f).SetEase(Ease::Linear).SetRealTime().OnComplete([group] {
+    tween::Opacity(group, 0, 1.0f).SetEase(Ease::Linear).SetDelay(1.0f).SetRealTime().OnComplete([group] {
+      group->SetActive(false);
+    });
+  });
+}

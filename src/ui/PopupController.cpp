@@ -1,0 +1,195 @@
+// The popup layer: opening and closing popups, the back key over them, the end-of-game
+// decision, and leaving or restarting a game.
+#include "ui/PopupController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "board/GameController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/settings/Settings.h"
+#include "ui/AudioManager.h"
+#include "ui/LGame.h"
+#include "ui/LHome.h"
+#include "ui/NotifyController.h"
+#include "ui/PopupDailyGift.h"
+#include "ui/Popups.h"
+#include "ui/UIController.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+
+namespace {
+bool Shown(Node* n) { return n && n->ActiveInHierarchy(); }
+bool Shown(Component* c) { return c && c->GetNode()->ActiveInHierarchy(); }
+void Notify(const std::string& text) {
+  if (NotifyController::Instance) NotifyController::Instance->ShowNotify(text);
+}
+}  // namespace
+
+int PopupController::countGameover() { return Settings::GetInt("count_gameover", 0); }
+void PopupController::setCountGameover(int value) { Settings::SetInt("count_gameover", value); }
+
+void PopupController::Open() { GetNode()->SetActive(true); }
+
+void PopupController::Hide() {
+  GetNode()->SetActive(false);
+  if (popupConfirm) popupConfirm->GetNode()->SetActive(false);
+  if (popupPause) popupPause->GetNode()->SetActive(false);
+  if (popupGameOver) popupGameOver->GetNode()->SetActive(false);
+  if (popupShop) popupShop->SetActive(false);
+  if (popupSetting) popupSetting->GetNode()->SetActive(false);
+  if (popupDailyGift) popupDailyGift->SetActive(false);
+  if (popupRate) popupRate->SetActive(false);
+}
+
+void PopupController::ShowPausePopup() {
+  if (!popupPause) return;
+  popupPause->Show();
+  Open();
+}
+
+void PopupController::ShowSetting() {
+  if (!popupSetting) return;
+  popupSetting->GetNode()->SetActive(true);
+  ui::PopIn(popupSetting->GetNode());
+  Open();
+}
+
+void PopupController::ShowShop() {
+  if (!popupShop) {
+    Notify("Rotators are coming soon!");
+    return;
+  }
+  popupShop->SetActive(true);
+  Open();
+}
+
+void PopupController::ShowDailyGift() {
+  if (auto* gc = GameController::Instance)
+    if (gc->objLoading) gc->objLoading->SetActive(false);
+  if (!popupDailyGift) {
+    Notify("The daily gift is coming soon!");
+    return;
+  }
+  popupDailyGift->SetActive(true);
+  Open();
+}
+
+void PopupController::ShowRate() {
+  if (!popupRate) {
+    Log::Info("rating prompt asked for; it is not in this build yet");
+    return;
+  }
+  popupRate->SetActive(true);
+  Open();
+}
+
+void PopupController::ShowConfirm(const std::string& title, const std::string& content,
+                                  std::function<void()> yesCallback, std::function<void()> noCallback) {
+  if (!popupConfirm) return;
+  popupConfirm->Show(title, content, std::move(yesCallback), std::move(noCallback));
+  Open();
+}
+
+void PopupController::ConfirmExitGame() {
+  ShowConfirm("Exit Game", "Are you sure want to exit a game?", [] {
+    // A page cannot close its own tab: there the player is told how to leave instead.
+    if (Engine::GetPlatform().CanQuit())
+      Engine::RequestQuit();
+    else
+      Notify("Close this tab to leave the game.\nYour progress is kept.");
+  }, nullptr);
+}
+
+void PopupController::DecideGameEnd() {
+  if (decided_) return;
+  decided_ = true;
+  int score = GameController::Score();
+  if (score >= 1000) setCountGameover(countGameover() + 1);
+  if (score > GameController::BestScore()) {
+    GameController::SetBestScore(score);
+    if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
+    int count = Settings::GetInt("CountHighscore", 0) + 1;
+    Settings::SetInt("CountHighscore", count);
+    Settings::Save();
+    if (count >= 2 && GameController::BestScore() >= 100 && Settings::GetInt("IsCompletedRate", 0) != 1 &&
+        Settings::GetInt("IsShowedRateToday", 0) != 1) {
+      Settings::SetInt("IsShowedRateToday", 1);
+      Settings::Save();
+      rateDue_ = true;
+    }
+  }
+  Settings::Save();
+}
+
+void PopupController::ShowGameoverPopup() {
+  DecideGameEnd();
+  decided_ = false;
+  if (popupGameOver) {
+    popupGameOver->Show();
+    Open();
+  }
+  if (rateDue_) {
+    rateDue_ = false;
+    ShowRate();
+  }
+}
+
+void PopupController::CloseForGameEnd() {
+  if (popupConfirm) popupConfirm->GetNode()->SetActive(false);
+  if (popupPause) popupPause->GetNode()->SetActive(false);
+  if (Shown(popupConfirm) || Shown(popupPause) || !Shown(popupGameOver)) Hide();
+  Time::timeScale = 1;
+}
+
+void PopupController::Back() {
+  if (Shown(popupConfirm)) return popupConfirm->Close();
+  if (Shown(popupPause)) return popupPause->Close();
+  if (Shown(popupDailyGift)) {
+    // Nothing granted, nothing stored (a doubled claim waiting for its video stays).
+    if (auto* gift = popupDailyGift->GetComponent<PopupDailyGift>(); gift && gift->IsClaiming()) return;
+    popupDailyGift->SetActive(false);
+    if (!Shown(popupPause) && !Shown(popupGameOver)) Hide();
+    return;
+  }
+  if (Shown(popupSetting)) return popupSetting->Close();
+  if (Shown(popupShop)) {
+    popupShop->SetActive(false);
+    if (!Shown(popupPause) && !Shown(popupGameOver)) Hide();
+    return;
+  }
+  if (!Shown(popupGameOver)) ConfirmExitGame();
+}
+
+void PopupController::ButtonMenuClick() {
+  Time::timeScale = 1;
+  if (auto* gc = GameController::Instance) gc->StopGame();
+  Hide();
+  auto* ui = UIController::Instance;
+  if (ui && ui->GamePage) ui->GamePage->Hide();
+  if (ui && ui->HomePage) ui->HomePage->Show();
+  if (auto* a = AudioManager::Instance) a->PlayBackgroundMusic(a->MenuBackgroundSound);
+}
+
+void PopupController::ButtonContinueClick() { ContinueGame(); }
+
+void PopupController::ContinueGame() {
+  Time::timeScale = 1;
+  Hide();
+}
+
+void PopupController::ButtonReplayClick() { ReplayGame(); }
+
+void PopupController::ReplayGame() {
+  Time::timeScale = 1;
+  auto* gc = GameController::Instance;
+  if (gc) gc->StopGame();
+  if (gc) gc->ClearSaveGameData();
+  Hide();
+  if (gc) gc->StartGame(true);
+}

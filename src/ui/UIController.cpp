@@ -1,0 +1,116 @@
+// The screen root and the layers' common Show and Hide.
+#include "ui/UIController.h"
+
+#include "board/GameController.h"
+#include "services/AdmobController.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Extensions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/settings/Settings.h"
+#include "ui/LGame.h"
+#include "ui/LHome.h"
+#include "ui/Popups.h"
+#include "ui/PopupController.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+
+// --- LayerBase ------------------------------------------------------------------------------
+
+void LayerBase::OnCreate() { _ani = GetNode()->GetComponent<Animator>(); }
+
+void LayerBase::Show() {
+  GetNode()->SetActive(true);
+  if (_ani && _ani->HasState("Show"))
+    _ani->Play("Show", 0);
+  else if (popIn)
+    ui::PopIn(GetNode());
+}
+
+void LayerBase::Hide() { GetNode()->SetActive(false); }
+
+bool LayerBase::IsVisible() const { return GetNode()->ActiveInHierarchy(); }
+
+// --- UIController ---------------------------------------------------------------------------
+
+void UIController::OnCreate() {
+  Instance = this;
+  GameController::IsInputCovered = [] { return Instance && Instance->IsCoveringBoard(); };
+}
+
+void UIController::OnDestroy() {
+  if (Instance == this) {
+    Instance = nullptr;
+    GameController::IsInputCovered = nullptr;
+  }
+}
+
+void UIController::OnStart() {
+  if (HomePage) HomePage->Show();
+  if (objFirework) objFirework->SetActive(false);
+}
+
+bool UIController::IsCoveringBoard() const {
+  if (HomePage && HomePage->IsVisible()) return true;
+  if (Popup && Popup->IsVisible()) return true;
+  if (auto* gc = GameController::Instance)
+    if (gc->popupHighscore && gc->popupHighscore->IsVisible()) return true;
+  return false;
+}
+
+void UIController::OnFrame() {
+  if (Input::BackReleased()) Back();
+}
+
+void UIController::Back() {
+  auto* gc = GameController::Instance;
+  if (GameController::isTutorial) return;
+  // The video on screen is modal: it is left only by its own close button.
+  if (AdmobController::Instance && AdmobController::Instance->IsShowing()) return;
+  if (Popup && Popup->popupRate && Popup->popupRate->ActiveInHierarchy()) return;
+  bool gameVisible = GamePage && GamePage->IsVisible();
+  bool popupVisible = Popup && Popup->IsVisible();
+  if (!gameVisible || popupVisible) {
+    if (popupVisible)
+      Popup->Back();
+    else if (HomePage && HomePage->IsVisible() && Popup)
+      Popup->ConfirmExitGame();
+    return;
+  }
+  if (gc && gc->IsPlaying && Popup) Popup->ShowPausePopup();
+}
+
+void UIController::ShowFirework(float lifeTime) {
+  if (!objFirework) return;
+  objFirework->SetActive(true);
+  std::vector<ParticleEmitter*> emitters;
+  objFirework->GetComponentsInChildren<ParticleEmitter>(emitters);
+  for (auto* em : emitters) em->Play();
+  Node* fx = objFirework;
+  Extensions::StartDelayAction(this, lifeTime, [fx] { fx->SetActive(false); });
+}
+
+void UIController::PlayAnimationHeaderAndFooter() {
+  // The rest positions are taken once: a slide-in started during another ends at the same place.
+  if (!restTaken_) {
+    restTaken_ = true;
+    if (objHeader) headerRest_ = objHeader->localPosition;
+    if (objFooter) footerRest_ = objFooter->localPosition;
+  }
+  auto slide = [](Node* n, Vec3 rest, float dy) {
+    if (!n) return;
+    tween::Kill(n);
+    n->localPosition = rest + Vec3(0, dy, 0);
+    tween::MoveLocal(n, rest, 0.5f);
+  };
+  slide(objHeader, headerRest_, 5);
+  slide(objFooter, footerRest_, -5);
+}
+
+void UIController::RemoveAllPlayerPref() {
+  Settings::DeleteAll();
+  Settings::Save();
+}

@@ -1,0 +1,388 @@
+// The screens' scene objects and their wiring. Every button comes from ui::MakeButton.
+#include "ui/UIScene.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+#include <string>
+
+#include "board/DataStatic.h"
+#include "board/GameController.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "ui/ButtonSound.h"
+#include "ui/LGame.h"
+#include "ui/LHome.h"
+#include "ui/NotifyController.h"
+#include "ui/PopupController.h"
+#include "ui/Popups.h"
+#include "ui/RotatorPopups.h"
+#include "ui/UIController.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+using ui::ButtonSpec;
+using ui::Look;
+
+namespace {
+
+const Color kGoldText(1.0f, 0.85f, 0.35f, 1);
+const Color kSoftText(0.82f, 0.86f, 1.0f, 1);
+
+AnimationTrack Keys(const std::string& path, AnimationTrack::Property prop,
+                    std::initializer_list<std::pair<float, std::array<float, 4>>> keys) {
+  AnimationTrack t;
+  t.path = path;
+  t.property = prop;
+  for (auto& [time, v] : keys) t.keys.push_back(Keyframe{time, {v[0], v[1], v[2], v[3]}});
+  return t;
+}
+
+// The trophy: a small rig of base, body, handles and star, with "cup_once" and "cup_loop".
+Animator* BuildCup(Node* parent, int layer, float scale, Vec3 at) {
+  Node* cup = parent->CreateChild("Cup");
+  cup->localPosition = at;
+  cup->localScale = Vec3(scale, scale, 1);
+  Node* rig = cup->CreateChild("Rig");
+  Node* base = rig->CreateChild("Base");
+  base->localPosition = Vec3(0, -0.78f, 0);
+  ui::Sprite(base, "ui_cup_base", layer, 20, Vec2(1.0f, 0.5f));
+  Node* body = rig->CreateChild("Body");
+  body->localPosition = Vec3(0, 0.1f, 0);
+  ui::Sprite(body, "ui_cup_body", layer, 22, Vec2(1.3f, 1.3f));
+  Node* left = body->CreateChild("HandleL");
+  left->localPosition = Vec3(-0.72f, 0.25f, 0);
+  ui::Sprite(left, "ui_cup_handle", layer, 21, Vec2(0.45f, 0.6f));
+  Node* right = body->CreateChild("HandleR");
+  right->localPosition = Vec3(0.72f, 0.25f, 0);
+  ui::Sprite(right, "ui_cup_handle", layer, 21, Vec2(0.45f, 0.6f))->flipX = true;
+  Node* star = body->CreateChild("Star");
+  star->localPosition = Vec3(0, 0.28f, 0);
+  ui::Sprite(star, "ui_icon_star", layer, 23, Vec2(0.5f, 0.5f))->color = Color(1, 0.97f, 0.75f, 1);
+
+  auto* ani = cup->AddComponent<Animator>();
+  ani->realTime = true;
+  using P = AnimationTrack::Property;
+  auto once = std::make_shared<AnimationClip>();
+  once->name = "cup_once";
+  once->length = 0.9f;
+  once->tracks.push_back(Keys("Rig", P::Scale, {{0, {0.3f, 0.3f, 1, 0}}, {0.25f, {1.15f, 1.15f, 1, 0}},
+                                                {0.45f, {0.95f, 0.95f, 1, 0}}, {0.6f, {1, 1, 1, 0}}}));
+  once->tracks.push_back(Keys("Rig/Body", P::Rotation, {{0, {0, 0, 0, 0}}, {0.45f, {-8, 0, 0, 0}},
+                                                        {0.6f, {6, 0, 0, 0}}, {0.75f, {-3, 0, 0, 0}}, {0.9f, {0, 0, 0, 0}}}));
+  ani->AddState(once);
+  auto loop = std::make_shared<AnimationClip>();
+  loop->name = "cup_loop";
+  loop->length = 1.6f;
+  loop->loop = true;
+  loop->tracks.push_back(Keys("Rig", P::Rotation, {{0, {-5, 0, 0, 0}}, {0.8f, {5, 0, 0, 0}}, {1.6f, {-5, 0, 0, 0}}}));
+  loop->tracks.push_back(Keys("Rig/Body/Star", P::Scale, {{0, {1, 1, 1, 0}}, {0.4f, {1.3f, 1.3f, 1, 0}},
+                                                          {0.8f, {1, 1, 1, 0}}, {1.6f, {1, 1, 1, 0}}}));
+  loop->tracks.push_back(Keys("Rig", P::Position, {{0, {0, 0, 0, 0}}, {0.8f, {0, 0.12f, 0, 0}}, {1.6f, {0, 0, 0, 0}}}));
+  ani->AddState(loop);
+  return ani;
+}
+
+Node* Panel(Node* parent, const std::string& name, Vec2 size, int layer, const std::string& title, float titleY) {
+  Node* p = parent->CreateChild(name);
+  Node* frame = p->CreateChild("Frame");
+  ui::Sprite(frame, "ui_panel", layer, 5, size);
+  if (!title.empty()) ui::Label(p, "Title", title, 0.62f, Color::White(), layer, 12, Vec3(0, titleY, 0));
+  p->SetActive(false);
+  return p;
+}
+
+// A red count badge hung on a button: the badge node is the label's parent.
+TextLabel* Badge(Node* button, const std::string& name, Vec3 at) {
+  Node* badge = button->CreateChild(name);
+  badge->localPosition = at;
+  ui::Sprite(badge, "ui_badge", 0, 0, Vec2(0.46f, 0.46f));
+  auto* label = ui::Label(badge, "Count", "0", 0.3f, Color::White(), 0, 0, Vec3(0, 0.01f, 0));
+  return label;
+}
+void SortBadge(TextLabel* label, int layer) {
+  label->sortingLayer = layer;
+  label->sortingOrder = 31;
+  if (auto* sr = label->GetNode()->Parent()->GetComponent<SpriteRenderer>()) {
+    sr->sortingLayer = layer;
+    sr->sortingOrder = 30;
+  }
+}
+
+ParticleEmitter* Burst(Node* parent, const std::string& name, int layer) {
+  Node* n = parent->CreateChild(name);
+  auto* em = n->AddComponent<ParticleEmitter>();
+  em->spriteName = "particle";
+  em->burst = 36;
+  em->duration = 0;
+  em->lifeMin = 0.6f;
+  em->lifeMax = 1.1f;
+  em->speedMin = 2.0f;
+  em->speedMax = 4.2f;
+  em->gravity = Vec2(0, -2.5f);
+  em->drag = 1.2f;
+  em->sizeStart = 0.26f;
+  em->sizeEnd = 0.04f;
+  em->colors = {Color::FromHex("#FFC526"), Color::FromHex("#FF4DB0"), Color::FromHex("#5EE6FF"),
+                Color::FromHex("#6CF07A"), Color::FromHex("#FFFFFF")};
+  em->sortingLayer = layer;
+  em->sortingOrder = 40;
+  em->playOnEnable = false;
+  return em;
+}
+
+}  // namespace
+
+void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
+  auto* gc = scene.FindComponent<GameController>();
+  const float hw = refs.halfWidth, hh = refs.halfHeight;
+  const Vec2 screen(2 * hw + 0.4f, 2 * hh + 0.4f);
+
+  Node* root = scene.CreateNode("UIController");
+  auto* uic = root->AddComponent<UIController>();
+
+  // --- in-game layer: the header and the slot row live under it ---------------------------------
+  Node* gameNode = scene.CreateNode("LGame");
+  auto* lgame = gameNode->AddComponent<LGame>();
+  if (refs.header) {
+    refs.header->SetParent(gameNode);
+    if (auto* score = refs.header->Find("ScoreText")) lgame->TxtScore = score->GetComponent<TextLabel>();
+    if (auto* best = refs.header->Find("BestScoreText")) lgame->TxtBestScore = best->GetComponent<TextLabel>();
+    ButtonSpec pause{"btPause", Look::Round, {0.86f, 0.86f}, "", "ui_icon_pause", DataStatic::SORT_UI, refs.pauseAt};
+    ui::MakeButton(refs.header, pause, [lgame] { lgame->ButtonPauseClick(); });
+    ButtonSpec home{"btHomeInGame", Look::Round, {0.86f, 0.86f}, "", "ui_icon_home", DataStatic::SORT_UI, refs.homeAt};
+    ui::MakeButton(refs.header, home, [lgame] { lgame->ButtonHomeClick(); });
+  }
+  if (refs.footer) refs.footer->SetParent(gameNode);
+  gameNode->SetActive(false);
+
+  // --- home layer -------------------------------------------------------------------------------
+  const int H = ui::SORT_HOME;
+  Node* homeNode = scene.CreateNode("LHome");
+  auto* lhome = homeNode->AddComponent<LHome>();
+  {
+    Node* back = homeNode->CreateChild("HomeBackdrop");
+    ui::Sprite(back, "bg_gradient", H, 0, screen);
+    back->AddComponent<Button>()->size = screen;
+    back->GetComponent<Button>()->sortingLayer = H;
+    const float titleY = hh * 0.52f;
+    // A row of jewels over the title, in the board's colours.
+    const char* cells[] = {"cell_blue", "cell_orange", "cell_pink", "cell_sky", "cell_green"};
+    Node* jewels = homeNode->CreateChild("Jewels");
+    jewels->localPosition = Vec3(0, titleY + 1.25f, 0);
+    for (int i = 0; i < 5; ++i) {
+      Node* j = jewels->CreateChild(std::string("Jewel") + std::to_string(i));
+      j->localPosition = Vec3((i - 2) * 0.86f, (i % 2) * 0.18f, 0);
+      ui::Sprite(j, cells[i], H, 3, Vec2(0.78f, 0.78f));
+    }
+    auto* title = ui::Label(homeNode, "Title", "BLOCK PUZZLE", 1.05f, Color::White(), H, 5, Vec3(0, titleY, 0));
+    title->outline = 0.14f;
+    ui::Label(homeNode, "Subtitle", "turn the pieces, clear the lines", 0.36f, kSoftText, H, 5,
+              Vec3(0, titleY - 0.85f, 0));
+    Node* bestRow = homeNode->CreateChild("BestRow");
+    bestRow->localPosition = Vec3(0, titleY - 2.0f, 0);
+    Node* crown = bestRow->CreateChild("Crown");
+    crown->localPosition = Vec3(-1.25f, 0, 0);
+    ui::Sprite(crown, "crown", H, 5, Vec2(0.62f, 0.62f));
+    ui::Label(bestRow, "BestCaption", "BEST", 0.42f, kSoftText, H, 5, Vec3(-0.45f, 0, 0));
+    auto* best = ui::Label(bestRow, "txtBestScore", "0", 0.62f, kGoldText, H, 5, Vec3(0.35f, 0, 0));
+    best->align = TextAlign::Left;
+    lhome->txtBestScore = best;
+
+    const float playY = std::min(-0.4f, titleY - 3.7f);
+    lhome->btPlay = ui::MakeButton(homeNode, {"btPlay", Look::Green, {3.9f, 1.4f}, "PLAY", "", H, Vec3(0, playY, 0)}, nullptr);
+    const float rowY = playY - 2.0f;
+    lhome->btSetting =
+        ui::MakeButton(homeNode, {"btSetting", Look::Round, {1.15f, 1.15f}, "", "ui_icon_gear", H, Vec3(-1.9f, rowY, 0)}, nullptr);
+    lhome->btRotate =
+        ui::MakeButton(homeNode, {"btRotate", Look::Round, {1.15f, 1.15f}, "", "rotate_icon", H, Vec3(0, rowY, 0)}, nullptr);
+    lhome->btRate =
+        ui::MakeButton(homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(1.9f, rowY, 0)}, nullptr);
+    lhome->textNumberRotate = Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0));
+    SortBadge(lhome->textNumberRotate, H);
+    const char* captions[] = {"Settings", "Rotators", "Rate"};
+    const float xs[] = {-1.9f, 0, 1.9f};
+    for (int i = 0; i < 3; ++i)
+      ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText, H, 5,
+                Vec3(xs[i], rowY - 0.9f, 0));
+  }
+  homeNode->SetActive(false);
+
+  // --- popup layer --------------------------------------------------------------------------------
+  const int P = ui::SORT_POPUP;
+  Node* popupNode = scene.CreateNode("PopupController");
+  auto* popups = popupNode->AddComponent<PopupController>();
+  ui::MakeShield(popupNode, "Dim", screen, P, 0.62f);
+  const float pw = std::min(6.4f, 2 * hw - 0.6f);
+
+  {  // pause
+    Node* n = Panel(popupNode, "popupPause", Vec2(pw, 6.6f), P, "PAUSED", 2.55f);
+    auto* pause = n->AddComponent<PopupPause>();
+    ui::MakeButton(n, {"btContinue", Look::Green, {3.8f, 1.05f}, "CONTINUE", "", P, Vec3(0, 1.2f, 0)},
+                   [pause] { pause->ButtonContinueClick(); });
+    ui::MakeButton(n, {"btReplay", Look::Blue, {3.8f, 1.05f}, "RESTART", "", P, Vec3(0, -0.1f, 0)},
+                   [pause] { pause->ButtonReplayClick(); });
+    ui::MakeButton(n, {"btMenu", Look::Orange, {3.8f, 1.05f}, "HOME", "", P, Vec3(0, -1.4f, 0)},
+                   [pause] { pause->ButtonMenuClick(); });
+    pause->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {1.0f, 1.0f}, "", "rotate_icon", P, Vec3(0, -2.55f, 0)},
+                                     [pause] { pause->ClickBtRotate(); });
+    pause->txRotate = Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(0.38f, 0.38f, 0));
+    SortBadge(pause->txRotate, P);
+    popups->popupPause = pause;
+  }
+  {  // settings
+    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, 6.2f), P, "SETTINGS", 2.35f);
+    auto* setting = n->AddComponent<PopupSetting>();
+    setting->btClose = ui::MakeButton(n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P,
+                                          Vec3(pw * 0.5f - 0.45f, 2.65f, 0)}, nullptr);
+    auto makeSwitch = [&](const char* name, bool sound, float x, const char* caption) {
+      auto* b = ui::MakeButton(n, {name, Look::Round, {1.3f, 1.3f}, "", sound ? "ui_icon_sound_on" : "ui_icon_music_on", P,
+                                   Vec3(x, 0.85f, 0)}, nullptr);
+      auto* sw = b->GetNode()->AddComponent<ButtonSound>();
+      sw->_isButtonSound = sound;
+      sw->_img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
+      sw->OnSprite = sound ? "ui_icon_sound_on" : "ui_icon_music_on";
+      sw->OffSprite = sound ? "ui_icon_sound_off" : "ui_icon_music_off";
+      ui::Label(n, std::string(name) + "Caption", caption, 0.34f, kSoftText, P, 12, Vec3(x, -0.05f, 0));
+    };
+    makeSwitch("btSound", true, -1.2f, "Sound");
+    makeSwitch("btMusic", false, 1.2f, "Music");
+    ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -0.9f, 0));
+    setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -0.9f, 0));
+    setting->txBestScore->align = TextAlign::Left;
+    setting->btContinue =
+        ui::MakeButton(n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -2.2f, 0)}, nullptr);
+    popups->popupSetting = setting;
+  }
+  {  // game over
+    Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.1f), P, "GAME OVER", 3.75f);
+    auto* over = n->AddComponent<PopupGameOver>();
+    over->cupAnimation = BuildCup(n, P, 0.95f, Vec3(0, 1.75f, 0));
+    Node* labelNew = n->CreateChild("objLabelNew");
+    labelNew->localPosition = Vec3(0, 0.45f, 0);
+    ui::Sprite(labelNew, "ui_pill", P, 14, Vec2(2.4f, 0.6f))->color = Color::FromHex("#FF5CBCFF");
+    ui::Label(labelNew, "Text", "NEW BEST!", 0.36f, Color::White(), P, 15);
+    over->objLabelNew = labelNew;
+    ui::Label(n, "ScoreCaption", "SCORE", 0.36f, kSoftText, P, 12, Vec3(0, -0.25f, 0));
+    over->TxtScore = ui::Label(n, "TxtScore", "0", 1.1f, Color::White(), P, 12, Vec3(0, -0.95f, 0));
+    Node* bestRow = n->CreateChild("BestRow");
+    bestRow->localPosition = Vec3(0, -1.75f, 0);
+    Node* crown = bestRow->CreateChild("Crown");
+    crown->localPosition = Vec3(-0.75f, 0, 0);
+    ui::Sprite(crown, "crown", P, 12, Vec2(0.45f, 0.45f));
+    over->TxtBestScore = ui::Label(bestRow, "TxtBestScore", "0", 0.46f, kGoldText, P, 12, Vec3(-0.4f, 0, 0));
+    over->TxtBestScore->align = TextAlign::Left;
+    over->btReplay = ui::MakeButton(n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.75f, 0)}, nullptr);
+    over->btHome = ui::MakeButton(n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, -3.8f, 0)}, nullptr);
+    over->btRate = ui::MakeButton(n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, -3.8f, 0)}, nullptr);
+    over->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, -3.8f, 0)}, nullptr);
+    over->txNumberRotate = Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0));
+    SortBadge(over->txNumberRotate, P);
+    popups->popupGameOver = over;
+  }
+  {  // confirmation, above the other popups of the layer
+    Node* n = Panel(popupNode, "popupConfirm", Vec2(pw, 4.6f), P, "", 0);
+    n->AddComponent<Animator>();  // no "Show" state: it pops in
+    Button* shield = ui::MakeShield(n, "Dim", screen, P, 0.35f);
+    shield->GetNode()->SetSiblingIndex(0);
+    auto* confirm = n->AddComponent<PopupConfirm>();
+    confirm->txTitle = ui::Label(n, "txTitle", "", 0.62f, Color::White(), P, 22, Vec3(0, 1.55f, 0));
+    confirm->txContent = ui::Label(n, "txContent", "", 0.4f, kSoftText, P, 22, Vec3(0, 0.35f, 0));
+    confirm->btYes = ui::MakeButton(n, {"btYes", Look::Green, {2.3f, 0.95f}, "YES", "", P, Vec3(-1.35f, -1.35f, 0)}, nullptr);
+    confirm->btNo = ui::MakeButton(n, {"btNo", Look::Pink, {2.3f, 0.95f}, "NO", "", P, Vec3(1.35f, -1.35f, 0)}, nullptr);
+    // Drawn and pressed above the popup it asks over.
+    std::vector<SpriteRenderer*> srs;
+    n->GetComponentsInChildren<SpriteRenderer>(srs, true);
+    for (auto* sr : srs) sr->sortingOrder += 20;
+    std::vector<TextLabel*> labels;
+    n->GetComponentsInChildren<TextLabel>(labels, true);
+    for (auto* l : labels) l->sortingOrder += 20;
+    for (auto* b : {confirm->btYes, confirm->btNo}) b->sortingOrder += 20;
+    shield->sortingOrder = 20;  // over the pause popup's buttons, under its own
+    confirm->txContentWidth = pw - 0.8f;
+    popups->popupConfirm = confirm;
+  }
+  BuildRotatorPopups(popupNode, popups, pw, screen);
+  popupNode->SetActive(false);
+
+  // --- high-score popup (above the popup layer, shown on its own) ---------------------------------
+  const int S = ui::SORT_HIGHSCORE;
+  Node* highNode = scene.CreateNode("popupHighscore");
+  auto* high = highNode->AddComponent<PopupHighscore>();
+  {
+    ui::MakeShield(highNode, "Dim", screen, S, 0.7f);
+    ui::Label(highNode, "Title", "NEW HIGH SCORE!", 0.78f, kGoldText, S, 12, Vec3(0, 3.3f, 0))->outline = 0.14f;
+    high->spineCup = BuildCup(highNode, S, 1.5f, Vec3(0, 0.9f, 0));
+    high->animCup = "cup_once";
+    high->txScore = ui::Label(highNode, "txScore", "0", 1.2f, Color::White(), S, 12, Vec3(0, -1.35f, 0));
+    high->btOk = ui::MakeButton(highNode, {"btOk", Look::Green, {3.0f, 1.05f}, "OK", "", S, Vec3(0, -3.0f, 0)}, nullptr);
+    Node* papers = highNode->CreateChild("fxPapers");
+    papers->localPosition = Vec3(0, hh + 0.3f, 0);
+    auto* confetti = papers->AddComponent<ParticleEmitter>();
+    confetti->spriteName = "ui_confetti";
+    confetti->burst = 30;
+    confetti->rate = 45;
+    confetti->duration = 2.5f;
+    confetti->emitBox = Vec2(2 * hw, 0.2f);
+    confetti->angle = -90;
+    confetti->spread = 40;
+    confetti->speedMin = 0.8f;
+    confetti->speedMax = 2.2f;
+    confetti->gravity = Vec2(0, -1.6f);
+    confetti->lifeMin = 2.5f;
+    confetti->lifeMax = 4.0f;
+    confetti->sizeStart = confetti->sizeEnd = 0.22f;
+    confetti->spinMin = -360;
+    confetti->spinMax = 360;
+    confetti->endTint = Color(1, 1, 1, 0.6f);
+    confetti->colors = {Color::FromHex("#FFC526"), Color::FromHex("#FF4DB0"), Color::FromHex("#5EE6FF"),
+                        Color::FromHex("#6CF07A"), Color::FromHex("#B784FF")};
+    confetti->sortingLayer = S;
+    confetti->sortingOrder = 30;
+    confetti->playOnEnable = false;
+    high->fxPapers = confetti;
+    high->fxFirework = Burst(highNode, "fxFirework", S);
+  }
+  highNode->SetActive(false);
+
+  // --- fireworks when a game passes the best score ----------------------------------------------
+  Node* fireworks = scene.CreateNode("objFirework");
+  for (int i = 0; i < 3; ++i) {
+    ParticleEmitter* em = Burst(fireworks, "Burst" + std::to_string(i), DataStatic::SORT_UI);
+    em->GetNode()->localPosition = Vec3((i - 1) * (hw - 1.3f), hh - 2.6f - (i % 2) * 0.8f, 0);
+  }
+  fireworks->SetActive(false);
+
+  // --- loading overlay and notice ---------------------------------------------------------------------
+  Node* loading = scene.CreateNode("objLoading");
+  ui::MakeShield(loading, "Dim", screen, ui::SORT_NOTICE, 0.8f);
+  ui::Label(loading, "Text", "Loading...", 0.6f, Color::White(), ui::SORT_NOTICE, 5);
+  loading->SetActive(false);
+
+  Node* notifyNode = scene.CreateNode("NotifyController");
+  auto* notify = notifyNode->AddComponent<NotifyController>();
+  Node* group = notifyNode->CreateChild("objNotify");
+  group->localPosition = Vec3(0, -hh + 1.25f, 0);
+  Node* rect = group->CreateChild("NotifyRect");
+  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 1.0f))->color = Color(0.45f, 0.45f, 0.55f, 0.95f);
+  notify->TxtContent = ui::Label(group, "TxtContent", "", 0.4f, Color::White(), ui::SORT_NOTICE, 12);
+  notify->canvasGroup = group;
+  notify->NotifyRect = rect;
+
+  // --- wiring -------------------------------------------------------------------------------------------
+  uic->HomePage = lhome;
+  uic->GamePage = lgame;
+  uic->Popup = popups;
+  uic->objFirework = fireworks;
+  uic->objHeader = refs.header;
+  uic->objFooter = refs.footer;
+  if (gc) {
+    gc->lhome = lhome;
+    gc->objLoading = loading;
+    gc->popupHighscore = high;
+  }
+}

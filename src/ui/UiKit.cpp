@@ -1,0 +1,135 @@
+// The screens' building blocks: sprites, labels, the button factory and the popup opening.
+#include "ui/UiKit.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "ui/AnimatedButton.h"
+
+using namespace engine;
+
+namespace ui {
+
+SpriteRenderer* Sprite(Node* node, const std::string& atlasName, int layer, int order, Vec2 size) {
+  auto* sr = node->AddComponent<SpriteRenderer>();
+  sr->sprite = atlasName.empty() ? nullptr : Atlas::Get(atlasName);
+  sr->sortingLayer = layer;
+  sr->sortingOrder = order;
+  sr->size = size;
+  return sr;
+}
+
+TextLabel* Label(Node* parent, const std::string& name, const std::string& text, float fontSize, Color color,
+                 int layer, int order, Vec3 at) {
+  Node* n = parent->CreateChild(name);
+  n->localPosition = at;
+  auto* l = n->AddComponent<TextLabel>();
+  l->text = text;
+  l->fontSize = fontSize;
+  l->color = color;
+  l->sortingLayer = layer;
+  l->sortingOrder = order;
+  l->outlineColor = Color(0.05f, 0.04f, 0.18f, 0.75f);
+  l->outline = 0.1f;
+  return l;
+}
+
+namespace {
+// Pills are one light sprite tinted in the board's jewel colours.
+Color Tint(Look look) {
+  switch (look) {
+    case Look::Green: return Color::FromHex("#3CE05AFF");
+    case Look::Blue: return Color::FromHex("#3A7BFFFF");
+    case Look::Orange: return Color::FromHex("#FF9A2EFF");
+    case Look::Pink: return Color::FromHex("#FF5CBCFF");
+    case Look::Violet: return Color::FromHex("#A860FFFF");
+    default: return Color::White();
+  }
+}
+}  // namespace
+
+Button* MakeButton(Node* parent, const ButtonSpec& spec, std::function<void()> onClick) {
+  Node* n = parent->CreateChild(spec.name);
+  n->localPosition = spec.at;
+  SpriteRenderer* face = nullptr;
+  if (spec.look != Look::Plain) {
+    face = Sprite(n, spec.look == Look::Round ? "ui_round" : "ui_pill", spec.layer, 10, spec.size);
+    face->color = Tint(spec.look);
+  }
+  if (!spec.icon.empty()) {
+    Node* icon = n->CreateChild("Icon");
+    float s = std::min(spec.size.x, spec.size.y) * (spec.look == Look::Plain ? 1.0f : 0.62f);
+    if (!spec.text.empty()) icon->localPosition = Vec3(-spec.size.x * 0.5f + spec.size.y * 0.55f, 0, 0);
+    Sprite(icon, spec.icon, spec.layer, 11, Vec2(s, s));
+  }
+  if (!spec.text.empty()) {
+    float dx = spec.icon.empty() ? 0 : spec.size.y * 0.3f;
+    Label(n, "Text", spec.text, spec.size.y * 0.46f, Color::White(), spec.layer, 12, Vec3(dx, 0.02f, 0));
+  }
+  auto* b = n->AddComponent<Button>();
+  b->size = spec.size;
+  b->sortingLayer = spec.layer;
+  b->sortingOrder = 10;
+  if (onClick) b->AddListener(std::move(onClick));
+  n->AddComponent<AnimatedButton>();
+  // Pressed state: the face darkens while the finger is on it.
+  const Color rest = face ? face->color : Color::White();
+  b->onPress = [face, rest] {
+    if (face) face->color = rest * Color(0.7f, 0.7f, 0.76f, 1);
+  };
+  b->onRelease = [face, rest] {
+    if (face) face->color = rest;
+  };
+  return b;
+}
+
+Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, float dimAlpha) {
+  Node* n = parent->CreateChild(name);
+  auto* sr = Sprite(n, "ui_white", layer, 0, size);
+  sr->color = Color(0.02f, 0.02f, 0.08f, dimAlpha);
+  auto* b = n->AddComponent<Button>();
+  b->size = size;
+  b->sortingLayer = layer;
+  b->sortingOrder = 0;
+  return b;
+}
+
+void Wrap(TextLabel* label, float maxWidth) {
+  if (!label) return;
+  std::string words = label->text, out, line;
+  size_t i = 0;
+  while (i <= words.size()) {
+    size_t j = words.find_first_of(" \n", i);
+    if (j == std::string::npos) j = words.size();
+    std::string word = words.substr(i, j - i);
+    std::string candidate = line.empty() ? word : line + " " + word;
+    label->text = candidate;
+    if (!line.empty() && label->Measure().x > maxWidth) {
+      out += line + "\n";
+      line = word;
+    } else {
+      line = candidate;
+    }
+    if (j < words.size() && words[j] == '\n') {
+      out += line + "\n";
+      line.clear();
+    }
+    i = j + 1;
+  }
+  label->text = out + line;
+}
+
+void PopIn(Node* node) {
+  if (!node) return;
+  tween::Kill(node);
+  node->localScale = Vec3(0.85f, 0.85f, 1);
+  node->opacity = 0;
+  tween::Scale(node, 1.0f, 0.18f).SetEase(Ease::OutBack).SetRealTime();
+  tween::Opacity(node, 1.0f, 0.14f).SetRealTime();
+}
+
+}  // namespace ui

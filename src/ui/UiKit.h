@@ -1,0 +1,55 @@
+// Building blocks of the screens: sorting layers, sprites, labels, the one button factory,
+// and the short scale-and-fade a popup opens with.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Node;
+class Button;
+class SpriteRenderer;
+class TextLabel;
+}  // namespace engine
+
+namespace ui {
+
+// Sorting layers above the board's (0..5), back to front.
+constexpr int SORT_HOME = 6;
+constexpr int SORT_POPUP = 7;
+constexpr int SORT_HIGHSCORE = 8;
+constexpr int SORT_NOTICE = 9;
+
+// Button looks: a pill in a jewel colour, or a round icon button.
+enum class Look { Green, Blue, Orange, Pink, Violet, Round, Plain };
+
+engine::SpriteRenderer* Sprite(engine::Node* node, const std::string& atlasName, int layer, int order,
+                               engine::Vec2 size = {0, 0});
+engine::TextLabel* Label(engine::Node* parent, const std::string& name, const std::string& text, float fontSize,
+                         engine::Color color, int layer, int order, engine::Vec3 at = {});
+
+struct ButtonSpec {
+  std::string name;
+  Look look = Look::Green;
+  engine::Vec2 size{2.6f, 0.9f};
+  std::string text;        // label on a pill
+  std::string icon;        // atlas name of an icon drawn on it
+  int layer = SORT_POPUP;
+  engine::Vec3 at;
+};
+
+// Every button of the screens comes from here, so press feedback is attached in one place.
+engine::Button* MakeButton(engine::Node* parent, const ButtonSpec& spec, std::function<void()> onClick);
+
+// A screen-wide shield that takes presses meant for what lies beneath.
+engine::Button* MakeShield(engine::Node* parent, const std::string& name, engine::Vec2 size, int layer,
+                           float dimAlpha);
+
+// Breaks the label's text at spaces so no line is wider than maxWidth.
+void Wrap(engine::TextLabel* label, float maxWidth);
+
+// The popup opening: from 85 % and transparent to full over 0.18 s of real time.
+void PopIn(engine::Node* node);
+
+}  // namespace ui

@@ -1,0 +1,145 @@
+// A whole session in the phone page by real touch: the home screen, the first game started by
+// itself, a drop, pause and Continue, a tap that turns a piece, Home, Play from home, and the
+// exit confirmation, which in a page shows a notice.
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { PHONES, sharedBrowser, open, until, frames, Touch, placements, LIFT } = require("./lib.js");
+
+const KEY = "blockpuzzle.settings";
+
+const env = sharedBrowser();
+const state = (page) => page.evaluate(() => window.blockPuzzle.state());
+const shown = (s, name) => s.visible.includes(name);
+
+function seedStore(key) {
+  if (localStorage.getItem(key) === null)
+    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, is_validated_best_score: 1 }));
+}
+
+async function tapAt(page, touch, world, holdFrames = 4) {
+  const c = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), world);
+  await touch.start([c]);
+  await frames(page, holdFrames);
+  await touch.end();
+  await frames(page, 2);
+}
+
+async function tapButton(page, touch, name) {
+  const at = (await state(page)).buttons[name];
+  assert.ok(at, `no shown button ${name}`);
+  await tapAt(page, touch, at);
+}
+
+async function waitReal(page, seconds) {
+  const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
+  await until(page, (t) => window.blockPuzzle.engine().realtime > t, t0 + seconds, (seconds + 10) * 1000);
+}
+
+async function playing(page) {
+  return until(page, () => {
+    const s = window.blockPuzzle.state();
+    return s && s.IsPlaying && !s.IsLock && s.slots.some((p) => p && p.CanUse) ? s : null;
+  }, undefined, 20000);
+}
+
+test("a session by touch: home, a game, pause, continue, turn, home, play", async () => {
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"], deviceScaleFactor: 1 });
+  await context.addInitScript(seedStore, KEY);
+  const { page } = await open(context, env.srv.url + "?seed=11");
+  const touch = await Touch.of(page);
+
+  // Home first; Play does nothing in the first five seconds after the screen loads.
+  let s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.visible.includes("LHome") && st.visible.includes("btPlay") ? st : null;
+  });
+  assert.ok(!shown(s, "LGame"));
+  await tapButton(page, touch, "btPlay");
+  await frames(page, 20);
+  s = await state(page);
+  assert.ok(shown(s, "LHome") && !s.IsPlaying, "Play started a game during the home screen's first seconds");
+
+  // The first visit starts a game by itself.
+  s = await playing(page);
+  assert.ok(shown(s, "LGame") && !shown(s, "LHome"));
+  assert.ok(shown(s, "btPause") && shown(s, "btHomeInGame"));
+
+  // A drop.
+  await frames(page, 30);
+  s = await playing(page);
+  const [p] = placements(s);
+  assert.ok(p, "no waiting piece fits");
+  const [ax, ay] = await page.evaluate((i) => window.blockPuzzle.cell(i), p.anchor);
+  const from = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), p.piece.pos);
+  const to = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), [ax - p.offset[0], ay - p.offset[1] - LIFT]);
+  await touch.start([from]);
+  await frames(page, 2);
+  for (let i = 1; i <= 6; i++) {
+    await touch.move([{ x: from.x + (to.x - from.x) * i / 6, y: from.y + (to.y - from.y) * i / 6 }]);
+    await frames(page, 1);
+  }
+  await waitReal(page, 0.4);  // the piece grows to full size and the preview catches up
+  await frames(page, 2);
+  await touch.end();
+  s = await until(page, (want) => {
+    const st = window.blockPuzzle.state();
+    return st.Score >= want && !st.IsLock ? st : null;
+  }, p.cells);
+  const score = s.Score;
+
+  // Pause, then Continue: the release that closes the popup is no drop or tap on the board.
+  await tapButton(page, touch, "btPause");
+  s = await until(page, () => window.blockPuzzle.state().visible.includes("popupPause") || null);
+  await tapButton(page, touch, "btContinue");
+  s = await state(page);
+  assert.ok(!shown(s, "popupPause") && !shown(s, "PopupController"));
+  assert.ok(s.IsPlaying);
+  assert.equal(s.Score, score);
+
+  // A finger's tap (about 100 ms) on a waiting piece turns it in rotate mode.
+  s = await playing(page);
+  const slot = s.slots.findIndex((q) => q);
+  const before = s.slots[slot];
+  await tapAt(page, touch, before.pos, 6);
+  await frames(page, 30);
+  const after = (await state(page)).slots[slot];
+  const turned = after && (after.IsRotate || after.angle !== before.angle);
+  assert.ok(turned, "a tap did not turn the piece");
+
+  // Home leaves the game (the scene reloads) and shows the home screen without a new game.
+  await tapButton(page, touch, "btHomeInGame");
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.visible.includes("LHome") && !st.visible.includes("LGame") ? st : null;
+  });
+  await waitReal(page, 5.5);
+  s = await state(page);
+  assert.ok(shown(s, "LHome") && !shown(s, "LGame"), "a later home visit started a game by itself");
+
+  // Play from home.
+  await tapButton(page, touch, "btPlay");
+  s = await playing(page);
+  assert.ok(shown(s, "LGame") && !shown(s, "LHome"));
+  assert.equal(s.music, "InGameMusic");
+
+  // Exit from home: a page cannot close its tab, so Yes shows a notice and the game runs on.
+  await tapButton(page, touch, "btPause");
+  await tapButton(page, touch, "btMenu");
+  await until(page, () => window.blockPuzzle.state().visible.includes("LHome") || null);
+  await page.keyboard.press("Escape");
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.visible.includes("popupConfirm") ? st : null;
+  });
+  assert.equal(s.texts["popupConfirm/txTitle"], "EXIT GAME");
+  await tapButton(page, touch, "btYes");
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.notice ? st : null;
+  });
+  assert.match(s.notice, /Close this tab/);
+  await frames(page, 5);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
