@@ -33,11 +33,13 @@ PopupController* Popups() { return UIController::Instance ? UIController::Instan
 
 Routine RoutineWatchAds(PopupShop* self) {
   while (true) {
+    // A hair of slack: whole seconds of waiting must end it, not leave "Available in 0s".
     double elapsed = Time::realtimeSinceStartup - self->lastTimeWatchAds;
-    if (elapsed >= self->intervalWatchAds) break;
+    if (elapsed + 1e-6 >= self->intervalWatchAds) break;
     if (self->txTimeWatchAds)
       self->txTimeWatchAds->text = "Available in " + std::to_string(int(self->intervalWatchAds - elapsed)) + "s";
-    co_await WaitSeconds(self->waitOneSec);
+    // Real seconds: the cooldown runs on while a pause popup below holds game time still.
+    co_await WaitRealSeconds(self->waitOneSec);
   }
   self->ActiveButtonWatchAds(true);
 }
@@ -66,7 +68,7 @@ void PopupShop::ActiveButtonWatchAds(bool isOn) {
 }
 
 void PopupShop::CheckWatchAds() {
-  double elapsed = Time::realtimeSinceStartup - lastTimeWatchAds;
+  double elapsed = Time::realtimeSinceStartup - lastTimeWatchAds + 1e-6;
   if (elapsed >= intervalWatchAds) {
     ActiveButtonWatchAds(true);
     return;

@@ -27,7 +27,7 @@ namespace {
 const Color kGold(1.0f, 0.85f, 0.35f, 1);
 const Color kSoft(0.82f, 0.86f, 1.0f, 1);
 constexpr int P = ui::SORT_POPUP;
-constexpr int kAbove = 20;  // over the game-over and pause popups of the same layer
+constexpr int kAbove = 40;  // over the game-over and pause popups of the same layer, badges too
 const int kGiftValues[] = {1, 1, 2, 2, 3, 3, 5};
 
 Node* Panel(Node* layer, const std::string& name, Vec2 size, Vec2 screen, const std::string& title, float titleY) {
@@ -101,6 +101,8 @@ void BuildDailyGift(Node* layer, PopupController* popups, float pw, Vec2 screen)
     Node* mark = got->CreateChild("Mark");
     ui::Sprite(mark, "ui_pill", P, 14, Vec2(cw - 0.2f, 0.42f))->color = Color::FromHex("#3CC76A");
     ui::Label(mark, "Text", "GOT IT", 0.24f, Color::White(), P, 15);
+    cell->objToday = today;
+    cell->objReceived = got;
     gift->cells.push_back(cell);
   }
   gift->btClaimX1 = ui::MakeButton(n, {"btClaimX1", Look::Blue, {2.5f, 1.0f}, "CLAIM", "", P, Vec3(-1.4f, -2.45f, 0)},
