@@ -72,7 +72,16 @@ void PopupRate::ClickStar(int index) {
 
 void PopupRate::ClickBtNotNow() {
   Click();
+  HideOverLayer();
+}
+
+// The layer stays for the game-over popup below; alone, an empty dimmed layer would hold
+// the screen, so it goes too.
+void PopupRate::HideOverLayer() {
   GetNode()->SetActive(false);
+  auto* ui = UIController::Instance;
+  PopupController* popups = ui ? ui->Popup : nullptr;
+  if (popups && !(popups->popupGameOver && popups->popupGameOver->GetNode()->ActiveInHierarchy())) popups->Hide();
 }
 
 std::string PopupRate::GetStoreURL() const {
@@ -90,5 +99,5 @@ void PopupRate::ClickBtOk() {
     ui->Popup->popupGameOver->CheckButtonRate();
   if (NotifyController::Instance) NotifyController::Instance->ShowNotify("Thanks for rating!");
   FirebaseAnalyticsHelper::LogEvent("Rate " + std::to_string(rateCount));
-  GetNode()->SetActive(false);
+  HideOverLayer();
 }

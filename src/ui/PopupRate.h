@@ -33,5 +33,6 @@ class PopupRate : public engine::Component {
 
  private:
   void Light();
+  void HideOverLayer();
   std::string storeUrl_;
 };
