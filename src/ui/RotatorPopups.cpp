@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "services/ServiceNotice.h"
@@ -152,6 +153,12 @@ void BuildRotatorPopups(Node* layer, PopupController* popups, float pw, Vec2 scr
 }
 
 void DescribeRotatorPopups(Json& state) {
+  // The house video's close button, for scripted taps like the screens' own buttons.
+  if (Scene* scene = Scene::Current())
+    if (Node* close = scene->Find("btCloseVideo"); close && close->ActiveInHierarchy()) {
+      if (!state["buttons"].is_object()) state["buttons"] = Json::object();
+      state["buttons"]["btCloseVideo"] = Json::array({close->Position().x, close->Position().y});
+    }
   auto* ui = UIController::Instance;
   PopupController* popups = ui ? ui->Popup : nullptr;
   if (!popups) return;

@@ -3,7 +3,7 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { PHONES, sharedBrowser, open, until } = require("./lib.js");
+const { PHONES, sharedBrowser, open, until, frames, Touch } = require("./lib.js");
 
 const KEY = "blockpuzzle.settings";
 const env = sharedBrowser();
@@ -57,5 +57,68 @@ test("analytics events stay in the page and the hook reads copies of them", asyn
     return window.blockPuzzle.events().some((x) => x.name === "forged");
   });
   assert.equal(mutated, false);
+  await context.close();
+});
+
+test("a rotator earned by touch: the rotator popup, a watched video, kept after a reload", async () => {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+  const context = await phone({ Tutorial: 1, LastDayClaimedGift: today, num_rotate: 2 });
+  const { page } = await open(context, env.srv.url + "?seed=5");
+  const touch = await Touch.of(page);
+  const state = () => page.evaluate(() => window.blockPuzzle.state());
+  async function tap(name) {
+    const at = await until(page, (n) => {
+      const s = window.blockPuzzle.state();
+      return s && s.buttons && s.buttons[n] ? s.buttons[n] : null;
+    }, name);
+    const c = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), at);
+    await touch.start([c]);
+    await frames(page, 4);
+    await touch.end();
+    await frames(page, 2);
+  }
+
+  // The home screen starts the game by itself; the pause popup leads to the rotator popup.
+  await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st && st.IsPlaying && !st.IsLock && st.slots.some((p) => p && p.CanUse);
+  }, undefined, 15000);
+  // The header has slid in once the pieces wait in their slots.
+  const t1 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
+  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 1, t1);
+  await until(page, () => window.blockPuzzle.state().ad.state === "Ready");
+  await tap("btPause");
+  await tap("btRotate");
+  let s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.visible.includes("popupShop") ? st : null;
+  });
+  assert.equal(s.shop.count, "2");
+  await tap("btWatchAds");
+  s = await state();
+  assert.ok(s.visible.includes("HouseVideo"));
+  assert.equal(s.ad.state, "Showing");
+  assert.equal(s.timeScale, 0);
+  const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
+  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 5.3, t0, 15000);
+  await tap("btCloseVideo");
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.NumRotate === 3 && st.shop && st.shop.count === "3" ? st : null;
+  });
+  assert.equal(s.notice, "You have received 1 block rotator");
+  assert.equal(s.timeScale, 1);
+  assert.ok(!s.visible.includes("HouseVideo"));
+
+  await page.reload();
+  await page.evaluate(() => window.blockPuzzle.ready);
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st && st.NumRotate !== undefined && st.visible.includes("LHome") ? st : null;
+  });
+  assert.equal(s.NumRotate, 3, "the rotator survives a reload");
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
