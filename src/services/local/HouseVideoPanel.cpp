@@ -78,7 +78,7 @@ void HouseVideoPanel::Build(const HouseVideoService::Spot& spot) {
   blocker->size = Vec2(halfW * 2 + 2, halfH * 2 + 2);
   blocker->sortingLayer = kSortingLayer;
   blocker->sortingOrder = 0;
-  AddSprite(root, nullptr, 0, Vec2(halfW * 2 + 2, halfH * 2 + 2), Color(0.03f, 0.03f, 0.09f, 0.97f));
+  AddSprite(root, nullptr, 0, Vec2(halfW * 2 + 2, halfH * 2 + 2), Color(0.03f, 0.03f, 0.09f, 1.0f));
 
   Node* badge = root->CreateChild("AdBadge");
   badge->localPosition = Vec3(-halfW + 0.55f, halfH - 0.55f, 0);
@@ -117,8 +117,13 @@ void HouseVideoPanel::Build(const HouseVideoService::Spot& spot) {
 
   Node* close = root->CreateChild("btCloseVideo");
   close->localPosition = Vec3(halfW - 0.6f, halfH - 0.6f, 0);
-  AddSprite(close, nullptr, 3, Vec2(0.8f, 0.8f), Color(1, 1, 1, 0.22f));
-  Label(close, "X", 0.48f, Color::White(), 4);
+  AddSprite(close, Atlas::Has("ui_round") ? "ui_round" : nullptr, 3, Vec2(0.8f, 0.8f), Color(1, 1, 1, 0.25f));
+  if (Atlas::Has("ui_icon_close")) {
+    Node* cross = close->CreateChild("Icon");
+    AddSprite(cross, "ui_icon_close", 4, Vec2(0.5f, 0.5f));
+  } else {
+    Label(close, "X", 0.48f, Color::White(), 4);
+  }
   auto* button = close->AddComponent<Button>();
   button->size = Vec2(1.0f, 1.0f);
   button->sortingLayer = kSortingLayer;
