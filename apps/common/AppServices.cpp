@@ -1,7 +1,6 @@
 // The local adapters, installed for every run of the app (each test harness is one run).
 #include "AppServices.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -23,7 +22,9 @@ namespace {
 std::string DataFolder() {
   auto* files = dynamic_cast<engine::FileStorage*>(&engine::Engine::GetPlatform().GetStorage());
   if (!files) return "";
-  return std::filesystem::path(files->Path()).parent_path().string();
+  const std::string& path = files->Path();
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 }  // namespace
 

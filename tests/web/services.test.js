@@ -60,15 +60,17 @@ test("analytics events stay in the page and the hook reads copies of them", asyn
   await context.close();
 });
 
-test("a rotator earned by touch: the rotator popup, a watched video, kept after a reload", async () => {
+// Today's gift claimed, so the home screen goes on to a game by itself.
+function today() {
   const d = new Date();
   const two = (n) => String(n).padStart(2, "0");
-  const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
-  const context = await phone({ Tutorial: 1, LastDayClaimedGift: today, num_rotate: 2 });
-  const { page } = await open(context, env.srv.url + "?seed=5");
+  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+}
+
+// A finger's tap on the shown button of that name.
+async function tapper(page) {
   const touch = await Touch.of(page);
-  const state = () => page.evaluate(() => window.blockPuzzle.state());
-  async function tap(name) {
+  return async function tap(name) {
     const at = await until(page, (n) => {
       const s = window.blockPuzzle.state();
       return s && s.buttons && s.buttons[n] ? s.buttons[n] : null;
@@ -78,16 +80,27 @@ test("a rotator earned by touch: the rotator popup, a watched video, kept after 
     await frames(page, 4);
     await touch.end();
     await frames(page, 2);
-  }
+  };
+}
 
-  // The home screen starts the game by itself; the pause popup leads to the rotator popup.
+// The game the home screen started, once its header has slid in.
+async function inGame(page) {
   await until(page, () => {
     const st = window.blockPuzzle.state();
     return st && st.IsPlaying && !st.IsLock && st.slots.some((p) => p && p.CanUse);
   }, undefined, 15000);
-  // The header has slid in once the pieces wait in their slots.
   const t1 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
   await until(page, (t) => window.blockPuzzle.engine().realtime > t + 1, t1);
+}
+
+test("a rotator earned by touch: the rotator popup, a watched video, kept after a reload", async () => {
+  const context = await phone({ Tutorial: 1, LastDayClaimedGift: today(), num_rotate: 2 });
+  const { page } = await open(context, env.srv.url + "?seed=5");
+  const tap = await tapper(page);
+  const state = () => page.evaluate(() => window.blockPuzzle.state());
+
+  // The pause popup leads to the rotator popup.
+  await inGame(page);
   await until(page, () => window.blockPuzzle.state().ad.state === "Ready");
   await tap("btPause");
   await tap("btRotate");
@@ -120,5 +133,37 @@ test("a rotator earned by touch: the rotator popup, a watched video, kept after 
   });
   assert.equal(s.NumRotate, 3, "the rotator survives a reload");
   assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("five stars open the market page from the tap itself, once; fewer open nothing", async () => {
+  const context = await phone({ Tutorial: 1, LastDayClaimedGift: today() });
+  const opened = [];
+  await context.route("https://apps.example.com/**", (route) => route.fulfill({ contentType: "text/html", body: "market" }));
+  const { page } = await open(context, env.srv.url + "?seed=5");
+  context.on("page", (p) => opened.push(p.url() || "pending"));
+  const tap = await tapper(page);
+  await inGame(page);
+  await tap("btPause");
+  await tap("btMenu");
+  await tap("btRate");
+  await until(page, () => window.blockPuzzle.state().stars === 5);
+  await tap("btStar2");
+  await tap("btOk");
+  await frames(page, 5);
+  assert.equal(opened.length, 0, "two stars open nothing");
+  await tap("btRate");
+  await until(page, () => window.blockPuzzle.state().stars === 5);
+  const popup = context.waitForEvent("page", { timeout: 5000 });
+  await tap("btOk");
+  const market = await popup;
+  await frames(page, 10);
+  assert.equal(opened.length, 1, "opened once, not again by the frame that handles the tap");
+  const log = await page.evaluate(() => window.blockPuzzle.log());
+  assert.ok(log.some((l) => l.includes("OpenUrl from the tap: https://apps.example.com/")), "inside the tap's handler");
+  await market.waitForURL(/apps\.example\.com/, { timeout: 5000 });
+  assert.equal(market.url(), "https://apps.example.com/details?id=com.studio.blockpuzzle");
+  const events = (await page.evaluate(() => window.blockPuzzle.events())).map((e) => e.name);
+  assert.deepEqual(events.filter((n) => n.startsWith("Rate") || n === "OpenRate"), ["OpenRate", "Rate 2", "OpenRate", "Rate 5"]);
   await context.close();
 });

@@ -2,8 +2,7 @@
 // else in the file is ignored with a logged line, and a bad file changes nothing.
 #include "services/local/LocalRemoteConfig.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -11,13 +10,16 @@
 
 LocalRemoteConfig::Source LocalRemoteConfig::FileSource(const std::string& path) {
   if (path.empty()) return nullptr;
+  // C stdio, not streams: the web build stays free of the stream and locale machinery.
   return [path](Answer answer) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return answer(false, "", "FileMissing");
-    std::string text;
-    text.resize(kMaxBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return answer(false, "", "FileMissing");
+    std::string text(kMaxBytes + 1, '\0');
+    size_t got = std::fread(text.data(), 1, text.size(), f);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return answer(false, "", "ReadFailed");
+    text.resize(got);
     if (text.size() > kMaxBytes) return answer(false, "", "TooLarge");
     answer(true, text, "");
   };

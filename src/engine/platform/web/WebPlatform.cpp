@@ -344,6 +344,7 @@ void WebPlatform::ArmUrlForTap(const std::string& url, PixelRect area) {
 
 void WebPlatform::OpenArmedUrl(float upX, float upY) {
   if (armedUrl_.empty() || !armedArea_.Contains(downX_, downY_) || !armedArea_.Contains(upX, upY)) return;
+  Log::Info("OpenUrl from the tap: " + armedUrl_);
   bp_open_url(armedUrl_.c_str());
   tapOpenedUrl_ = armedUrl_;
   tapOpenedAt_ = NowSeconds();
