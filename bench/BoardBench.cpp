@@ -37,6 +37,7 @@ struct Board {
     engine::Harness::Options o;
     o.seed = 3;
     GameController::isFisrtOpenApp = true;
+    o.settings["Tutorial"] = 1;
     h = std::make_unique<engine::Harness>(o);
     gc = GameController::Instance;
     GameController::isTutorial = false;

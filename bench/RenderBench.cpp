@@ -1,5 +1,6 @@
-// Engine cost per frame with 500 animated sprites: the frame's update (tweens, routines,
-// components) plus building the sorted vertex batches, without the GPU.
+// Render cost: 500 animated sprites (update plus building the sorted vertex batches,
+// without the GPU), and the game's own board drawn for real on a tall phone's screen.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -89,6 +90,51 @@ void BM_BuildBatchesOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildBatchesOnly)->Unit(benchmark::kMicrosecond);
+
+// The game's board scene drawn through GL at 1080x2400 (software GL on a server: what it
+// measures is mostly the fragment work, backdrop, panel, wells and cells), and its batch
+// build alone.
+void BM_GameSceneFrameDrawn(benchmark::State& state) {
+  Harness::Options o;
+  o.scene = "GameScene";
+  o.width = 1080;
+  o.height = 2400;
+  o.render = true;
+  o.drawEveryFrame = true;
+  Harness h(o);
+  if (!h.Ok() || !h.Rendering()) {
+    state.SkipWithError("no offscreen GL");
+    return;
+  }
+  h.Frames(30);
+  glFinish();  // the warm-up frames are queued: not part of the first timed one
+  for (auto _ : state) {
+    h.Frames(1);
+    glFinish();
+  }
+}
+BENCHMARK(BM_GameSceneFrameDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_GameSceneBuildBatches(benchmark::State& state) {
+  Harness::Options o;
+  o.scene = "GameScene";
+  o.width = 1080;
+  o.height = 2400;
+  Harness h(o);
+  if (!h.Ok()) {
+    state.SkipWithError("the harness did not start");
+    return;
+  }
+  h.Frames(30);
+  Renderer renderer;
+  for (auto _ : state) {
+    renderer.BuildBatches(*Scene::Current());
+    benchmark::DoNotOptimize(renderer.Vertices().data());
+  }
+  state.counters["quads"] = renderer.QuadCount();
+  state.counters["drawCalls"] = renderer.DrawCalls();
+}
+BENCHMARK(BM_GameSceneBuildBatches)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

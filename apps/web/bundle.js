@@ -53,6 +53,9 @@ function writePack(file, entries) {
   return pack.length;
 }
 
+// Pictures are compressed already; everything else goes out as gzip or brotli.
+const compressible = (f) => !/\.(png|ico|webp)$/.test(f);
+
 function main() {
   const a = args(process.argv);
   for (const k of ["out", "build", "page"]) {
@@ -93,22 +96,34 @@ function main() {
   for (const f of present) if (f !== "index.html") hash.update(f).update(fs.readFileSync(path.join(a.out, f)));
   const version = hash.digest("hex").slice(0, 12);
 
+  // The page's loading figure counts these files' bytes as decoded.
+  const sizes = {};
+  for (const f of ["blockpuzzle.js", "blockpuzzle.wasm", "blockpuzzle.data"])
+    if (fs.existsSync(path.join(a.out, f))) sizes[f] = fs.statSync(path.join(a.out, f)).size;
   fs.writeFileSync(path.join(a.out, "index.html"), page.replaceAll("__BP_VERSION__", version)
-    .replaceAll("__BP_DATA__", dataSize ? "blockpuzzle.data" : "").replaceAll("__BP_DATA_SIZE__", String(dataSize)));
+    .replaceAll("__BP_DATA__", dataSize ? "blockpuzzle.data" : "").replaceAll("__BP_SIZES__", JSON.stringify(sizes)));
   const sw = fs.readFileSync(path.join(a.page, "sw.js"), "utf8")
     .replaceAll("__BP_VERSION__", version)
     .replace("__BP_FILES__", JSON.stringify(present));
   fs.writeFileSync(path.join(a.out, "sw.js"), sw);
 
-  // What a first visit downloads: every file, raw and as the server sends it gzipped.
+  // What a first visit downloads: every file, raw and compressed. Each compressible file gets
+  // its .gz and .br beside it, which serve.js sends as they are.
   const files = [...present, "sw.js"];
-  const sizes = files.map((f) => {
-    const bytes = fs.readFileSync(path.join(a.out, f));
-    const gzip = f.endsWith(".png") ? bytes.length : zlib.gzipSync(bytes, { level: 9 }).length;
-    return { file: f, raw: bytes.length, gzip };
+  const payload = files.map((f) => {
+    const file = path.join(a.out, f);
+    const bytes = fs.readFileSync(file);
+    if (!compressible(f)) return { file: f, raw: bytes.length, gzip: bytes.length, brotli: bytes.length };
+    const gz = zlib.gzipSync(bytes, { level: 9 });
+    const br = zlib.brotliCompressSync(bytes, { params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
+    fs.writeFileSync(file + ".gz", gz);
+    fs.writeFileSync(file + ".br", br);
+    return { file: f, raw: bytes.length, gzip: gz.length, brotli: br.length };
   });
-  const total = sizes.reduce((t, s) => ({ raw: t.raw + s.raw, gzip: t.gzip + s.gzip }), { raw: 0, gzip: 0 });
-  fs.writeFileSync(path.join(a.out, "payload.json"), JSON.stringify({ version, files: sizes, total }, null, 2));
+  const total = payload.reduce((t, s) => ({ raw: t.raw + s.raw, gzip: t.gzip + s.gzip, brotli: t.brotli + s.brotli }),
+    { raw: 0, gzip: 0, brotli: 0 });
+  fs.writeFileSync(path.join(a.out, "payload.json"), JSON.stringify({ version, files: payload, total }, null, 2));
   console.log(`bundle.js: version ${version} -> ${a.out}`);
 }
 

@@ -1,5 +1,5 @@
 // The web build's entry: wires the browser backend, picks the scene from the page address
-// (?scene=, ?seed=) and hands the loop to the browser.
+// (?scene=, ?seed=), starts up in short steps and hands the loop to the browser.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 
 #if __has_include("board/GameStateReport.h") && !defined(BP_WEB_DEMO_ONLY)
 #include "WebServices.h"
@@ -31,6 +33,22 @@ EM_JS(void, bp_report_failure, (const char* text), {
   try { if (Module["bpFailed"]) Module["bpFailed"](UTF8ToString(text)); } catch (e) {}
 });
 
+// Start-up runs as a chain of short tasks, each posted as a fresh one (a message, not a
+// clamped timer), so no single task holds the page's main thread for long.
+EM_JS(void, bp_next_task, (int step), {
+  var ch = Module["bpTasks"];
+  if (!ch) {
+    ch = Module["bpTasks"] = new MessageChannel();
+    ch.port1.onmessage = function(e) { Module["_bp_web_start"](e.data); };
+  }
+  ch.port2.postMessage(step);
+});
+
+// The time a start-up step finished, for the page's timings().
+EM_JS(void, bp_phase, (const char* name), {
+  try { (Module["bpPhases"] = Module["bpPhases"] || {})[UTF8ToString(name)] = performance.now(); } catch (e) {}
+});
+
 namespace {
 
 std::string QueryParam(const char* name) {
@@ -42,52 +60,80 @@ std::string QueryParam(const char* name) {
 
 // The platform outlives main(): the browser keeps calling it after main returns.
 engine::WebPlatform* gPlatform = nullptr;
+std::string gScene;
+
+// A picture that does not decode leaves a broken screen: the page says so rather than play on.
+void PicturesFailed() { bp_report_failure("The game's pictures could not be loaded."); }
+
+// 0: the WebGL context. 1: the sprite page. 2: the font. 3: the engine (renderer, settings).
+// 4: the scene, then the loop. The renderer finds the pictures already decoded.
+void StartStep(int step) {
+  engine::WebPlatform& platform = *gPlatform;
+  if (step == 0) {
+    if (!platform.CreateContext()) {
+      bp_report_failure("This browser cannot draw the game (WebGL is off or missing).");
+      return;
+    }
+    bp_phase("context");
+    bp_next_task(1);
+  } else if (step == 1) {
+    // A build that draws its art without a sprite page ships none.
+    if (platform.HasFile("/assets/atlas.png") && !engine::Atlas::Load("/assets")) return PicturesFailed();
+    bp_phase("atlas");
+    bp_next_task(2);
+  } else if (step == 2) {
+    if (!engine::Font::Load("/assets")) return PicturesFailed();
+    bp_phase("font");
+    bp_next_task(3);
+  } else if (step == 3) {
+    engine::EngineConfig config;
+    std::string seed = QueryParam("seed");
+    if (!seed.empty()) config.seed = std::strtoull(seed.c_str(), nullptr, 10);
+    config.contentDir = "/content";
+    config.assetsDir = "/assets";
+    config.screenWidth = platform.Width();
+    config.screenHeight = platform.Height();
+    if (!engine::Engine::Init(platform, config)) {
+      bp_report_failure("The game could not start.");
+      return;
+    }
+    if (!engine::Engine::GetRenderer()) return PicturesFailed();
+    bp_phase("engine");
+    bp_next_task(4);
+  } else if (step == 4) {
+#ifdef BP_HAS_STATE_REPORT
+    ConfigureWebServices();
+#endif
+    RegisterAppScenes();
+    if (gScene.empty()) gScene = engine::Scene::IsRegistered("GameScene") ? "GameScene" : "Demo";
+    if (!engine::Scene::IsRegistered(gScene)) {
+      engine::Log::Error("no scene named \"" + gScene + "\"");
+      bp_report_failure(("No scene named " + gScene).c_str());
+      return;
+    }
+#ifdef BP_HAS_STATE_REPORT
+    platform.stateJson = [] { return DescribeGameState().dump(); };
+    // cell(i) answers the bare [x, y]; a cell that does not exist is null.
+    platform.cellJson = [](int i) {
+      auto c = DescribeCell(i);
+      return c.contains("pos") ? c["pos"].dump() : std::string("null");
+    };
+#endif
+    platform.InstallEvents();
+    engine::Scene::LoadNow(gScene);
+    bp_phase("scene");
+    platform.Run();
+  }
+}
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void bp_web_start(int step) { StartStep(step); }
+
 int main() {
+  bp_phase("main");
   gPlatform = new engine::WebPlatform();
-  engine::WebPlatform& platform = *gPlatform;
-  if (!platform.CreateContext()) {
-    bp_report_failure("This browser cannot draw the game (WebGL is off or missing).");
-    return 0;
-  }
-
-  engine::EngineConfig config;
-  std::string seed = QueryParam("seed");
-  if (!seed.empty()) config.seed = std::strtoull(seed.c_str(), nullptr, 10);
-  config.contentDir = "/content";
-  config.assetsDir = "/assets";
-  config.screenWidth = platform.Width();
-  config.screenHeight = platform.Height();
-  if (!engine::Engine::Init(platform, config)) {
-    bp_report_failure("The game could not start.");
-    return 0;
-  }
-
-  std::string scene = QueryParam("scene");
-#ifdef BP_HAS_STATE_REPORT
-  ConfigureWebServices();
-#endif
-  RegisterAppScenes();
-  if (scene.empty()) scene = engine::Scene::IsRegistered("GameScene") ? "GameScene" : "Demo";
-  if (!engine::Scene::IsRegistered(scene)) {
-    engine::Log::Error("no scene named \"" + scene + "\"");
-    bp_report_failure(("No scene named " + scene).c_str());
-    return 0;
-  }
-
-#ifdef BP_HAS_STATE_REPORT
-  platform.stateJson = [] { return DescribeGameState().dump(); };
-  // cell(i) answers the bare [x, y]; a cell that does not exist is null.
-  platform.cellJson = [](int i) {
-    auto c = DescribeCell(i);
-    return c.contains("pos") ? c["pos"].dump() : std::string("null");
-  };
-#endif
-
-  platform.InstallEvents();
-  engine::Scene::LoadNow(scene);
-  platform.Run();
+  gScene = QueryParam("scene");
+  StartStep(0);
   return 0;
 }

@@ -1,6 +1,7 @@
 // A small static server for the web bundle on 127.0.0.1: right MIME types (application/wasm),
-// gzip when the client takes it, ETags, no directory listing, nothing outside the folder.
-// Usage: node serve.js [--dir build-web/dist] [--port 0] [--host 127.0.0.1]
+// brotli or gzip when the client takes it (the bundle's precompressed .br/.gz beside a file,
+// else compressed once and kept), ETags, no directory listing, nothing outside the folder.
+// Usage: node serve.js [--dir build-web/dist] [--port 0] [--host 127.0.0.1] [--encodings br,gzip]
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -20,7 +21,23 @@ const TYPES = {
   ".txt": "text/plain; charset=utf-8",
   ".ico": "image/x-icon",
 };
-const COMPRESSED_ALREADY = new Set([".png", ".ico"]);
+const COMPRESSED_ALREADY = new Set([".png", ".ico", ".webp", ".br", ".gz"]);
+const ENCODINGS = {
+  br: { suffix: ".br", make: (b) => zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }) },
+  gzip: { suffix: ".gz", make: (b) => zlib.gzipSync(b, { level: 9 }) },
+};
+
+// The best encoding the client accepts (brotli first) of those allowed, or null.
+// "name;q=0" refuses one.
+function pickEncoding(header, allowed = ["br", "gzip"]) {
+  const ok = new Set();
+  for (const part of (header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (!q || Number(q.slice(2)) > 0) ok.add(name);
+  }
+  return allowed.find((e) => ok.has(e)) || null;
+}
 
 // Maps a request path to a file inside root, or null when it would leave root.
 function resolveInside(root, urlPath) {
@@ -38,7 +55,27 @@ function resolveInside(root, urlPath) {
 
 function createServer(options = {}) {
   const root = path.resolve(options.dir || path.join(__dirname, "../../build-web/dist"));
-  const gzipCache = new Map();  // path -> { mtimeMs, bytes }
+  // options.encodings: those the server may send, best first (default brotli, then gzip).
+  // options.onSent({ path, bytes, encoding }) hears of every file body sent.
+  const allowed = options.encodings || ["br", "gzip"];
+  const packed = new Map();  // "encoding:path" -> { mtimeMs, bytes }
+
+  // The file's bytes in an encoding: its precompressed twin when that is not older than the
+  // file, else compressed here once per change of the file.
+  const encoded = (file, stat, encoding) => {
+    const e = ENCODINGS[encoding];
+    try {
+      const twin = fs.statSync(file + e.suffix);
+      if (twin.isFile() && twin.mtimeMs >= stat.mtimeMs) return fs.readFileSync(file + e.suffix);
+    } catch (err) { /* no twin */ }
+    const key = encoding + ":" + file;
+    let hit = packed.get(key);
+    if (!hit || hit.mtimeMs !== stat.mtimeMs) {
+      hit = { mtimeMs: stat.mtimeMs, bytes: e.make(fs.readFileSync(file)) };
+      packed.set(key, hit);
+    }
+    return hit.bytes;
+  };
 
   const server = http.createServer((req, res) => {
     const send = (code, text) => {
@@ -65,7 +102,9 @@ function createServer(options = {}) {
     if (!stat.isFile()) return send(404, "not found\n");
 
     const ext = path.extname(file).toLowerCase();
-    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    const encoding = !COMPRESSED_ALREADY.has(ext) && stat.size > 256 ? pickEncoding(req.headers["accept-encoding"], allowed) : null;
+    // Each encoding is its own representation with its own tag.
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? "-" + encoding : ""}"`;
     const headers = {
       "Content-Type": TYPES[ext] || "application/octet-stream",
       "Cache-Control": "no-cache",
@@ -79,21 +118,13 @@ function createServer(options = {}) {
     }
     let body;
     try {
-      body = fs.readFileSync(file);
+      body = encoding ? encoded(file, stat, encoding) : fs.readFileSync(file);
     } catch (e) {
       return send(404, "not found\n");
     }
-    const accepts = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-    if (accepts && !COMPRESSED_ALREADY.has(ext) && body.length > 256) {
-      let hit = gzipCache.get(file);
-      if (!hit || hit.mtimeMs !== stat.mtimeMs) {
-        hit = { mtimeMs: stat.mtimeMs, bytes: zlib.gzipSync(body, { level: 9 }) };
-        gzipCache.set(file, hit);
-      }
-      body = hit.bytes;
-      headers["Content-Encoding"] = "gzip";
-    }
+    if (encoding) headers["Content-Encoding"] = encoding;
     headers["Content-Length"] = body.length;
+    if (options.onSent) options.onSent({ path: urlPath, bytes: body.length, encoding });
     res.writeHead(200, headers);
     res.end(req.method === "HEAD" ? undefined : body);
   });
@@ -117,12 +148,13 @@ function createServer(options = {}) {
   return { server, root, listen };
 }
 
-module.exports = { createServer, resolveInside };
+module.exports = { createServer, resolveInside, pickEncoding };
 
 if (require.main === module) {
   const opts = {};
   for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
   if (opts.port !== undefined) opts.port = Number(opts.port);
+  if (opts.encodings !== undefined) opts.encodings = opts.encodings.split(",").filter(Boolean);
   const { root, listen } = createServer(opts);
   if (!fs.existsSync(path.join(root, "index.html"))) {
     console.error(`serve.js: no index.html in ${root} (run scripts/build-web.sh first)`);

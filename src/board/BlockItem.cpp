@@ -66,13 +66,19 @@ void BlockItem::ApplyBlock() {
 
 void BlockItem::ClearBlockWhenClearRow(float delay) {
   if (!Render) return;
+  // A save made before the fade starts still counts this cell's point.
+  if (auto* gc = GameController::Instance; gc && !pointPending) {
+    pointPending = true;
+    ++gc->pendingClearPoints;
+  }
   tween::Color(Render, Color::Clear(), 1.0f)
       .SetDelay(delay)
       .SetEase(Ease::Linear)
       .OnStart([this] {
+        pointPending = false;
         if (auto* gc = GameController::Instance) {
           gc->SpawnBreakEffect(GetNode()->Position(), idColor);
-          GameController::SetScore(GameController::Score() + 1);
+          gc->AddClearedCellPoint();
         }
       })
       .OnComplete([this] {
@@ -122,6 +128,10 @@ void BlockItem::OnEnable() {
 }
 
 void BlockItem::OnDisable() {
+  if (pointPending) {
+    pointPending = false;
+    if (auto* gc = GameController::Instance; gc && gc->pendingClearPoints > 0) --gc->pendingClearPoints;
+  }
   tween::Kill(GetNode());
   tween::Kill(Render);
   tween::Kill(this);

@@ -21,6 +21,7 @@ class BlockItem : public engine::Component {
   bool GrayScale = false;
   float grayScaleAmount = 0;
   std::uint64_t _gameoverEffect = 0;  // id of the running greyscale tween, 0 = none
+  bool pointPending = false;  // cleared, its point comes when its fade starts
 
   void SetDefaulSprite(const engine::Sprite* sprite, int idColor);
   void SetClearSprite(const engine::Sprite* sprite, int idColor);
@@ -38,4 +39,5 @@ class BlockItem : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnFrame() override;
+  bool IsAnimating() const override { return Effect && Render; }  // the shine sweep
 };

@@ -15,4 +15,5 @@ void EffectBonus::ShowBonus(int bonusIndex) {
   if (_ani) _ani->Play("Play");
   int i = bonusIndex - 1;
   if (_render && i >= 0 && i < static_cast<int>(BonusImgs.size())) _render->sprite = BonusImgs[i];
+  if (_word && i >= 0 && i < static_cast<int>(BonusWords.size())) _word->text = BonusWords[i];
 }

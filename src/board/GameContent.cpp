@@ -171,6 +171,7 @@ void GameContent::ParseLayout(const std::string& text, const std::string& fileNa
   ReadStrings(doc, "cellSprites", 3, out.cellSprites, fileName);
   ReadStrings(doc, "colorScore", 1, out.colorScore, fileName);
   ReadStrings(doc, "bonusImages", 4, out.bonusImages, fileName);
+  ReadStrings(doc, "bonusWords", 4, out.bonusWords, fileName);
   ReadFloat(doc, "distanceBonusFxText", out.distanceBonusFxText, fileName);
   ReadVec2(doc, "breakForce", out.breakForce, fileName);
   ReadFloat(doc, "breakTorque", out.breakTorque, fileName);

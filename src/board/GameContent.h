@@ -35,6 +35,7 @@ struct GameLayoutData {
   std::vector<std::string> colorScore{"#4FA3FFFF", "#FFA53DFF", "#FF6FC8FF", "#5EE6FFFF",
                                       "#FF5252FF", "#6CF07AFF", "#B784FFFF"};
   std::vector<std::string> bonusImages{"bonus_2", "bonus_2", "bonus_3", "bonus_4"};
+  std::vector<std::string> bonusWords{"Great!", "Great!", "Excellent!", "Amazing!"};  // over the pictures
   float distanceBonusFxText = 1.3f;
   engine::Vec2 breakForce{2.5f, 5.0f};
   float breakTorque = 300;

@@ -11,6 +11,7 @@
 #include "board/BoardItemPool.h"
 #include "board/EffectBonus.h"
 #include "board/EffectScore.h"
+#include "board/HandTutorialController.h"
 #include "board/PoolingBlock.h"
 #include "board/PoolingEffect.h"
 #include "board/RaycasCheckFull.h"
@@ -88,10 +89,10 @@ void GameController::OnStart() {
   std::string count = std::to_string(NumRotate());
   if (_txtNumberRotateOff) _txtNumberRotateOff->text = count;
   if (_txtNumberRotateOn) _txtNumberRotateOn->text = count;
-  if (NumberTutorial() == 0) {
-    isTutorial = true;
-    ToggleRotate(false);
-  }
+  // The flag follows the stored progress at every scene start, so a profile that was marked
+  // done from outside is not held in the tutorial by a flag left from before.
+  isTutorial = NumberTutorial() == 0;
+  if (isTutorial) ToggleRotate(false);
   ToggleRotate(NumRotate() > 0 && !isTutorial && StoredRotateOn() == 1);
   InitBgBoard();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
@@ -102,11 +103,20 @@ void GameController::OnAppPause(bool paused) {
   if (paused) SaveGame();
 }
 
-void GameController::OnDestroy() {
+// The scene is torn down node by node: the game is saved while it is still whole.
+void GameController::OnSceneUnload() {
+  savedAtUnload_ = true;
   try {
     SaveGame();
   } catch (...) {
   }
+}
+
+void GameController::OnDestroy() {
+  if (!savedAtUnload_) try {
+      SaveGame();
+    } catch (...) {
+    }
   if (Instance == this) Instance = nullptr;
 }
 
@@ -156,9 +166,8 @@ void GameController::OnFrame() {
         else
           _curBlock = nullptr;
       }
-      if (isTutorial && !isDoingTutRotation) {
-        // The tutorial hand comes with the tutorial; nothing to remove yet.
-      }
+      if (isTutorial && !isDoingTutRotation && HandTutorialController::instance)
+        HandTutorialController::instance->SetKill();
     }
     if (_curBlock) {
       _mousePosition = GetMousePosition();
@@ -258,6 +267,8 @@ void GameController::ResetForStart(bool resetPassedBest) {
   }
   if (resetPassedBest) isPassedBestScore = false;
   IsPlaying = true;
+  boardInPlay_ = true;
+  pendingClearPoints = 0;
   SetScore(0);
   IsLock = false;
   _curBlock = nullptr;
@@ -272,6 +283,8 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
     return;
   }
   ResetForStart(true);
+  // The tutorial cannot be paused; its last step shows the button again.
+  if (objBtPause) objBtPause->SetActive(NumberTutorial() != 0);
   if (NumberTutorial() == 0) {
     NextTutorial();
     return;
@@ -299,8 +312,13 @@ void GameController::ReplayGame() {
 }
 
 void GameController::StopGame() {
+  // Leaving by Menu: the last moment the cells and slots still hold the whole game.
+  if (boardInPlay_ && isSavegame && !isTutorial) SaveGame();
+  boardInPlay_ = false;
   CancelGameActions();
   _curBlock = nullptr;
+  // The lines shown for a held piece belong to the stopped game: their cells go back now.
+  lst.clear();
   IsLock = false;
   if (PoolingBlock::Pool) PoolingBlock::Pool->DespawnAll();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
@@ -841,9 +859,7 @@ void GameController::HideTabTheBlockToRotate() {
   if (_tapTheBlockToRotate) _tapTheBlockToRotate->SetActive(false);
 }
 
-// --- saved game and tutorial seams ------------------------------------------------------------------------
-// The saved game and the scripted tutorial come with their own screens; until then a start
-// always deals a fresh set and the tutorial step hands over to a normal game.
+// --- the automatic start of the first home visit -------------------------------------------------------
 
 void GameController::PlaySavedGame() {
   if (isFisrtOpenApp) {
@@ -866,33 +882,3 @@ bool GameController::IsCheckSaved() const {
   return Settings::HasKey(keyDataMap) && !Settings::GetString(keyDataMap, "").empty();
 }
 
-void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
-  isFisrt = false;
-  DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
-}
-
-void GameController::SaveGame() {}
-
-void GameController::ClearSaveGameData() {
-  dataSaveGame.clear();
-  dataSaveGameColor.clear();
-  Settings::SetString(keyDataMap, "");
-  Settings::Save();
-}
-
-void GameController::NextTutorial() {
-  Log::Info("tutorial not built yet: starting a normal game");
-  isTutorial = false;
-  isSavegame = true;
-  ToggleRotate(NumRotate() > 0 && StoredRotateOn() == 1);
-  DealLater(0.6f);
-}
-
-void GameController::SetHandTutorial(int, float) {}
-
-bool GameController::IsCheckCorrectTut(const std::vector<int>& arrayCorrect, const std::vector<int>& listChose) const {
-  if (!isTutorial) return true;
-  for (int c : arrayCorrect)
-    if (std::find(listChose.begin(), listChose.end(), c) == listChose.end()) return false;
-  return true;
-}

@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "board/SavedGame.h"
+#include "board/TutorialBoards.h"
 
 namespace engine {
 struct Prefab;
@@ -132,13 +134,38 @@ class GameController : public engine::Component {
   engine::Node* _btnRotateOn = nullptr;
   engine::Node* _btnRotateOff = nullptr;
 
-  // --- tutorial (the scripted boards come later) --------------------------------------------
+  // --- saved game and tutorial (GameController.SavedGame.cpp, GameController.Tutorial.cpp) ------
+  std::vector<InfoBlockSave> infoBlockSaves;
+  static float CountBlockSave();
+  static void SetCountBlockSave(float value);
+  // Points of cleared cells whose fade has not started yet (each adds its point then).
+  int pendingClearPoints = 0;
+  void AddClearedCellPoint();
+
+  std::vector<int> dataTut1 = TutorialBoards::kBoard1, dataTut1Color = TutorialBoards::kBoard1Color;
+  std::vector<int> dataTut2 = TutorialBoards::kBoard2, dataTut2Color = TutorialBoards::kBoard2Color;
+  std::vector<int> dataTut3 = TutorialBoards::kBoard3, dataTut3Color = TutorialBoards::kBoard3Color;
+  std::vector<int> dataTut1BoxChose = TutorialBoards::kTargets1;
+  std::vector<int> dataTut2BoxChose = TutorialBoards::kTargets2;
+  std::vector<int> dataTut3BoxChose = TutorialBoards::kTargets3;
   std::vector<int> arrayConrrectTemp;
+  int indexPosHandTut1 = 36, indexPosHandTut2 = 35, indexPosHandTut3 = 27;
+  int indexPrefabTut1 = 0, indexPrefabTut2 = 1, indexPrefabTut3 = 8;
+  int indexTut = 0;
   int indexTutCurrent = 0;
   bool isTutActiveRotation = false;
   bool isDoingTutRotation = false;
   bool isActionRotation = false;
+  float timeNextTut = 2.0f;
   float timeSpawnHandTut = 0.1f;
+  engine::Node* objBtPause = nullptr;  // the in-game pause button, shown when the tutorial ends
+
+  void SpawnBoxInMap(const std::vector<int>& data, const std::vector<int>* colorsBlock);
+  void SetPosInMap(Block* blockTemp, int pos);
+  void SpawnStepTut(float time, int indexTutInput);
+  static bool IsExitsInList(const std::vector<int>& listCheck, int paracheck);
+  void ShowTutorialBoard(int board);  // 0, 1, 2: lays out that board with its piece and hand
+  void EndTutorial();
 
   // --- screens ------------------------------------------------------------------------------
   LHome* lhome = nullptr;
@@ -213,6 +240,7 @@ class GameController : public engine::Component {
   void OnStart() override;
   void OnFrame() override;
   void OnAppPause(bool paused) override;
+  void OnSceneUnload() override;
   void OnDestroy() override;
 
  private:
@@ -231,4 +259,8 @@ class GameController : public engine::Component {
   std::vector<engine::RoutineHandle> gameActions_;
   bool reportedContentError_ = false;
   bool pressCovered_ = false;  // the current press began over a screen, popup or button
+  // Saved game and tutorial.
+  void RestorePieces(const std::vector<InfoBlockSave>& pieces, float slideDelay);
+  bool boardInPlay_ = false;   // from a start until StopGame: the cells and slots are the game
+  bool savedAtUnload_ = false;
 };

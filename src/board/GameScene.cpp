@@ -18,6 +18,7 @@
 #include "board/EffectScore.h"
 #include "board/GameContent.h"
 #include "board/GameController.h"
+#include "board/HandTutorialController.h"
 #include "board/LifeTimeEffect.h"
 #include "board/PoolingBlock.h"
 #include "board/PoolingEffect.h"
@@ -153,11 +154,19 @@ void DefineTemplates(const GameLayoutData& layout) {
     fx->_ani = ani;
     root.AddComponent<LifeTimeEffect>()->LiveTime = life;
   };
-  std::vector<std::string> bonusNames = layout.bonusImages;
+  std::vector<std::string> bonusNames = layout.bonusImages, bonusWords = layout.bonusWords;
   float bonusLife = layout.bonusLifeTime;
-  t.bonus.build = [bonusNames, bonusLife](Node& root) {
+  t.bonus.build = [bonusNames, bonusWords, bonusLife](Node& root) {
     Node* image = root.CreateChild("Image");
     auto* sr = AddSprite(image, "", DataStatic::SORT_FX, 10);
+    // The word rides the ribbon, drawn from the font with a dark rim.
+    Node* word = image->CreateChild("Word");
+    word->localPosition = Vec3(0, 0.02f, 0);
+    auto* label = AddLabel(word, "", 0.62f, Color(1, 0.98f, 0.88f, 1), 11);
+    label->sortingLayer = DataStatic::SORT_FX;
+    label->outlineColor = Color(0.1f, 0.05f, 0.15f, 0.9f);
+    label->outline = 0.07f;
+    label->maxWidth = 2.4f;
     auto* ani = root.AddComponent<Animator>();
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Play";
@@ -172,6 +181,8 @@ void DefineTemplates(const GameLayoutData& layout) {
     ani->AddState(clip);
     auto* fx = root.AddComponent<EffectBonus>();
     for (auto& n : bonusNames) fx->BonusImgs.push_back(Atlas::Get(n));
+    fx->BonusWords = bonusWords;
+    fx->_word = label;
     fx->_render = sr;
     fx->_ani = ani;
     root.AddComponent<LifeTimeEffect>()->LiveTime = bonusLife;
@@ -619,6 +630,26 @@ void BuildGameScene(Scene& scene) {
   ui.pauseAt = Vec3(pauseAt.x, pauseAt.y, 0);
   ui.homeAt = Vec3(homeAt.x, homeAt.y, 0);
   BuildUiScene(scene, ui);
+
+  // --- the tutorial's hand: its fingertip is the node's position -----------------------------
+  Node* handNode = scene.CreateNode("HandTutorial");
+  Node* handArt = handNode->CreateChild("Hand");
+  handArt->localPosition = Vec3(0.18f, -0.5f, 0);
+  AddSprite(handArt, "tutorial_hand", DataStatic::SORT_UI, 40);
+  auto* handAnim = handNode->AddComponent<Animator>();
+  {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Tap";
+    clip->length = 0.9f;
+    clip->loop = true;
+    clip->tracks.push_back(Track("Hand", AnimationTrack::Property::Scale,
+                                 {{0.0f, {1, 1, 1, 0}}, {0.3f, {0.86f, 0.86f, 1, 0}}, {0.45f, {0.86f, 0.86f, 1, 0}},
+                                  {0.7f, {1, 1, 1, 0}}, {0.9f, {1, 1, 1, 0}}}));
+    handAnim->AddState(clip);
+  }
+  handAnim->SetEnabled(false);
+  handNode->AddComponent<HandTutorialController>()->aniHand = handAnim;
+
   BuildServiceObjects(scene);
 }
 

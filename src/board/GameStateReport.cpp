@@ -7,9 +7,11 @@
 #include "board/Block.h"
 #include "board/BlockItem.h"
 #include "board/GameController.h"
+#include "board/HandTutorialController.h"
 #include "board/RaycasCheckFull.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/settings/Settings.h"
 #include "services/ServiceState.h"
 #include "ui/RotatorPopups.h"
 #include "ui/UiStateReport.h"
@@ -18,6 +20,31 @@ using engine::Json;
 
 namespace {
 Json Point(engine::Vec3 p) { return Json::array({p.x, p.y}); }
+
+// The saved game as stored, and where the tutorial and its hand are.
+void AddSavedGameAndTutorial(Json& s, const GameController& gc) {
+  s["isSavegame"] = gc.isSavegame;
+  s["loading"] = gc.objLoading && gc.objLoading->ActiveInHierarchy();
+  s["keyMap"] = engine::Settings::GetString(GameController::keyDataMap, "");
+  s["count_block_save"] = GameController::CountBlockSave();
+  s["Tutorial"] = GameController::NumberTutorial();
+  s["indexTut"] = gc.indexTut;
+  s["indexTutCurrent"] = gc.indexTutCurrent;
+  Json hand = {{"gesture", nullptr}, {"cell", nullptr}, {"pos", nullptr}};
+  if (auto* h = HandTutorialController::instance) {
+    auto g = h->CurrentGesture();
+    if (g != HandTutorialController::Gesture::None) {
+      hand["gesture"] = g == HandTutorialController::Gesture::Move ? "move" : "point";
+      hand["pos"] = Point(h->GetNode()->Position());
+      if (h->posEnd) {
+        hand["target"] = h->posEnd->name;
+        for (auto* cell : gc.BoardItems)
+          if (cell->GetNode() == h->posEnd) hand["cell"] = cell->index;
+      }
+    }
+  }
+  s["hand"] = hand;
+}
 }  // namespace
 
 Json DescribeGameState() {
@@ -93,6 +120,7 @@ Json DescribeGameState() {
   DescribeScreens(s);
   DescribeRotatorPopups(s);
   if (!gc->contentError.empty()) s["error"] = gc->contentError;
+  AddSavedGameAndTutorial(s, *gc);
   return s;
 }
 

@@ -9,4 +9,5 @@ class LifeTimeEffect : public engine::Component {
 
   void OnEnable() override;
   void OnFrame() override;
+  bool IsAnimating() const override { return true; }  // counts down to its removal
 };

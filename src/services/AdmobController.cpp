@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "services/FirebaseRemote.h"
 #include "services/LogText.h"
 #include "services/MainThreadQueue.h"
 #include "services/RewardedVideoService.h"
@@ -156,6 +157,11 @@ void AdmobController::RewardedAdCallback() {
   isRewardedAdsLoaded = false;
   isRewardedAdLoading = false;
   RequestRewardBasedVideo();
+}
+
+bool AdmobController::IsAnimating() const {
+  if (duplicate_) return false;
+  return showing_ || isRewardedAdLoading || FirebaseRemote::isFetching || MainThreadQueue::Pending() > 0;
 }
 
 const char* AdmobController::StateName() const {

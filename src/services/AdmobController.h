@@ -55,6 +55,9 @@ class AdmobController : public engine::Component {
   void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;
+  // Frames keep coming while a load, a showing, a fetch or a handed-over event waits: they
+  // are polled here, and an idle page would leave them waiting.
+  bool IsAnimating() const override;
 
  private:
   void EndShowing(bool rewarded);

@@ -19,12 +19,8 @@ void FirebaseAnalyticsHelper::LogEvent(const std::string& eventName, const std::
       else p.value = std::get<std::string>(args[i]);
       parameters.push_back(std::move(p));
     }
-    AnalyticsService* service = ServiceHub::Analytics();
-    if (!service) {
-      engine::Log::Info("analytics event " + eventName + " (no analytics service)");
-      return;
-    }
-    service->LogEvent(eventName, parameters);
+    engine::Log::Info("analytics event " + eventName + " (" + std::to_string(parameters.size()) + " parameters)");
+    if (AnalyticsService* service = ServiceHub::Analytics()) service->LogEvent(eventName, parameters);
   } catch (const std::exception& e) {
     engine::Log::Error("analytics event " + eventName + " not sent: " + e.what());
   } catch (...) {

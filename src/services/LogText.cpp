@@ -21,7 +21,9 @@ std::string EscapeForLog(std::string_view text, std::size_t maxLength) {
       out += static_cast<char>(c);
     } else {
       char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      std::snprintf(buf, sizeof buf, "%02X", c);
+      out += '\\';
+      out += 'x';
       out += buf;
     }
   }

@@ -51,6 +51,12 @@ void AnimatedButton::Release() {
   isNormalize = true;
 }
 
+bool AnimatedButton::IsAnimating() const {
+  if (!rectTransform || (!isDecrease && !isNormalize)) return false;
+  float target = isDecrease ? kPressedScale : 1.0f;
+  return (Vec3(target, target, target) - rectTransform->localScale).Length() > 0;
+}
+
 void AnimatedButton::OnFrame() {
   if (!rectTransform || (!isDecrease && !isNormalize)) return;
   float target = isDecrease ? kPressedScale : 1.0f;

@@ -23,6 +23,7 @@ class AnimatedButton : public engine::Component {
   void OnEnable() override;
   void OnFrame() override;
   void OnDestroy() override;
+  bool IsAnimating() const override;  // until the scale has reached its target
 
   void Press();
   void Release();

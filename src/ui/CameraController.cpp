@@ -2,9 +2,9 @@
 #include "ui/CameraController.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -28,9 +28,8 @@ void CameraController::Init() {
   Vec3 p = GetNode()->localPosition;
   GetNode()->localPosition = Vec3(p.x, p.y, -10);
   originalPos = GetNode()->Position();
-  char line[96];
-  std::snprintf(line, sizeof line, "originalPos=(%g, %g, %g)", originalPos.x, originalPos.y, originalPos.z);
-  Log::Info(line);
+  auto num = [](float v) { return Json(v).dump(); };  // no printf in the web build
+  Log::Info("originalPos=(" + num(originalPos.x) + ", " + num(originalPos.y) + ", " + num(originalPos.z) + ")");
 }
 
 void CameraController::SetCameraSize() {

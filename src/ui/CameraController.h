@@ -42,4 +42,5 @@ class CameraController : public engine::Component {
   void OnCreate() override;
   void OnLateFrame() override;
   void OnDestroy() override;
+  bool IsAnimating() const override { return shakeDuration > 0; }
 };

@@ -17,6 +17,7 @@ class PingPongAlpha : public engine::Component {
 
   void OnCreate() override;
   void OnFrame() override;
+  bool IsAnimating() const override { return true; }  // pulses for as long as it is enabled
   // One frame's step of `dt` seconds (the per-frame work, callable with any time step).
   void Step(float dt);
 };

@@ -10,4 +10,5 @@ class Rotate : public engine::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  bool IsAnimating() const override { return true; }  // spins for as long as it is enabled
 };

@@ -153,7 +153,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     if (auto* score = refs.header->Find("ScoreText")) lgame->TxtScore = score->GetComponent<TextLabel>();
     if (auto* best = refs.header->Find("BestScoreText")) lgame->TxtBestScore = best->GetComponent<TextLabel>();
     ButtonSpec pause{"btPause", Look::Round, {0.86f, 0.86f}, "", "ui_icon_pause", DataStatic::SORT_UI, refs.pauseAt};
-    ui::MakeButton(refs.header, pause, [lgame] { lgame->ButtonPauseClick(); });
+    Button* btPause = ui::MakeButton(refs.header, pause, [lgame] { lgame->ButtonPauseClick(); });
+    if (gc) gc->objBtPause = btPause->GetNode();  // hidden while the first-run tutorial runs
     ButtonSpec home{"btHomeInGame", Look::Round, {0.86f, 0.86f}, "", "ui_icon_home", DataStatic::SORT_UI, refs.homeAt};
     ui::MakeButton(refs.header, home, [lgame] { lgame->ButtonHomeClick(); });
   }

@@ -20,9 +20,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
+#include "ui/LHome.h"
 #include "ui/PopupDailyGift.h"
+#include "ui/UIController.h"
 
 class BoardFixture : public ::testing::Test {
  protected:
@@ -40,6 +43,10 @@ class BoardFixture : public ::testing::Test {
     // daily gift, which would come first once the tutorial is done, is left to its own tests).
     GameController::isFisrtOpenApp = true;
     PopupDailyGift::offerOnHome = offerDailyGift_;
+    // A player past the tutorial unless a test asks for the first run.
+    if (!firstRun_) options.settings.emplace("Tutorial", 1);
+    // Stored scores already rescaled once, so a saved game a test lays out keeps its score.
+    options.settings.emplace("is_validated_best_score", 1);
     harness_ = std::make_unique<engine::Harness>(options);
     ASSERT_TRUE(harness_->Ok()) << "the game scene did not start";
     ASSERT_NE(GameController::Instance, nullptr);
@@ -48,14 +55,33 @@ class BoardFixture : public ::testing::Test {
 
   // Into a game the way a player's first launch gets there: the home screen starts one by
   // itself after its 5-second routine. Waiting for that first keeps it from restarting the
-  // board a test is laying out.
+  // board a test is laying out, and waiting out the header and footer slide-in keeps the
+  // slots (children of the footer) still under the points a test reads and presses.
   void EnterGame() {
     FramesUntil([] { return GameController::Instance && GameController::Instance->IsPlaying; }, 6 * 60 + 30);
-    if (Gc()->contentError.empty()) ASSERT_TRUE(Gc()->IsPlaying) << "no game started from the home screen";
+    if (Gc()->contentError.empty()) {
+      ASSERT_TRUE(Gc()->IsPlaying) << "no game started from the home screen";
+    }
+    FramesUntil([] { return !BarsSliding(); }, 60);
+    ASSERT_FALSE(BarsSliding()) << "the header and footer never came to rest";
     H().Frames(2);
   }
 
+  // Back into a game from the home screen that a reload shows (the run's first home visit
+  // is over, so nothing starts by itself): its 5-second guard begins with the home screen's
+  // start and must end before a real press on Play counts.
+  void PlayFromHome() {
+    FramesUntil([] { return HomeChecking(); }, 10);
+    ASSERT_TRUE(HomeChecking()) << "the home screen's guard never began";
+    FramesUntil([] { return !HomeChecking(); }, 6 * 60);
+    ASSERT_TRUE(UIController::Instance->HomePage->IsVisible()) << "the home screen is not shown";
+    ASSERT_TRUE(H().Click("btPlay")) << "no shown Play button";
+    EnterGame();
+  }
+
   engine::Harness& H() { return *harness_; }
+  // Ends the run as a quit does (unsaved settings are saved into its profile).
+  void Quit() { harness_.reset(); }
   GameController* Gc() const { return GameController::Instance; }
 
   // A running, empty board with no piece dealt and the tutorial out of the way: the state a
@@ -186,8 +212,20 @@ class BoardFixture : public ::testing::Test {
     return maxFrames;
   }
 
+  static bool BarsSliding() {
+    auto* ui = UIController::Instance;
+    if (!ui) return false;
+    return (ui->objHeader && engine::tween::IsPlaying(ui->objHeader)) ||
+           (ui->objFooter && engine::tween::IsPlaying(ui->objFooter));
+  }
+  static bool HomeChecking() {
+    auto* ui = UIController::Instance;
+    return ui && ui->HomePage && ui->HomePage->isCheckingDailyGift;
+  }
+
   std::uint64_t seed_ = 7;
   bool offerDailyGift_ = false;  // the home screen offers the daily gift when one is due
+  bool firstRun_ = false;  // true: a fresh profile as a new player has it, tutorial and all
 
  private:
   std::unique_ptr<engine::Harness> harness_;

@@ -1,5 +1,7 @@
 // Line clearing after a drop: points, bonus, pictures, praise, shake, the wave's timing, the
 // combo count, and the lines a held piece would complete.
+#include <map>
+
 #include "BoardFixture.h"
 #include "board/EffectBonus.h"
 #include "board/PoolingEffect.h"
@@ -18,6 +20,14 @@ std::string ShownBonusPicture() {
   for (engine::Node* n : PoolingEffect::Pool->Spawned())
     if (auto* b = n->GetComponent<EffectBonus>(); b && n->ActiveInHierarchy() && b->_render && b->_render->sprite)
       return b->_render->sprite->name;
+  return "";
+}
+
+// The word drawn over the shown bonus picture, or "" when none is.
+std::string ShownBonusWord() {
+  if (!PoolingEffect::Pool) return "";
+  for (engine::Node* n : PoolingEffect::Pool->Spawned())
+    if (auto* b = n->GetComponent<EffectBonus>(); b && n->ActiveInHierarchy() && b->_word) return b->_word->text;
   return "";
 }
 
@@ -69,14 +79,14 @@ TEST_P(LineClearTest, ADropThatCompletesLinesScoresAndCelebratesThem) {
   const engine::Vec3 rest = Gc()->_bgItemInGameContainerDefaultPosition;
 
   float maxShake = 0;
-  std::string picture;
+  std::string picture, word;
   std::vector<std::string> sounds;
   while (H().GameTime() - dropTime < 2.0) {
     H().Frames(1);
     double t = H().GameTime() - dropTime;
     if (t < 0.28) ASSERT_EQ(GameController::Score(), n) << "nothing more before 0.3 s, t=" << t;
     maxShake = std::max(maxShake, (Gc()->_bgItemInGameContainer->localPosition - rest).Length());
-    if (picture.empty()) picture = ShownBonusPicture();
+    if (picture.empty()) picture = ShownBonusPicture(), word = ShownBonusWord();
     for (auto& s : H().TakeSounds()) sounds.push_back(s);
   }
 
@@ -88,6 +98,9 @@ TEST_P(LineClearTest, ADropThatCompletesLinesScoresAndCelebratesThem) {
     for (int r = 0; r < 8; ++r) EXPECT_FALSE(Cell(Index(c, r))->HasItem) << "column " << c;
   EXPECT_EQ(Gc()->comboEat, 1);
   EXPECT_EQ(picture, tc.picture);
+  const std::map<std::string, std::string> words = {
+      {"", ""}, {"bonus_2", "Great!"}, {"bonus_3", "Excellent!"}, {"bonus_4", "Amazing!"}};
+  EXPECT_EQ(word, words.at(tc.picture)) << "the ribbon's word, drawn from the font";
 
   auto* audio = AudioManager::Instance;
   ASSERT_NE(audio, nullptr);

@@ -41,9 +41,12 @@ TEST_F(StoredSettingsTest, BadStoredValuesReadAsDefaultsWithOneError) {
       {"IsMusicOn", "\"off\"", music, 1, false},
       {"IsRotateOn", "2", rotateMode, 1, true},
   };
+  // The profile file carries the tutorial's progress itself, damaged in its own row.
+  firstRun_ = true;
   fs::path dir = fs::temp_directory_path() / ("bp-stored-" + std::to_string(::getpid()));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.storedJson);
+    Quit();  // the previous run saves into the folder as it quits
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Scores already rescaled once, so the home screen's start reads the best without rewriting it.

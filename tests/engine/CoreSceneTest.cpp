@@ -175,6 +175,31 @@ TEST_F(CoreScene, ReloadMakesObjectsAnewAndKeepsKeptNodes) {
   EXPECT_EQ(Scene::Current(), nullptr);
 }
 
+// The last look at a whole scene: every leaving component hears of the unload before the
+// first node goes, so a late node can still read an early one (a game saving its board).
+TEST_F(CoreScene, SceneUnloadComesToEveryLeavingComponentBeforeAnyNodeGoes) {
+  struct Saver : Component {
+    void OnSceneUnload() override {
+      Node* board = Scene::Current()->Find("Board");
+      g_events.push_back(std::string("saver:Unload sees ") + (board && board->GetComponent<Recorder>() ? "board" : "nothing"));
+    }
+    void OnDestroy() override { g_events.push_back("saver:Destroy"); }
+  };
+  Scene::Register("Whole", [](Scene& s) {
+    s.CreateNode("Board")->AddComponent<Recorder>("board");
+    Node* hidden = s.CreateNode("Hidden");
+    hidden->AddComponent<Saver>();  // never created: hears nothing
+    hidden->SetActive(false);
+    s.CreateNode("Saver")->AddComponent<Saver>();
+  });
+  Scene::LoadNow("Whole");
+  Frames(1);
+  g_events.clear();
+  Scene::UnloadAll();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"saver:Unload sees board", "board:Disable", "board:Destroy",
+                                                "saver:Destroy"}));
+}
+
 TEST_F(CoreScene, LoadDuringFrameWaitsForFrameEnd) {
   struct Loader : Component {
     void OnFrame() override {

@@ -83,7 +83,7 @@ TEST_F(RenderScene, SortsByLayerThenOrderThenSceneOrder) {
         << "sprite " << i;
 }
 
-TEST_F(RenderScene, ManyAtlasSpritesAreOneDrawCallAndTextBreaksTheBatch) {
+TEST_F(RenderScene, SpritesTextAndShapesShareOneDrawCall) {
   Boot([](Scene& s) {
     for (int i = 0; i < 500; ++i) {
       auto* sr = Sprite(s.CreateNode("S"));
@@ -94,18 +94,18 @@ TEST_F(RenderScene, ManyAtlasSpritesAreOneDrawCallAndTextBreaksTheBatch) {
   EXPECT_EQ(renderer.QuadCount(), 500);
   EXPECT_EQ(renderer.DrawCalls(), 1);
 
-  // Sprite, text, sprite in draw order: atlas, font, atlas.
+  // Sprite, text, shape in draw order: still one call, each quad naming what it reads.
   Scene& s = *Scene::Current();
   auto* label = s.CreateNode("Label")->AddComponent<TextLabel>();
   label->text = "Hi";
   label->sortingOrder = 1;
-  Sprite(s.CreateNode("Top"), Color::White(), 0, 2);
-  Build();
-  ASSERT_EQ(renderer.DrawCalls(), 3);
-  EXPECT_EQ(renderer.Batches()[0].texture, kAtlasTexture);
-  EXPECT_EQ(renderer.Batches()[1].texture, kFontTexture);
-  EXPECT_EQ(renderer.Batches()[1].quadCount, 2);
-  EXPECT_EQ(renderer.Batches()[2].texture, kAtlasTexture);
+  Sprite(s.CreateNode("Top"), Color::White(), 0, 2)->SetSprite("cell_blue");
+  const auto& v = Build();
+  EXPECT_EQ(renderer.DrawCalls(), 1);
+  ASSERT_EQ(v.size(), (500u + 2 + 1) * 4);
+  EXPECT_EQ(v[0].params[3], float(kAtlasMode));
+  EXPECT_EQ(v[500 * 4].params[3], float(kTextMode));
+  EXPECT_EQ(v[502 * 4].params[3], float(kShapeMode));
 }
 
 TEST_F(RenderScene, HiddenNodesDisabledComponentsAndEmptyThingsDrawNothing) {
@@ -317,7 +317,7 @@ TEST_F(RenderScene, MissingAtlasAndFontLogOneErrorEachAndNothingCrashes) {
   Scene::Current()->Find("Sprite")->GetComponent<SpriteRenderer>()->SetSprite("demo_gem");
   Build();
   EXPECT_EQ(renderer.QuadCount(), 1);
-  EXPECT_EQ(renderer.Batches()[0].texture, kAtlasTexture);
+  EXPECT_EQ(renderer.Vertices()[0].params[3], float(kAtlasMode));
   EXPECT_EQ(Log::CountErrors(), 2);
 
   // Unreadable bytes are errors too, not crashes.

@@ -97,6 +97,23 @@ TEST_F(SettingsFile, ValuesSurviveReloadWithTheirTypes) {
   EXPECT_EQ(ReadText(path_), "{}");
 }
 
+// Floats are written in their shortest form and read back bit for bit, extremes included.
+TEST_F(SettingsFile, FloatsReadBackExactly) {
+  const float values[] = {0.1f, -2.5f, 1.0f / 3.0f, 1e-7f, 3.4028235e38f, 1.17549435e-38f, 16777216.0f, 1e10f, -0.0f};
+  FileStorage storage(path_.string());
+  Settings::Attach(&storage);
+  for (size_t i = 0; i < std::size(values); ++i) Settings::SetFloat("f" + std::to_string(i), values[i]);
+  ASSERT_TRUE(Settings::Save());
+  const std::string text = ReadText(path_);
+  EXPECT_NE(text.find("\"f0\":0.1,"), std::string::npos) << text;
+  Settings::Detach();
+  FileStorage again(path_.string());
+  Settings::Attach(&again);
+  for (size_t i = 0; i < std::size(values); ++i)
+    EXPECT_EQ(Settings::GetFloat("f" + std::to_string(i), 99.0f), values[i]) << i << " in " << text;
+  EXPECT_EQ(Log::CountErrors(), 0) << text;
+}
+
 TEST_F(SettingsFile, WrongTypeReadGivesDefaultLogsAndKeepsTheValue) {
   FileStorage storage(path_.string());
   Settings::Attach(&storage);

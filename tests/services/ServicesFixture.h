@@ -14,6 +14,7 @@
 #include "services/AdmobController.h"
 #include "services/ServiceHub.h"
 #include "services/local/HouseVideoService.h"
+#include "ui/PopupDailyGift.h"
 
 class ServicesFixture : public ::testing::Test {
  protected:
@@ -23,10 +24,14 @@ class ServicesFixture : public ::testing::Test {
     ServiceOptions() = AppServiceOptions{};
   }
 
+  // A player past the tutorial, so the home screen starts a plain game after its 5 s (the
+  // daily gift, which would come first, has tests of its own).
   void Boot(engine::Harness::Options options = {}) {
     session_.reset();
     harness_.reset();
     engine::Log::Clear();
+    options.settings.emplace("Tutorial", 1);
+    PopupDailyGift::offerOnHome = false;
     harness_ = std::make_unique<engine::Harness>(options);
     ASSERT_TRUE(harness_->Ok());
     session_ = std::make_unique<AutomationSession>(*harness_);

@@ -84,9 +84,13 @@ async function until(page, fn, arg, timeout = 10000) {
   return handle.jsonValue();
 }
 
+// Waits n frames, or less when the page goes idle first (nothing moves, so none would differ).
 async function frames(page, n) {
   const start = (await page.evaluate(() => window.blockPuzzle.engine().frame));
-  await until(page, (want) => window.blockPuzzle.engine().frame >= want, start + n);
+  await until(page, (want) => {
+    const e = window.blockPuzzle.engine();
+    return e.frame >= want || e.idle;
+  }, start + n);
 }
 
 // --- real touch events (Input.dispatchTouchEvent) -------------------------------------

@@ -61,7 +61,10 @@ async function dragPiece(page, touch, p) {
   }
   // Let the piece finish growing (0.3 s) and the snapping preview catch up before the lift.
   const t0 = (await page.evaluate(() => window.blockPuzzle.engine().realtime));
-  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 0.4, t0);
+  await until(page, (t) => {
+    const e = window.blockPuzzle.engine();
+    return e.realtime > t + 0.4 || e.idle;  // idle: nothing is held or growing any more
+  }, t0);
   await frames(page, 2);
   await touch.end();
 }

@@ -30,15 +30,29 @@ async function tapAt(page, touch, world, holdFrames = 4) {
   await frames(page, 2);
 }
 
+// A finger aims at a button once it stands still: the in-game header slides in as a game starts.
 async function tapButton(page, touch, name) {
-  const at = (await state(page)).buttons[name];
+  let at = (await state(page)).buttons[name];
+  for (let i = 0; at && i < 120; i++) {
+    await frames(page, 1);
+    const now = (await state(page)).buttons[name];
+    const still = now && Math.abs(now[0] - at[0]) < 1e-3 && Math.abs(now[1] - at[1]) < 1e-3;
+    at = now;
+    if (still) break;
+  }
   assert.ok(at, `no shown button ${name}`);
   await tapAt(page, touch, at);
 }
 
+// Real seconds pass on the wall clock; the engine's own clock stands still while the page idles,
+// so the wait ends once both the wall clock has run and the game has caught up or gone idle.
 async function waitReal(page, seconds) {
   const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
-  await until(page, (t) => window.blockPuzzle.engine().realtime > t, t0 + seconds, (seconds + 10) * 1000);
+  await page.waitForTimeout(seconds * 1000);
+  await until(page, (t) => {
+    const e = window.blockPuzzle.engine();
+    return e.idle || e.realtime > t;
+  }, t0 + seconds, (seconds + 10) * 1000);
 }
 
 async function playing(page) {

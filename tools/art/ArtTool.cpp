@@ -34,6 +34,11 @@ void RegisterArt(ArtSprite sprite) {
   Registry().push_back(std::move(sprite));
 }
 
+void RegisterShape(ArtSprite sprite, engine::ShapeStyle style) {
+  sprite.shape = style;
+  RegisterArt(std::move(sprite));
+}
+
 const std::vector<ArtSprite>& RegisteredArt() { return Registry(); }
 
 // Sprites the engine itself relies on; an art file may register its own under these names.
@@ -100,7 +105,8 @@ void Blit(std::vector<std::uint8_t>& page, int width, int height, const Painted&
 }
 
 // Packs, paints and writes OUT_DIR/STEM.png + STEM.json; false (and reported) on failure.
-bool WritePage(std::vector<Painted>& items, const std::string& out, const std::string& stem) {
+bool WritePage(std::vector<Painted>& items, const std::vector<const ArtSprite*>& shapes, const std::string& out,
+               const std::string& stem) {
   // The smallest page, square or twice as wide as high, that holds every sprite: empty
   // page costs little gzipped but its upload and memory are paid on every phone.
   int width = 256, height = 256;
@@ -119,6 +125,8 @@ bool WritePage(std::vector<Painted>& items, const std::string& out, const std::s
     Blit(page, width, height, p);
     json[p.art->name] = {{"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", p.art->pixelsPerUnit}};
   }
+  for (const ArtSprite* a : shapes)
+    json[a->name] = {{"w", a->w}, {"h", a->h}, {"ppu", a->pixelsPerUnit}, {"shape", engine::ShapeToJson(*a->shape)}};
 
   png_writer::Quantize(page, kColourBits, kAlphaBits);
   const std::string png = out + "/" + stem + ".png", js = out + "/" + stem + ".json";
@@ -132,7 +140,8 @@ bool WritePage(std::vector<Painted>& items, const std::string& out, const std::s
     std::fprintf(stderr, "art_tool: cannot write %s\n", js.c_str());
     return false;
   }
-  std::printf("art_tool: %zu sprites on a %dx%d page -> %s\n", items.size(), width, height, png.c_str());
+  std::printf("art_tool: %zu sprites on a %dx%d page and %zu shapes -> %s\n", items.size(), width, height,
+              shapes.size(), png.c_str());
   return true;
 }
 
@@ -147,7 +156,13 @@ int main(int argc, char** argv) {
 
   AddBuiltinArt();
   std::vector<Painted> items;
+  std::vector<const ArtSprite*> shapes, gameShapes;
   for (const ArtSprite& art : RegisteredArt()) {
+    if (art.shape && art.w > 0 && art.h > 0 && art.pixelsPerUnit > 0) {
+      shapes.push_back(&art);
+      if (!art.demoOnly) gameShapes.push_back(&art);
+      continue;
+    }
     if (art.w <= 0 || art.h <= 0 || art.pixelsPerUnit <= 0 || !art.draw) {
       std::fprintf(stderr, "art_tool: sprite \"%s\" has no size, ppu or painter; skipped\n", art.name.c_str());
       continue;
@@ -161,6 +176,6 @@ int main(int argc, char** argv) {
   std::vector<Painted> game;
   for (const Painted& p : items)
     if (!p.art->demoOnly) game.push_back(p);
-  if (!WritePage(items, out, "atlas") || !WritePage(game, out, "atlas-game")) return 1;
+  if (!WritePage(items, shapes, out, "atlas") || !WritePage(game, gameShapes, out, "atlas-game")) return 1;
   return 0;
 }

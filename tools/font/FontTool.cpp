@@ -1,6 +1,7 @@
-// font_tool: bakes the printable ASCII of a TTF into a signed-distance glyph atlas, so the
-// game ships a small PNG + JSON instead of the font file and draws crisp text at any size.
-// Usage: font_tool FONT.ttf OUT_DIR [EM_PIXELS]  ->  OUT_DIR/font.png + OUT_DIR/font.json
+// font_tool: bakes the glyphs the game draws (a glyph set file, printable ASCII by default) of a
+// TTF into a signed-distance glyph atlas, so the game ships a small PNG + JSON instead of the
+// font file and draws crisp text at any size.
+// Usage: font_tool FONT.ttf OUT_DIR [EM_PIXELS [GLYPHS.txt]]  ->  OUT_DIR/font.png + font.json
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@ constexpr int kFirst = 32, kLast = 126;
 constexpr int kPadding = 5;          // SDF pixels around each glyph (the reach of outlines)
 constexpr int kOnEdge = 128;         // field value on the glyph's edge
 constexpr float kDistScale = 128.f / float(kPadding);  // field units per pixel of distance
+constexpr int kFieldBits = 6;        // levels kept of the field (see where the page is written)
 
 struct Glyph {
   int cp = 0, w = 0, h = 0, xoff = 0, yoff = 0, x = 0, y = 0;
@@ -44,6 +46,19 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[2];
   const float em = argc > 3 ? std::stof(argv[3]) : 48.f;
+  // The glyph set: every printable ASCII character in the file (line breaks are not glyphs).
+  std::vector<bool> wanted(128, argc <= 4);
+  if (argc > 4) {
+    std::ifstream set(argv[4]);
+    std::string chars((std::istreambuf_iterator<char>(set)), std::istreambuf_iterator<char>());
+    if (!set && chars.empty()) {
+      std::fprintf(stderr, "font_tool: cannot read the glyph set %s\n", argv[4]);
+      return 1;
+    }
+    for (char c : chars)
+      if (c >= kFirst && c <= kLast) wanted[size_t(c)] = true;
+    wanted[' '] = wanted['?'] = true;  // the space, and what stands in for a missing glyph
+  }
 
   std::ifstream in(argv[1], std::ios::binary);
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -56,6 +71,7 @@ int main(int argc, char** argv) {
 
   std::vector<Glyph> glyphs;
   for (int cp = kFirst; cp <= kLast; ++cp) {
+    if (!wanted[size_t(cp)]) continue;
     Glyph g;
     g.cp = cp;
     int adv = 0, lsb = 0;
@@ -103,6 +119,13 @@ int main(int argc, char** argv) {
       for (int x = 0; x < g.w; ++x)
         page[size_t(g.y + y) * size_t(pw) + size_t(g.x + x)] = g.field[size_t(y) * size_t(g.w) + size_t(x)];
 
+  // Fewer levels of the field deflate smaller; the edge is a smoothstep over about a pixel,
+  // which kFieldBits levels still place to a small fraction of a baked pixel.
+  if (kFieldBits < 8) {
+    const int top = (1 << kFieldBits) - 1;
+    for (auto& v : page) v = static_cast<unsigned char>(((int(v) * top + 127) / 255 * 255 + top / 2) / top);
+  }
+
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
 
@@ -124,8 +147,10 @@ int main(int argc, char** argv) {
   // Kerning grouped by left character: [left, right, hundredths of a pixel, right, ...].
   nlohmann::ordered_json kern = nlohmann::ordered_json::array();
   for (int a = kFirst; a <= kLast; ++a) {
+    if (!wanted[size_t(a)]) continue;
     nlohmann::ordered_json row = nlohmann::ordered_json::array({a});
     for (int b = kFirst; b <= kLast; ++b) {
+      if (!wanted[size_t(b)]) continue;
       int k = stbtt_GetCodepointKernAdvance(&info, a, b);
       // Pairs under a tenth of a pixel at the baked size change nothing on screen.
       long hundredths = std::lround(double(k) * double(scale) * 100.0);

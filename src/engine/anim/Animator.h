@@ -65,6 +65,7 @@ class Animator : public Component {
   bool Play(const std::string& state, float normalizedTime = 0, std::function<void()> onEnd = {});
   void Stop();
   bool IsPlaying() const { return current_ != nullptr; }
+  bool IsAnimating() const override { return IsPlaying(); }
   // The state played last (it stays named after a one-shot ends).
   const std::string& CurrentState() const;
   float NormalizedTime() const;
@@ -113,6 +114,7 @@ class ParticleEmitter : public Component {
   void Stop(bool clear = false);
   bool IsAlive() const { return !particles_.empty() || emitting_; }
   bool IsEmitting() const { return emitting_; }
+  bool IsAnimating() const override { return !particles_.empty() || (emitting_ && rate > 0); }
   const std::vector<Particle>& Particles() const { return particles_; }
   Color ColorOf(const Particle& p, size_t index) const;
   // Moves the simulation on by dt seconds (what OnFrame does with the frame's game time).

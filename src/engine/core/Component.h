@@ -28,8 +28,14 @@ class Component {
   virtual void OnLateFrame() {}      // every frame, after all OnFrame calls
   virtual void OnDisable() {}        // each time it stops being active and enabled
   virtual void OnDestroy() {}        // once, when removed (only if OnCreate ran)
+  // Once, when its scene is about to be torn down (reload or quit), while every node of
+  // the scene still exists: the last moment to read the whole scene.
+  virtual void OnSceneUnload() {}
   virtual void OnAppPause(bool /*paused*/) {}  // app sent to background / back
   virtual void OnTriggerEnter(Collider2D* /*other*/) {}  // trigger contact begins
+  // True while OnFrame changes what is drawn by itself (an animation, particles, a timer it
+  // polls): the engine then keeps running frames with no other change going on.
+  virtual bool IsAnimating() const { return false; }
 
   // Convenience: a routine owned by this component's node.
   RoutineHandle StartRoutine(Routine routine);

@@ -136,6 +136,13 @@ void Engine::Shutdown() {
 
 bool Engine::QuitRequested() { return State().quitRequested; }
 
+Engine::FrameNeed Engine::NextFrameNeed() {
+  if (!State().initialised) return FrameNeed::None;
+  if (Scene::HasPendingLoad() || Input::Busy() || TweenManager::Count() > 0) return FrameNeed::Every;
+  Scene* scene = Scene::Current();
+  return scene ? scene->NextFrameNeed() : FrameNeed::None;
+}
+
 void Engine::RequestQuit() {
   EngineState& s = State();
   if (s.quitRequested) return;

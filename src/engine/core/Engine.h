@@ -31,6 +31,14 @@ class Engine {
   // Quits normally: unsaved settings are saved, scene destroyed.
   static void Shutdown();
   static bool QuitRequested();
+  // What the next frame is needed for. Every: a tween, an animating component (IsAnimating),
+  // input, a pending start or scene load, a routine waiting for the next frame. Clock: only
+  // routines waiting out a time, which a backend may serve with sparse frames, since nothing
+  // moves meanwhile. None: the next frame would draw the same; a backend may stop drawing
+  // and go on at the next input.
+  enum class FrameNeed { None, Clock, Every };
+  static FrameNeed NextFrameNeed();
+  static bool NeedsFrame() { return NextFrameNeed() != FrameNeed::None; }
   static void RequestQuit();
 
   static Platform& GetPlatform();

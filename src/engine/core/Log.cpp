@@ -34,7 +34,8 @@ void Log::Write(LogLevel level, const std::string& text) {
   s.lines.push_back({level, text});
   if (s.echo) {
     std::string line = Format(s.lines.back());
-    std::fprintf(stderr, "%s\n", line.c_str());
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
   }
   if (s.lines.size() > kCap) {
     s.lines.erase(s.lines.begin(), s.lines.begin() + kDropBatch);

@@ -156,6 +156,20 @@ Scene::~Scene() {
 }
 
 void Scene::Teardown(bool keepPersistent) {
+  {
+    std::vector<Component*> leaving;
+    std::vector<Node*> stack;
+    for (Node* c : root_->childView_)
+      if (!(keepPersistent && c->keepOnLoad_)) stack.push_back(c);
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      for (auto& c : n->components_)
+        if (c->created_) leaving.push_back(c.get());
+      for (Node* k : n->childView_) stack.push_back(k);
+    }
+    for (Component* c : leaving) Guarded("OnSceneUnload", [c] { c->OnSceneUnload(); });
+  }
   // OnDestroy hooks may make or destroy nodes; a few passes settle that.
   for (int pass = 0; pass < 8; ++pass) {
     FlushDestroyed();
@@ -305,6 +319,30 @@ void Scene::ForActive(F&& f) {
   for (Component* c : list)
     if (c->started_ && c->IsActiveAndEnabled()) Guarded("frame hook", [&] { f(c); });
   list.swap(scratch_);
+}
+
+Engine::FrameNeed Scene::NextFrameNeed() {
+  using Need = Engine::FrameNeed;
+  if (!pendingStart_.empty()) return Need::Every;
+  bool clock = false;
+  for (const Running& r : routines_) {
+    if (r.dead || !r.handle) continue;
+    const WaitState::Kind k = Innermost(r.handle).promise().wait.kind;
+    if (k == WaitState::Kind::NextFrame || k == WaitState::Kind::EndOfFrame) return Need::Every;
+    clock = true;
+  }
+  std::vector<Component*> list;
+  list.swap(scratch_);
+  list.clear();
+  CollectActive(list);
+  bool animating = false;
+  for (Component* c : list)
+    if (c->IsActiveAndEnabled() && c->IsAnimating()) {
+      animating = true;
+      break;
+    }
+  list.swap(scratch_);
+  return animating ? Need::Every : clock ? Need::Clock : Need::None;
 }
 
 void Scene::BroadcastPause(bool paused) {

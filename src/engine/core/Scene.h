@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 
@@ -67,6 +68,9 @@ class Scene {
   bool IsRunning(std::uint64_t id) const;
   void Stop(std::uint64_t id);
   size_t RoutineCount() const { return routines_.size(); }
+  // Every: a component waiting for its start, an animating component, a routine waiting for
+  // the next frame. Clock: only routines waiting out a time. None: nothing.
+  Engine::FrameNeed NextFrameNeed();
 
  private:
   friend class Node;

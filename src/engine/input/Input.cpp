@@ -206,6 +206,11 @@ void Input::BeginFrame() {
   RouteButtons();
 }
 
+bool Input::Busy() {
+  const State& s = S();
+  return !s.queue.empty() || s.pendingBack > 0 || s.pressed || s.held || s.released || s.back;
+}
+
 void Input::Reset() {
   State& s = S();
   s.queue.clear();

@@ -23,6 +23,8 @@ class Input {
   static Vec2 PointerWorld();
   static int TouchCount();
   static bool BackReleased();     // the back key (Escape, browser back) went up this frame
+  // Input this frame or waiting for the next one (a held pointer counts).
+  static bool Busy();
   // The button that took the current press, while the pointer is down on it.
   static Button* PressedButton();
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageIO.h"
+#include "engine/render/ShapeStyle.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct AtlasState {
   std::set<std::string> reportedMissing;
   std::vector<std::uint8_t> pixels;
   int width = 0, height = 0;
+  std::vector<std::uint8_t> shapes;  // style rows
   Sprite placeholder;  // the whole of a 1x1 white page
 };
 
@@ -61,6 +63,30 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
   const float W = float(img.width), H = float(img.height);
   for (auto& [name, e] : doc.items()) {
     if (!e.is_object()) continue;
+    if (e.contains("shape")) {
+      // Drawn by the shader: no rectangle on the page, a style row instead.
+      float w = e.value("w", 0.f), h = e.value("h", 0.f), ppu = e.value("ppu", 100.f);
+      if (w <= 0 || h <= 0 || ppu <= 0 || !e["shape"].is_object()) {
+        Log::Error("Atlas: shape sprite \"" + name + "\" has no size or style; skipped");
+        continue;
+      }
+      auto& slot = s.sprites[name];
+      if (!slot) slot = std::make_unique<Sprite>();
+      Sprite& sp = *slot;
+      sp = Sprite{};
+      sp.name = name;
+      sp.u0 = sp.v0 = sp.u1 = sp.v1 = 0;
+      sp.width = w / ppu;
+      sp.height = h / ppu;
+      sp.shapeW = w;
+      sp.shapeH = h;
+      sp.shape = int(s.shapes.size() / (kShapeTexels * 4));
+      s.shapes.resize(s.shapes.size() + kShapeTexels * 4);
+      PackShape(ShapeFromJson(e["shape"]), &s.shapes[size_t(sp.shape) * kShapeTexels * 4]);
+      std::copy_n(&s.shapes[size_t(sp.shape) * kShapeTexels * 4], sizeof sp.shapeHead, sp.shapeHead);
+      s.present.insert(name);
+      continue;
+    }
     float x = e.value("x", 0.f), y = e.value("y", 0.f), w = e.value("w", 0.f), h = e.value("h", 0.f);
     float ppu = e.value("ppu", 100.f);
     if (w <= 0 || h <= 0 || ppu <= 0 || x + w > W || y + h > H) {
@@ -122,6 +148,7 @@ void Atlas::Clear() {
     sp->name = keep;
   }
   s.pixels.clear();
+  s.shapes.clear();
   s.width = s.height = 0;
 }
 
@@ -129,5 +156,7 @@ bool Atlas::IsLoaded() { return State().loaded; }
 const std::vector<std::uint8_t>& Atlas::PagePixels() { return State().pixels; }
 int Atlas::PageWidth() { return State().width; }
 int Atlas::PageHeight() { return State().height; }
+const std::vector<std::uint8_t>& Atlas::ShapeTexels() { return State().shapes; }
+int Atlas::ShapeCount() { return int(State().shapes.size() / (kShapeTexels * 4)); }
 
 }  // namespace engine

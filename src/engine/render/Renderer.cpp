@@ -1,5 +1,6 @@
 // The batched sprite renderer: scene walk, sorting, vertex building (no GL) and the GL side
-// (shader, buffers, textures, draw calls, read-back). One shader serves sprites and SDF text.
+// (shader, buffers, textures, draw calls, read-back). One shader serves sprites, SDF text
+// and shapes.
 #include "engine/render/Renderer.h"
 
 #include <GLES2/gl2.h>
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/ImageIO.h"
+#include "engine/render/ShapeStyle.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -26,38 +28,190 @@ namespace {
 
 const char* kVertexShader = R"(
 attribute vec2 aPos;
-attribute vec2 aUv;
+attribute vec4 aUvLocal;  // page coordinates, then 0..1 across the quad
 attribute vec4 aColor;
 attribute vec4 aParams;
-attribute vec2 aLocal;
+attribute vec4 aShape;
+attribute vec4 aGeom;     // shapes: inset, radius (bytes of half design pixels), layer switches
+attribute vec4 aTop;
+attribute vec4 aBottom;
 uniform vec4 uView;  // camera centre, 1 / half extents
 varying vec2 vUv;
 varying vec4 vColor;
 varying vec4 vParams;
 varying vec2 vLocal;
+varying vec4 vShape;  // style row, pixels per design pixel, inset and radius in pixels
+varying vec4 vEdge;
+varying vec4 vFill;   // the body's gradient, carried linearly across the quad
 void main() {
-  vUv = aUv;
+  // A shape reads no page: its layer switches ride in the page coordinates' place, which
+  // keeps the varyings within the eight rows every GLES2 / WebGL1 device has.
+  vUv = aParams.w > 1.5 ? aGeom.zw : aUvLocal.xy;
+  vLocal = aUvLocal.zw;
   vColor = aColor;
   vParams = aParams;
-  vLocal = aLocal;
+  float w = aShape.y, h = aShape.z, s = aShape.w;
+  vShape = vec4(aShape.x, s, aGeom.x * 0.5 * s, aGeom.y > 254.5 ? 1e4 : aGeom.y * 0.5 * s);
+  // Distances to the quad's edges in screen pixels: small near the edges whatever the
+  // quad's size, so edges stay exact at mediump precision.
+  vEdge = vec4(vLocal.x * w, vLocal.y * h, (1.0 - vLocal.x) * w, (1.0 - vLocal.y) * h);
+  // The gradient runs over the body (inside the inset), so the corners carry it extended.
+  float inset = vShape.z;
+  vFill = mix(aTop, aBottom, (vEdge.w - inset) / max(h - 2.0 * inset, 1.0));
   gl_Position = vec4((aPos - uView.xy) * uView.zw, 0.0, 1.0);
 }
 )";
 
+// Modes (params.w): 0 an atlas sprite, 1 distance-field text, 2 a shape from its style row.
 const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTex;
+uniform sampler2D uFont;
+uniform sampler2D uStyle;
 varying vec2 vUv;
 varying vec4 vColor;
 varying vec4 vParams;
 varying vec2 vLocal;
+varying vec4 vShape;  // style row (v), pixels per design pixel, inset and radius in pixels
+varying vec4 vEdge;   // pixels to the left, bottom, right and top edges
+varying vec4 vFill;
+
+vec4 St(float k) { return texture2D(uStyle, vec2((k + 0.5) / 32.0, vShape.x)); }
+// A stored length (half design pixels) in screen pixels.
+float Len(float b) { return b * 127.5 * vShape.y; }
+
+vec4 Over(vec4 d, vec4 c, float cov) { float a = c.a * cov; return vec4(c.rgb * a, a) + d * (1.0 - a); }
+vec4 Inside(vec4 d, vec4 c, float cov) { float a = c.a * cov; return vec4(d.rgb * (1.0 - a) + c.rgb * a * d.a, d.a); }
+vec4 Screen(vec4 d, vec4 c, float cov) { float a = c.a * cov; return vec4(d.rgb + a * (c.rgb * d.a - d.rgb * c.rgb), d.a); }
+vec4 Add(vec4 d, vec4 c, float cov) {
+  float a = min(max(d.a, c.a * cov), 1.0);
+  return vec4(min(min(d.rgb + c.rgb * c.a * cov, 1.0), a), a);
+}
+
+// Rounded box: edge distances e less insets i, corner radius r. Returns the signed distance
+// (pixels, negative inside) and the outward normal n (y up).
+float Box(vec4 e, vec4 i, float r, out vec2 n) {
+  vec4 k = e - i;
+  r = min(r, min(k.x + k.z, k.y + k.w) * 0.5);
+  vec2 q = vec2(r - min(k.x, k.z), r - min(k.y, k.w));
+  vec2 g = (q.x > 0.0 && q.y > 0.0) ? normalize(q) : (q.x > q.y ? vec2(1.0, 0.0) : vec2(0.0, 1.0));
+  n = g * vec2(k.x < k.z ? -1.0 : 1.0, k.y < k.w ? -1.0 : 1.0);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+// A ribbon's tail seen from the nearer end: X in from that end, Y down from the top.
+float Tail(float X, float Y, vec4 rb, float outer, float W, float H) {
+  float inner = (0.56 - rb.x) * W, top = (rb.y + 0.1) * H, bottom = (rb.z + 0.1) * H;
+  float box = max(max(outer - X, X - inner), max(top - Y, Y - bottom));
+  float mid = (rb.y + rb.z) * 0.5 * H + 0.08 * H, deep = rb.w * 0.25 * W;
+  float span = Y < mid ? mid - top : bottom - mid;
+  float slope = deep / max(span, 1.0);
+  float notch = (X - outer - deep * (1.0 - clamp(abs(Y - mid) / max(span, 1.0), 0.0, 1.0))) / sqrt(1.0 + slope * slope);
+  return max(box, -notch);
+}
+
+// Layer switches: bit p (1, 2, 4 ...) of a stored byte.
+bool On(float flags, float p) { return mod(floor(flags / p), 2.0) > 0.5; }
+
+vec4 Shape() {
+  float fa = floor(vUv.x + 0.5), fb = floor(vUv.y + 0.5);  // layer switches, see the vertex shader
+  vec4 e = vEdge;
+  float W = e.x + e.z, H = e.y + e.w;
+  vec4 col = vec4(0.0);
+  vec4 ins = vec4(vShape.z);
+  vec4 fill = clamp(vFill, 0.0, 1.0);
+  float X = min(e.x, e.z), Y = e.w;
+  if (On(fa, 1.0)) {
+    vec4 rb = St(25.0);
+    ins = vec4((0.5 - rb.x) * W, (1.0 - rb.z) * H, (0.5 - rb.x) * W, rb.y * H);
+    if (On(fb, 4.0)) {
+      float outer = vShape.z;
+      float ds = Tail(X, Y - 2.0 * vShape.y, rb, outer, W, H);
+      col = Over(col, vec4(0.0, 0.0, 0.0, 0.35), 1.0 - smoothstep(-3.0 * vShape.y, 3.0 * vShape.y, ds));
+      float dt = Tail(X, Y, rb, outer, W, H);
+      col = Over(col, mix(St(22.0), St(23.0), clamp((Y - rb.y * H) / ((rb.z - rb.y) * H), 0.0, 1.0)), clamp(0.5 - dt, 0.0, 1.0));
+      float xe = (0.5 - rb.x) * W, yb = rb.z * H, fw = 0.06 * W, fh = 0.1 * H;
+      float df = max(max(yb - Y, X - xe - fw), ((Y - yb) * fw - (X - xe) * fh) / sqrt(fw * fw + fh * fh));
+      col = Over(col, St(24.0), clamp(0.5 - df, 0.0, 1.0));
+    }
+  }
+  float r = vShape.w;
+  vec2 n;
+  bool shadow = On(fa, 2.0), inner = On(fa, 4.0), outline = On(fa, 64.0);
+  vec4 sp = (shadow || inner || outline) ? St(4.0) : vec4(0.0);
+  if (shadow) {
+    float b = max(Len(sp.g), 0.5), dy = Len(sp.r);
+    float ds = Box(e + vec4(0.0, dy, 0.0, -dy), ins, r, n);
+    col = Over(col, St(3.0), 1.0 - smoothstep(-b, b, ds));
+  }
+  float d = Box(e, ins, r, n);
+  vec4 gp = (On(fb, 2.0) || On(fa, 32.0)) ? St(11.0) : vec4(0.0);
+  if (On(fb, 2.0)) { float t = Len(gp.b); d = abs(d + t * 0.5) - t * 0.5; }
+  float ty = clamp((Y - ins.w) / max(H - ins.y - ins.w, 1.0), 0.0, 1.0);
+  // A ribbon's band is not where the vertices put the gradient: read its ends instead.
+  if (On(fa, 1.0)) fill = mix(St(1.0), St(2.0), ty);
+  col = Over(col, fill, clamp(0.5 - d, 0.0, 1.0));
+
+  if (inner && d < 0.0) {
+    float t = 1.0 - clamp(-d / max(Len(sp.b), 0.5), 0.0, 1.0);
+    col = Inside(col, St(5.0), t * t);
+  }
+  if (On(fa, 8.0)) {
+    vec4 tp = St(15.0), tl = St(16.0);
+    vec2 tn;
+    float dt = Box(e, ins + vec4(Len(tp.r)), Len(tp.g), tn);
+    vec2 p = vec2(vLocal.x - tl.x, 1.0 - vLocal.y - tl.y) * vec2(W, H);
+    float reach = max(tl.z * 2.0 * (W - ins.x - ins.z) * 0.5, 1.0);
+    col = Over(col, mix(St(12.0), St(13.0), clamp(length(p) / reach, 0.0, 1.0)), clamp(0.5 - dt, 0.0, 1.0) * tp.b);
+    if (On(fb, 8.0)) col = Over(col, St(14.0), clamp(0.5 - (abs(dt) - Len(tp.a) * 0.5), 0.0, 1.0));
+  }
+  vec4 bp = (On(fa, 16.0) || On(fa, 32.0)) ? St(9.0) : vec4(0.0);
+  if (On(fa, 16.0)) {
+    float w = max(Len(bp.r), 0.5);
+    float f = -dot(vec2(n.x, -n.y), vec2(bp.g, bp.b) * 2.0 - 1.0);
+    float k = (d > 0.5 || d < -w) ? 0.0 : (1.0 - clamp(-d / w, 0.0, 1.0)) * clamp(0.5 - d, 0.0, 1.0);
+    col = Inside(col, St(7.0), clamp(f, 0.0, 1.0) * k);
+    col = Inside(col, St(8.0), clamp(-f, 0.0, 1.0) * k);
+  }
+  if (On(fa, 32.0)) {
+    vec4 gc = St(10.0);
+    float gt = clamp((ty - gp.x) / max(gp.y - gp.x, 0.001), 0.0, 1.0);
+    col = Screen(col, vec4(gc.rgb, gc.a * (1.0 - gt)), clamp(0.5 - (d + Len(bp.a)), 0.0, 1.0));
+  }
+  if (outline) {
+    float hw = Len(sp.a) * 0.5;
+    col = Over(col, St(6.0), clamp(0.5 - (abs(d + hw) - hw), 0.0, 1.0));
+  }
+  if (On(fa, 128.0)) {
+    vec4 kp = St(19.0), kg = St(18.0);
+    float dk = length(vec2(vLocal.x - kp.x, 1.0 - vLocal.y - kp.y) * vec2(W, H)) - Len(kp.b);
+    col = Over(col, St(17.0), clamp(0.5 - dk, 0.0, 1.0));
+    float dg = dk + Len(kp.b) * 0.4;
+    if (kg.a > 0.0 && dg > 0.0) {
+      float t = 1.0 - clamp(dg / max(Len(kp.a), 0.5), 0.0, 1.0);
+      col = Add(col, kg, t * t);
+    }
+  }
+  if (On(fb, 1.0)) {
+    vec4 wc = St(20.0), wp = St(21.0);
+    float t = length(vec2(vLocal.x - wp.x, 1.0 - vLocal.y - wp.y) / max(wp.zw * 2.0, 0.001));
+    col = Over(col, vec4(wc.rgb, wc.a * (1.0 - min(t, 1.0))), clamp((1.0 - t) * min(W, H), 0.0, 1.0));
+  }
+  return col;
+}
+
+// Each mode reads only its own texture (none is mipmapped, so reads in branches are exact).
 void main() {
-  vec4 t = texture2D(uTex, vUv);
-  if (vParams.w > 0.5) {
+  vec4 t;
+  if (vParams.w > 1.5) {
+    t = Shape();
+  } else if (vParams.w > 0.5) {
     // Distance-field text: coverage from the field around the edge value.
-    float a = smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, t.a);
+    float a = smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, texture2D(uFont, vUv).a);
     gl_FragColor = vColor * a;
     return;
+  } else {
+    t = texture2D(uTex, vUv);
   }
   vec4 c = t * vColor;
   float lum = dot(c.rgb, vec3(0.299, 0.587, 0.114));
@@ -101,15 +255,22 @@ struct Renderer::Impl {
   // GL
   bool gl = false;
   GLuint program = 0, vbo = 0, ibo = 0;
-  GLuint textures[2] = {0, 0};
-  GLint uView = -1, uTex = -1;
-  GLint aPos = -1, aUv = -1, aColor = -1, aParams = -1, aLocal = -1;
+  GLuint textures[3] = {0, 0, 0};  // atlas, font, shape styles
+  int styleRows = 1;
+  GLint uView = -1, uTex = -1, uFont = -1, uStyle = -1;
+  GLint aPos = -1, aUvLocal = -1, aColor = -1, aParams = -1, aShape = -1, aGeom = -1, aTop = -1, aBottom = -1;
   int viewW = 0, viewH = 0;
   bool drawn = false;
 
   void Collect(Node* node, float opacity);
-  void AddQuad(int texture, const Vec3 corners[4], float u0, float v0, float u1, float v1, const std::uint8_t col[4],
-               const float params[4]);
+  int StyleRows() const {
+    if (gl) return styleRows;
+    int rows = 1;
+    while (rows < Atlas::ShapeCount()) rows *= 2;
+    return rows;
+  }
+  void AddQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, const std::uint8_t col[4],
+               const float params[4], const float shape[4] = nullptr, const std::uint8_t head[12] = nullptr);
   void EmitSprite(const SpriteRenderer& sr, float opacity);
   void EmitText(const TextLabel& tl, float opacity);
   void EmitParticles(const ParticleEmitter& pe, float opacity);
@@ -143,10 +304,13 @@ void Renderer::Impl::Collect(Node* node, float opacity) {
   for (Node* child : node->Children()) Collect(child, opacity);
 }
 
-void Renderer::Impl::AddQuad(int texture, const Vec3 c[4], float u0, float v0, float u1, float v1,
-                             const std::uint8_t col[4], const float params[4]) {
-  if (batches.empty() || batches.back().texture != texture || batches.back().quadCount >= kMaxQuadsPerDraw)
-    batches.push_back({texture, int(vertices.size() / 4), 0});
+void Renderer::Impl::AddQuad(const Vec3 c[4], float u0, float v0, float u1, float v1, const std::uint8_t col[4],
+                             const float params[4], const float shape[4], const std::uint8_t head[12]) {
+  static const float kNoShape[4] = {0, 0, 0, 0};
+  static const std::uint8_t kNoHead[12] = {};
+  if (!shape) shape = kNoShape;
+  if (!head) head = kNoHead;
+  if (batches.empty() || batches.back().quadCount >= kMaxQuadsPerDraw) batches.push_back({int(vertices.size() / 4), 0});
   batches.back().quadCount++;
   // Corners: bottom-left, bottom-right, top-right, top-left; v0 is the texture's top row.
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v1, v1, v0, v0};
@@ -161,6 +325,8 @@ void Renderer::Impl::AddQuad(int texture, const Vec3 c[4], float u0, float v0, f
     std::copy(params, params + 4, v.params);
     v.localX = lx[i];
     v.localY = ly[i];
+    std::copy(shape, shape + 4, v.shape);
+    std::copy_n(head, 12, v.shapeHead);
     vertices.push_back(v);
   }
 }
@@ -202,35 +368,47 @@ void Renderer::Impl::EmitSprite(const SpriteRenderer& sr, float opacity) {
   std::uint8_t col[4];
   PackColor(sr.color, opacity, col);
   if (col[3] == 0) return;
-  const float params[4] = {Clamp01(sr.greyscale), std::max(0.f, sr.shine), sr.shineTime, 0};
+  if (sp->shape >= 0 && sp->shapeW > 0 && sp->shapeH > 0) {
+    // Lengths follow the drawn size: the quad's sides in screen pixels, and the smaller
+    // stretch for the style's design pixels, so corners stay round on a stretched panel.
+    const float params[4] = {Clamp01(sr.greyscale), std::max(0.f, sr.shine), sr.shineTime, float(kShapeMode)};
+    float w = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y) * pixelsPerUnit;
+    float h = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y) * pixelsPerUnit;
+    const float shape[4] = {(float(sp->shape) + 0.5f) / float(StyleRows()), w, h,
+                            std::min(w / sp->shapeW, h / sp->shapeH)};
+    AddQuad(c, 0, 0, 0, 0, col, params, shape, sp->shapeHead);
+    return;
+  }
+  const float params[4] = {Clamp01(sr.greyscale), std::max(0.f, sr.shine), sr.shineTime, float(kAtlasMode)};
   float u0 = sp->u0, u1 = sp->u1;
   if (sr.flipX) std::swap(u0, u1);
-  AddQuad(sp->texture, c, u0, sp->v0, u1, sp->v1, col, params);
+  AddQuad(c, u0, sp->v0, u1, sp->v1, col, params);
 }
 
 void Renderer::Impl::EmitText(const TextLabel& tl, float opacity) {
   const Font* font = tl.font ? tl.font : Font::Default();
-  if (!font || tl.fontSize <= 0) return;
+  const float fontSize = tl.DrawnFontSize();
+  if (!font || fontSize <= 0) return;
   glyphs.clear();
-  font->Layout(tl.text, tl.fontSize, tl.lineSpacing, tl.align, glyphs);
+  font->Layout(tl.text, fontSize, tl.lineSpacing, tl.align, glyphs);
   if (glyphs.empty()) return;
   Frame2D f = FrameOf(*tl.GetNode());
   // Edge softness of about one screen pixel, whatever the size the text is drawn at.
   float scale = std::max(std::fabs(f.by), 1e-4f);
-  float screenPxPerBakedPx = tl.fontSize / font->LineHeight() * scale * pixelsPerUnit;
+  float screenPxPerBakedPx = fontSize / font->LineHeight() * scale * pixelsPerUnit;
   float soft = std::clamp(0.5f * font->FieldPerPixel() / std::max(screenPxPerBakedPx, 1e-4f), 0.004f, 0.25f);
   auto emit = [&](Color color, float edge) {
     std::uint8_t col[4];
     PackColor(color, opacity, col);
     if (col[3] == 0) return;
-    const float params[4] = {edge, soft, 0, 1};
+    const float params[4] = {edge, soft, 0, float(kTextMode)};
     for (const GlyphQuad& g : glyphs) {
       Vec3 c[4] = {f.Map(g.x0, g.y0), f.Map(g.x1, g.y0), f.Map(g.x1, g.y1), f.Map(g.x0, g.y1)};
-      AddQuad(kFontTexture, c, g.u0, g.v0, g.u1, g.v1, col, params);
+      AddQuad(c, g.u0, g.v0, g.u1, g.v1, col, params);
     }
   };
   if (tl.outline > 0 && tl.outlineColor.a > 0) {
-    float bakedPx = tl.outline * tl.fontSize / (tl.fontSize / font->LineHeight());
+    float bakedPx = tl.outline * fontSize / (fontSize / font->LineHeight());
     emit(tl.outlineColor, std::max(0.5f - bakedPx * font->FieldPerPixel(), 0.02f));
   }
   emit(tl.color, 0.5f);
@@ -255,7 +433,7 @@ void Renderer::Impl::EmitParticles(const ParticleEmitter& pe, float opacity) {
                  {o.x + cz + sz, o.y + sz - cz, 0},
                  {o.x + cz - sz, o.y + sz + cz, 0},
                  {o.x - cz - sz, o.y - sz + cz, 0}};
-    AddQuad(sp->texture, c, sp->u0, sp->v0, sp->u1, sp->v1, col, params);
+    AddQuad(c, sp->u0, sp->v0, sp->u1, sp->v1, col, params);
   }
 }
 
@@ -358,11 +536,16 @@ bool Renderer::Init(const std::string& assetsDir) {
   }
   m.uView = glGetUniformLocation(m.program, "uView");
   m.uTex = glGetUniformLocation(m.program, "uTex");
+  m.uFont = glGetUniformLocation(m.program, "uFont");
+  m.uStyle = glGetUniformLocation(m.program, "uStyle");
   m.aPos = glGetAttribLocation(m.program, "aPos");
-  m.aUv = glGetAttribLocation(m.program, "aUv");
+  m.aUvLocal = glGetAttribLocation(m.program, "aUvLocal");
   m.aColor = glGetAttribLocation(m.program, "aColor");
   m.aParams = glGetAttribLocation(m.program, "aParams");
-  m.aLocal = glGetAttribLocation(m.program, "aLocal");
+  m.aShape = glGetAttribLocation(m.program, "aShape");
+  m.aGeom = glGetAttribLocation(m.program, "aGeom");
+  m.aTop = glGetAttribLocation(m.program, "aTop");
+  m.aBottom = glGetAttribLocation(m.program, "aBottom");
 
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ibo);
@@ -378,13 +561,22 @@ bool Renderer::Init(const std::string& assetsDir) {
 
   static const std::uint8_t white[4] = {255, 255, 255, 255};
   if (Atlas::IsLoaded())
-    m.textures[kAtlasTexture] = MakeTexture(Atlas::PageWidth(), Atlas::PageHeight(), GL_RGBA, Atlas::PagePixels().data());
+    m.textures[0] = MakeTexture(Atlas::PageWidth(), Atlas::PageHeight(), GL_RGBA, Atlas::PagePixels().data());
   else
-    m.textures[kAtlasTexture] = MakeTexture(1, 1, GL_RGBA, white);
+    m.textures[0] = MakeTexture(1, 1, GL_RGBA, white);
   if (const Font* f = Font::Default())
-    m.textures[kFontTexture] = MakeTexture(f->PageWidth(), f->PageHeight(), GL_ALPHA, f->PagePixels().data());
+    m.textures[1] = MakeTexture(f->PageWidth(), f->PageHeight(), GL_ALPHA, f->PagePixels().data());
   else
-    m.textures[kFontTexture] = MakeTexture(1, 1, GL_ALPHA, white + 3);  // never sampled: no glyphs
+    m.textures[1] = MakeTexture(1, 1, GL_ALPHA, white + 3);  // never sampled: no glyphs
+  // Style rows are read texel by texel: nearest, never filtered between parameters.
+  // A power-of-two height keeps the texture on every rasterizer's fast path.
+  m.styleRows = 1;
+  while (m.styleRows < Atlas::ShapeCount()) m.styleRows *= 2;
+  std::vector<std::uint8_t> styles = Atlas::ShapeTexels();
+  styles.resize(size_t(m.styleRows) * kShapeTexels * 4, 0);
+  m.textures[2] = MakeTexture(kShapeTexels, m.styleRows, GL_RGBA, styles.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   m.gl = true;
   if (GLenum err = glGetError(); err != GL_NO_ERROR)
@@ -395,11 +587,11 @@ bool Renderer::Init(const std::string& assetsDir) {
 void Renderer::Shutdown() {
   Impl& m = *impl_;
   if (!m.gl) return;
-  glDeleteTextures(2, m.textures);
+  glDeleteTextures(3, m.textures);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
   glDeleteProgram(m.program);
-  m.textures[0] = m.textures[1] = 0;
+  m.textures[0] = m.textures[1] = m.textures[2] = 0;
   m.vbo = m.ibo = m.program = 0;
   m.gl = false;
   m.drawn = false;
@@ -430,7 +622,12 @@ void Renderer::Draw(Scene& scene) {
   glUseProgram(m.program);
   glUniform4f(m.uView, m.camX, m.camY, 1.f / m.halfW, 1.f / m.halfH);
   glUniform1i(m.uTex, 0);
-  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(m.uFont, 1);
+  glUniform1i(m.uStyle, 2);
+  for (int i = 2; i >= 0; --i) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, m.textures[i]);
+  }
 
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(RenderVertex)), m.vertices.data(),
@@ -442,19 +639,17 @@ void Renderer::Draw(Scene& scene) {
     glEnableVertexAttribArray(GLuint(loc));
     glVertexAttribPointer(GLuint(loc), n, type, norm, stride, reinterpret_cast<const void*>(offset));
   };
-  int bound = -1;
   for (const RenderBatch& b : m.batches) {
-    if (b.texture != bound) {
-      glBindTexture(GL_TEXTURE_2D, m.textures[b.texture == kFontTexture ? 1 : 0]);
-      bound = b.texture;
-    }
     // Each draw restarts the index buffer's quad 0 at the batch's first vertex.
     const size_t first = size_t(b.firstQuad) * 4 * sizeof(RenderVertex);
     attrib(m.aPos, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, x));
-    attrib(m.aUv, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
+    attrib(m.aUvLocal, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
     attrib(m.aColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, color));
     attrib(m.aParams, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, params));
-    attrib(m.aLocal, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, localX));
+    attrib(m.aShape, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, shape));
+    attrib(m.aGeom, 4, GL_UNSIGNED_BYTE, GL_FALSE, first + offsetof(RenderVertex, shapeHead));
+    attrib(m.aTop, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 4);
+    attrib(m.aBottom, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 8);
     glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
   }
 }

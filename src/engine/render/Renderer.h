@@ -1,7 +1,8 @@
 // One batched sprite renderer on OpenGL ES 2 / WebGL 1 for every target.
 // Each frame: collect every visible SpriteRenderer, TextLabel and ParticleEmitter, sort by
-// (sortingLayer, sortingOrder, scene order), build one vertex array and draw it in as few
-// calls as the textures allow. Colours are premultiplied from the atlas to the blend.
+// (sortingLayer, sortingOrder, scene order), build one vertex array and draw it: one call,
+// since the atlas, the font and the shape styles are bound together and each quad says
+// which it reads. Colours are premultiplied from the atlas to the blend.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,20 +14,24 @@ namespace engine {
 
 class Scene;
 
-// Texture slots a batch can bind.
-enum RenderTexture : int { kAtlasTexture = 0, kFontTexture = 1 };
+// What a quad draws from (params[3]).
+enum RenderMode : int { kAtlasMode = 0, kTextMode = 1, kShapeMode = 2 };
 
 struct RenderVertex {
   float x, y;               // world
   float u, v;               // page texture coordinates
-  std::uint8_t color[4];    // premultiplied tint x group opacity
-  // Sprites: greyscale, shine, shineTime, 0.  Text: edge value, edge half-width, 0, 1.
-  float params[4];
   float localX, localY;     // 0..1 across the quad, (0, 0) at the bottom-left (the shine)
+  std::uint8_t color[4];    // premultiplied tint x group opacity
+  // Sprites: greyscale, shine, shineTime, mode.  Text: edge value, edge half-width, 0, mode.
+  float params[4];
+  // Shapes: style row (texture v), quad width and height in screen pixels, screen pixels
+  // per design pixel; and the style's head (its first three texels: geometry and layer
+  // switches, gradient top, gradient bottom) so plain areas read no texel at all.
+  float shape[4];
+  std::uint8_t shapeHead[12];
 };
 
 struct RenderBatch {
-  int texture;     // RenderTexture
   int firstQuad;
   int quadCount;
 };

@@ -15,6 +15,11 @@ struct Sprite {
   float width = 1, height = 1;           // world units at scale 1
   Vec2 pivot{0.5f, 0.5f};
   int texture = 0;                       // renderer texture slot (atlas pages)
+  // A shape sprite (>= 0: its style row) is drawn by the shader, not from the page; its
+  // lengths are design pixels of a shapeW x shapeH quad.
+  int shape = -1;
+  float shapeW = 0, shapeH = 0;
+  std::uint8_t shapeHead[12] = {};  // the style row's first three texels
 };
 
 class Atlas {
@@ -35,6 +40,9 @@ class Atlas {
   static const std::vector<std::uint8_t>& PagePixels();
   static int PageWidth();
   static int PageHeight();
+  // The shape sprites' style rows, kShapeTexels RGBA8 texels each, row i = Sprite::shape i.
+  static const std::vector<std::uint8_t>& ShapeTexels();
+  static int ShapeCount();
 };
 
 }  // namespace engine

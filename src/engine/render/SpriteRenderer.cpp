@@ -17,7 +17,14 @@ Vec2 SpriteRenderer::DrawSize() const {
 Vec2 TextLabel::Measure() const {
   const Font* f = font ? font : Font::Default();
   if (!f) return {0, 0};
-  return f->Measure(text, fontSize, lineSpacing);
+  return f->Measure(text, DrawnFontSize(), lineSpacing);
+}
+
+float TextLabel::DrawnFontSize() const {
+  const Font* f = font ? font : Font::Default();
+  if (!f || maxWidth <= 0) return fontSize;
+  float w = f->Measure(text, fontSize, lineSpacing).x;
+  return w > maxWidth ? fontSize * maxWidth / w : fontSize;
 }
 
 }  // namespace engine

@@ -42,8 +42,10 @@ class TextLabel : public Component {
   int sortingOrder = 0;
   Color outlineColor = Color::Clear();  // drawn as a soft outline when alpha > 0
   float outline = 0;                    // outline width as a fraction of fontSize
+  float maxWidth = 0;                   // > 0: a longer text is drawn smaller to fit
 
-  Vec2 Measure() const;  // world size of the laid-out text
+  Vec2 Measure() const;     // world size of the laid-out text
+  float DrawnFontSize() const;  // fontSize, or less where maxWidth shrinks the text
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/settings/Settings.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <set>
@@ -40,13 +39,24 @@ const char* TypeName(const Settings::Value& v) {
 
 // Shortest text that reads back as the same float, always with a decimal point or an
 // exponent so that a reader sees a float and not an int.
+// The fewest significant digits that read back as f, written by the JSON writer's own
+// double conversion (no printf in the web build). SetFloat keeps non-finite values out.
 std::string FloatText(float f) {
-  char buf[64];
-  for (int precision = 6; precision <= 9; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, double(f));
-    if (std::strtof(buf, nullptr) == f) break;
+  double shortest = f;
+  if (f != 0) {
+    const double e = std::floor(std::log10(std::fabs(double(f))));
+    for (int digits = 1; digits <= 9; ++digits) {
+      const double scale = std::pow(10.0, digits - 1 - e);
+      const double r = std::round(double(f) * scale) / scale;
+      if (static_cast<float>(r) == f) {
+        shortest = r;
+        break;
+      }
+    }
   }
-  std::string s = buf;
+  char buf[64];
+  char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, shortest);
+  std::string s(buf, end);
   if (s.find_first_of(".eE") == std::string::npos) s += ".0";
   return s;
 }

@@ -23,6 +23,7 @@ class HouseVideoPanel : public engine::Component {
   int SecondsLeft() const;
   void OnFrame() override;
   void OnDestroy() override;
+  bool IsAnimating() const override { return !closing_; }  // the spot and the countdown move
 
  private:
   void Build(const HouseVideoService::Spot& spot);

@@ -16,6 +16,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/settings/Settings.h"
 
 #ifndef BP_CONTENT_DIR
 #define BP_CONTENT_DIR "content"
@@ -77,6 +78,14 @@ Harness::Harness(Options options) : impl_(std::make_unique<Impl>(std::move(optio
   // still see the sizes a drawn run sees.
   if (!Atlas::IsLoaded()) Atlas::Load(o.assetsDir);
   if (!Font::Default()) Font::Load(o.assetsDir);
+  if (!o.settings.empty()) {
+    for (const auto& [key, value] : o.settings) {
+      if (auto* i = std::get_if<int>(&value)) Settings::SetInt(key, *i);
+      else if (auto* f = std::get_if<float>(&value)) Settings::SetFloat(key, *f);
+      else Settings::SetString(key, std::get<std::string>(value));
+    }
+    Settings::Save();
+  }
   RegisterHarnessScenes();  // services and scenes, before the first scene
   if (!Scene::IsRegistered(o.scene)) {
     Log::Error("harness: no scene named \"" + o.scene + "\"");

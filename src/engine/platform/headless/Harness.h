@@ -3,8 +3,10 @@
 // sounds. The automation protocol of the headless app is a thin JSON face on this class.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,6 +31,9 @@ class Harness {
     // With render: false draws only when a screenshot is taken (the frame as it stands
     // then), sparing the per-frame cost of software GL in long scripted runs.
     bool drawEveryFrame = true;
+    // Stored settings written (and saved) into the profile before the scene loads, as if
+    // an earlier run had left them: e.g. {"Tutorial", 1} for a player past the tutorial.
+    std::map<std::string, std::variant<int, float, std::string>> settings;
   };
 
   explicit Harness(Options options);

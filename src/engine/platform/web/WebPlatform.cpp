@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -80,27 +80,20 @@ EM_JS(char*, bp_storage_move_aside, (const char* key), {
   return p;
 });
 
-// Fits the canvas into the viewport (letterboxed past maxAspect) at the device pixel ratio.
+// Matches the canvas's backing store to the size the page's CSS gives it (the full viewport,
+// letterboxed past 3:4), at the device pixel ratio. The page lays the canvas out before the
+// first paint, so nothing here moves it.
 // out: [left, top, cssWidth, cssHeight, dpr, backingWidth, backingHeight]
-EM_JS(void, bp_fit_canvas, (const char* selector, float maxAspect, float* out), {
+EM_JS(void, bp_fit_canvas, (const char* selector, float* out), {
   var c = document.querySelector(UTF8ToString(selector));
   if (!c) return;
-  var vw = window.innerWidth || 1, vh = window.innerHeight || 1;
-  if (window.visualViewport && window.visualViewport.scale === 1) {
-    vw = window.visualViewport.width || vw;
-    vh = window.visualViewport.height || vh;
-  }
-  var w = vw, h = vh;
-  if (w > h * maxAspect) w = Math.round(h * maxAspect);
+  var r = c.getBoundingClientRect();
+  var w = r.width || window.innerWidth || 1, h = r.height || window.innerHeight || 1;
   var dpr = Math.min(window.devicePixelRatio || 1, 3);
-  var sw = w + "px", sh = h + "px";
-  if (c.style.width !== sw) c.style.width = sw;
-  if (c.style.height !== sh) c.style.height = sh;
   var bw = Math.max(1, Math.round(w * dpr)), bh = Math.max(1, Math.round(h * dpr));
   // Assigning the size clears the drawing buffer, so only on a real change.
   if (c.width !== bw) c.width = bw;
   if (c.height !== bh) c.height = bh;
-  var r = c.getBoundingClientRect();
   var o = out >> 2;
   HEAPF32[o] = r.left; HEAPF32[o + 1] = r.top;
   HEAPF32[o + 2] = r.width || w; HEAPF32[o + 3] = r.height || h;
@@ -134,6 +127,39 @@ EM_JS(void, bp_install_page_events, (), {
   });
 });
 
+// The frame loop: one requestAnimationFrame at a time, asked for only while the engine has
+// something to draw. A resize wakes it (the canvas's backing store follows the new size).
+EM_JS(void, bp_request_frame, (), {
+  var L = Module["bpLoop"] || (Module["bpLoop"] = { pending: 0 });
+  if (L.pending) return;
+  L.pending = requestAnimationFrame(function() {
+    L.pending = 0;
+    Module["_bp_web_tick"]();
+  });
+});
+
+// A frame after `ms`, for a game that only waits out a time.
+EM_JS(void, bp_request_frame_after, (int ms), {
+  var L = Module["bpLoop"] || (Module["bpLoop"] = { pending: 0 });
+  if (L.timer) return;
+  L.timer = setTimeout(function() {
+    L.timer = 0;
+    Module["_bp_web_clock"]();
+  }, ms);
+});
+
+EM_JS(void, bp_cancel_frame, (), {
+  var L = Module["bpLoop"];
+  if (L && L.pending) cancelAnimationFrame(L.pending);
+  if (L) L.pending = 0;
+});
+
+EM_JS(void, bp_install_wake_events, (), {
+  var wake = function() { Module["_bp_web_wake"](); };
+  window.addEventListener("resize", wake);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", wake);
+});
+
 EM_JS(void, bp_open_url, (const char* url), {
   try { window.open(UTF8ToString(url), "_blank", "noopener"); } catch (e) {}
 });
@@ -142,8 +168,10 @@ EM_JS(void, bp_first_frame, (), {
   try { if (Module["bpFirstFrame"]) Module["bpFirstFrame"](performance.now()); } catch (e) {}
 });
 
-// Web Audio: one context, made (or resumed) inside a user gesture as phone browsers demand,
-// and a ScriptProcessor that pulls mono samples from the engine mixer.
+// Web Audio: one context, made (or resumed) inside a user gesture as phone browsers demand.
+// Output goes through an AudioWorklet that plays chunks the page mixes from the engine mixer
+// ahead of time (kept a few chunks ahead, so a busy main thread does not click), or, where
+// the browser has no worklet, through a ScriptProcessor that pulls the mixer directly.
 EM_JS(void, bp_audio_start, (int rate), {
   var a = Module["bpAudio"];
   try {
@@ -155,13 +183,11 @@ EM_JS(void, bp_audio_start, (int rate), {
     if (!AC) return;
     var ctx;
     try { ctx = new AC({ sampleRate: rate }); } catch (e) { ctx = new AC(); }
-    var frames = 2048;
-    var node = ctx.createScriptProcessor(frames, 1, 1);
+    a = Module["bpAudio"] = { ctx: ctx, node: null, path: "", chunks: 0, suspendedByPage: false };
     var step = rate / ctx.sampleRate;
-    var cap = Math.ceil(frames * step) + 2;
-    var buf = _malloc(cap * 4);
-    node.onaudioprocess = function(ev) {
-      var out = ev.outputBuffer.getChannelData(0);
+    var cap = 4096, buf = _malloc((Math.ceil(cap * step) + 2) * 4);
+    // n samples at the context's rate into out (a Float32Array).
+    var mix = function(out) {
       var n = out.length;
       if (step === 1) {
         Module["_bp_web_audio_mix"](buf, n);
@@ -169,7 +195,7 @@ EM_JS(void, bp_audio_start, (int rate), {
         return;
       }
       // The context refused our rate: mix at ours and stretch linearly.
-      var m = Math.min(cap - 1, Math.round(n * step));
+      var m = Math.round(n * step);
       Module["_bp_web_audio_mix"](buf, m + 1);
       var src = HEAPF32.subarray(buf >> 2, (buf >> 2) + m + 1);
       for (var i = 0; i < n; i++) {
@@ -177,8 +203,48 @@ EM_JS(void, bp_audio_start, (int rate), {
         out[i] = src[j] * (1 - f) + src[j + 1] * f;
       }
     };
-    node.connect(ctx.destination);
-    a = Module["bpAudio"] = { ctx: ctx, node: node, suspendedByPage: false };
+    var viaScript = function() {
+      var node = ctx.createScriptProcessor(2048, 1, 1);
+      node.onaudioprocess = function(ev) { mix(ev.outputBuffer.getChannelData(0)); };
+      node.connect(ctx.destination);
+      a.node = node;
+      a.path = "script";
+    };
+    var CHUNK = 512, AHEAD = 4;
+    var viaWorklet = function() {
+      var code = "class BpMixer extends AudioWorkletProcessor {" +
+        "constructor() { super(); this.q = []; this.at = 0; this.port.onmessage = (e) => this.q.push(e.data); }" +
+        "process(ins, outs) { var out = outs[0][0], k = 0;" +
+        "  while (k < out.length && this.q.length) { var c = this.q[0], m = Math.min(out.length - k, c.length - this.at);" +
+        "    out.set(c.subarray(this.at, this.at + m), k); k += m; this.at += m;" +
+        "    if (this.at >= c.length) { this.q.shift(); this.at = 0; this.port.postMessage(1); } }" +
+        "  return true; } }" +
+        "registerProcessor('bp-mixer', BpMixer);";
+      var url = URL.createObjectURL(new Blob([code], { type: "application/javascript" }));
+      return ctx.audioWorklet.addModule(url).then(function() {
+        URL.revokeObjectURL(url);
+        var node = new AudioWorkletNode(ctx, "bp-mixer", { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
+        var send = function() {
+          var c = new Float32Array(CHUNK);
+          mix(c);
+          a.chunks++;
+          node.port.postMessage(c, [c.buffer]);
+        };
+        node.port.onmessage = send;
+        for (var i = 0; i < AHEAD; i++) send();
+        node.connect(ctx.destination);
+        a.node = node;
+        a.path = "worklet";
+      });
+    };
+    if (ctx.audioWorklet && typeof AudioWorkletNode === "function") {
+      viaWorklet().catch(function(e) {
+        console.log("audio: no worklet (" + e + "), using a script processor");
+        viaScript();
+      });
+    } else {
+      viaScript();
+    }
     if (ctx.state !== "running") ctx.resume();
   } catch (e) {
     console.error("ERROR: audio could not start: " + e);
@@ -199,6 +265,12 @@ EM_JS(int, bp_audio_running, (), {
   return a ? (a.ctx.state === "running" ? 2 : 1) : 0;
 });
 
+// 2: through the worklet, 1: through a script processor, 0: not (yet) playing.
+EM_JS(int, bp_audio_path, (), {
+  var a = Module["bpAudio"];
+  return a ? (a.path === "worklet" ? 2 : a.path === "script" ? 1 : 0) : 0;
+});
+
 namespace engine {
 namespace {
 
@@ -216,13 +288,10 @@ std::string TakeString(char* p) {
   return s;
 }
 
-void Tick(void* self) { static_cast<WebPlatform*>(self)->OnTick(); }
-
+// Four decimals are all the hook's readers use; the JSON writer gives the shortest text.
 std::string Num(double v) {
   if (!std::isfinite(v)) return "null";
-  char b[32];
-  std::snprintf(b, sizeof b, "%.4f", v);
-  return b;
+  return Json(std::round(v * 1e4) / 1e4).dump();
 }
 
 // The page's packed data (Module.bpPack: a prototype-less path -> Uint8Array table, filled
@@ -230,6 +299,11 @@ std::string Num(double v) {
 // when the pack has no such file.
 EM_JS(int, bp_pack_present, (), {
   return Module["bpPack"] ? 1 : 0;
+});
+
+EM_JS(int, bp_pack_has, (const char* path), {
+  var pack = Module["bpPack"];
+  return pack && pack[UTF8ToString(path)] ? 1 : 0;
 });
 
 EM_JS(void*, bp_pack_read, (const char* path, int* size), {
@@ -359,9 +433,14 @@ std::optional<std::vector<std::uint8_t>> WebPlatform::ReadFile(const std::string
   return bytes;
 }
 
+bool WebPlatform::HasFile(const std::string& path) {
+  if (bp_pack_present()) return bp_pack_has(path.c_str()) != 0;
+  return ReadFile(path).has_value();
+}
+
 void WebPlatform::FitCanvas() {
   float o[7] = {0, 0, 1, 1, 1, 0, 0};
-  bp_fit_canvas(options_.canvas.c_str(), options_.maxAspect, o);
+  bp_fit_canvas(options_.canvas.c_str(), o);
   cssLeft_ = o[0];
   cssTop_ = o[1];
   cssWidth_ = std::max(1.f, o[2]);
@@ -380,7 +459,8 @@ bool WebPlatform::CreateContext() {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
-  attrs.antialias = EM_TRUE;
+  // The art has soft edges of its own; a multisampled buffer would cost every frame.
+  attrs.antialias = EM_FALSE;
   attrs.depth = EM_FALSE;
   attrs.stencil = EM_FALSE;
   attrs.premultipliedAlpha = EM_FALSE;
@@ -388,6 +468,8 @@ bool WebPlatform::CreateContext() {
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+  // The renderer uses plain WebGL 1; turning every extension on costs start-up time.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   context_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attrs);
   if (context_ <= 0) {
     Log::Error("WebGL 1 is not available in this browser (" + std::to_string(context_) + ")");
@@ -415,33 +497,51 @@ void WebPlatform::InstallEvents() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityEvent);
   bp_install_page_events();
+  bp_install_wake_events();
 }
 
 void WebPlatform::Run(std::function<void()> onFrame) {
   onFrame_ = std::move(onFrame);
   gFrameTimes.assign(kFrameTimes, -1.f);
-  emscripten_set_main_loop_arg(Tick, this, 0, 0);
+  running_ = true;
+  Wake();
+}
+
+void WebPlatform::RequestFrame() {
+  if (frameRequested_ || stopped_ || !running_) return;
+  frameRequested_ = true;
+  bp_request_frame();
+}
+
+void WebPlatform::Wake() {
+  quietFrames_ = 0;
+  idle_ = false;
+  if (!hidden_) RequestFrame();
 }
 
 void WebPlatform::OnTick() {
+  frameRequested_ = false;
   if (quit_ || Engine::QuitRequested()) {
     if (!stopped_) {
       // A page cannot close itself: stop the loop and keep the last frame on screen.
       stopped_ = quit_ = true;
       Log::Info("quit: the game has stopped");
-      emscripten_cancel_main_loop();
+      bp_cancel_frame();
       Engine::Shutdown();
     }
     return;
   }
-  if (hidden_) return;
+  if (hidden_) return;  // showing the page again wakes the loop
   FitCanvas();
   double now = NowSeconds();
   double dt = 1.0 / 60.0;
   if (lastFrame_ >= 0) {
     dt = now - lastFrame_;
     // Fast screens call us at 90-144 Hz: keep to the game's frame cap.
-    if (Time::targetFrameRate > 0 && dt < 0.85 / Time::targetFrameRate) return;
+    if (Time::targetFrameRate > 0 && dt < 0.85 / Time::targetFrameRate) {
+      RequestFrame();
+      return;
+    }
     dt = std::min(dt, 0.25);
   }
   lastFrame_ = now;
@@ -455,6 +555,24 @@ void WebPlatform::OnTick() {
     bp_first_frame();
   }
   if (onFrame_) onFrame_();
+  // Nothing moves: stop asking for frames until input or a resize, or, while a routine waits
+  // out a time, ask for one every kClockStep (short enough to be a frame's time, capped at
+  // 0.25 s, so game time keeps up). A few quiet frames first, so whatever the last change set
+  // off is drawn. The idle gap is no frame time.
+  const Engine::FrameNeed need = Engine::NextFrameNeed();
+  quietFrames_ = need == Engine::FrameNeed::Every ? 0 : quietFrames_ + 1;
+  if (quietFrames_ <= kQuietFrames) {
+    RequestFrame();
+  } else if (need == Engine::FrameNeed::Clock) {
+    bp_request_frame_after(int(kClockStep * 1000));
+  } else {
+    idle_ = true;
+    lastFrame_ = -1;
+  }
+}
+
+void WebPlatform::OnClock() {
+  if (!idle_) RequestFrame();
 }
 
 void WebPlatform::ToPixels(float clientX, float clientY, float& px, float& py) const {
@@ -465,6 +583,7 @@ void WebPlatform::ToPixels(float clientX, float clientY, float& px, float& py) c
 void WebPlatform::StartAudio() { bp_audio_start(Mixer::kOutputRate); }
 
 void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
+  Wake();
   float x, y;
   ToPixels(clientX, clientY, x, y);
   if (phase == 0) {
@@ -492,6 +611,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
 void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
   // Browsers replay a tap as mouse events afterwards; those are not a second press.
   if (primaryTouch_ >= 0 || NowSeconds() - lastTouchEnd_ < 1.0) return;
+  if (phase == 0 || mouseDown_) Wake();
   float x, y;
   ToPixels(clientX, clientY, x, y);
   if (phase == 0) {
@@ -517,6 +637,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
 void WebPlatform::OnBack() {
   StartAudio();
   Input::FeedBack();
+  Wake();
 }
 
 void WebPlatform::OnVisibility(bool hidden) {
@@ -529,6 +650,7 @@ void WebPlatform::OnVisibility(bool hidden) {
   } else {
     lastFrame_ = -1;  // the hidden time is no frame time
     Engine::Pause(false);
+    Wake();
   }
 }
 
@@ -548,8 +670,11 @@ std::string WebPlatform::EngineJson() const {
   s += ",\"width\":" + std::to_string(width_) + ",\"height\":" + std::to_string(height_);
   s += ",\"dpr\":" + Num(dpr_);
   s += ",\"hidden\":" + std::string(hidden_ ? "true" : "false");
+  s += ",\"idle\":" + std::string(idle_ ? "true" : "false");
   int audio = bp_audio_running();
   s += std::string(",\"audio\":\"") + (audio == 2 ? "running" : audio == 1 ? "suspended" : "none") + "\"";
+  int path = bp_audio_path();
+  s += std::string(",\"audioPath\":\"") + (path == 2 ? "worklet" : path == 1 ? "script" : "") + "\"";
   s += ",\"voices\":" + std::to_string(Mixer::ActiveVoices());
   s += ",\"errors\":" + std::to_string(Log::CountErrors());
   s += "}";
@@ -572,6 +697,18 @@ std::string WebPlatform::WorldToClientJson(float x, float y) const {
 using engine::WebPlatform;
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void bp_web_tick() {
+  if (auto* p = WebPlatform::Current()) p->OnTick();
+}
+
+EMSCRIPTEN_KEEPALIVE void bp_web_clock() {
+  if (auto* p = WebPlatform::Current()) p->OnClock();
+}
+
+EMSCRIPTEN_KEEPALIVE void bp_web_wake() {
+  if (auto* p = WebPlatform::Current()) p->Wake();
+}
 
 EMSCRIPTEN_KEEPALIVE void bp_web_back() {
   if (auto* p = WebPlatform::Current()) p->OnBack();

@@ -28,8 +28,6 @@ class WebPlatform : public Platform {
   struct Options {
     std::string canvas = "#canvas";
     std::string storageKey = "blockpuzzle.settings";
-    // The widest shape (width / height) the canvas takes; wider windows are letterboxed.
-    float maxAspect = 0.75f;
   };
 
   WebPlatform() : WebPlatform(Options{}) {}
@@ -41,8 +39,10 @@ class WebPlatform : public Platform {
   // Hooks the canvas, window and document events up to the engine's input and lifecycle.
   void InstallEvents();
   // Hands the loop to requestAnimationFrame and returns at once; every later frame runs
-  // Engine::Frame. `onFrame` (optional) runs after each engine frame.
+  // Engine::Frame. `onFrame` (optional) runs after each engine frame. While the engine needs
+  // no frame the loop stops asking for them; input, a resize or Wake() starts it again.
   void Run(std::function<void()> onFrame = nullptr);
+  void Wake();
 
   // Backing-store size of the canvas in pixels (CSS size times the device pixel ratio).
   int Width() const { return width_; }
@@ -58,6 +58,8 @@ class WebPlatform : public Platform {
   bool CanQuit() const override { return false; }
   bool HasGl() const override { return context_ > 0; }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
+  // Whether the page's data (or the built-in files) holds `path`, without copying it.
+  bool HasFile(const std::string& path);
   const char* Name() const override { return "web"; }
 
   // --- the page hook (window.blockPuzzle) --------------------------------------------
@@ -68,6 +70,7 @@ class WebPlatform : public Platform {
   // --- used by the exported C entry points -------------------------------------------
   static WebPlatform* Current();
   void OnTick();
+  void OnClock();  // the sparse frame's time has come
   void OnBack();
   void OnVisibility(bool hidden);
   // Pointer from the page, in CSS pixels relative to the viewport.
@@ -80,6 +83,9 @@ class WebPlatform : public Platform {
   void FitCanvas();
   void ToPixels(float clientX, float clientY, float& px, float& py) const;
   void StartAudio();
+  void RequestFrame();
+  static constexpr int kQuietFrames = 3;  // quiet frames drawn before the loop stops
+  static constexpr double kClockStep = 0.2;  // seconds between frames while only time is waited
 
   Options options_;
   WebStorage storage_;
@@ -95,6 +101,10 @@ class WebPlatform : public Platform {
   bool quit_ = false;
   bool stopped_ = false;
   bool firstFrameDone_ = false;
+  bool running_ = false;                // Run() was called
+  bool frameRequested_ = false;         // a requestAnimationFrame is pending
+  bool idle_ = false;                   // the loop stopped: nothing moves
+  int quietFrames_ = 0;
   long presses_ = 0;                    // presses the engine saw (PointerPressed frames)
   long backs_ = 0;                      // back keys the engine saw
   float lastX_ = 0, lastY_ = 0;         // last pointer fed, backing pixels top-left

@@ -1,0 +1,192 @@
+// The saved game: writing the running game under "keyMap", restoring it at the first start
+// after a scene load, and laying cells straight onto the board (also used by the tutorial).
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "board/BackgroundItem.h"
+#include "board/Block.h"
+#include "board/BlockItem.h"
+#include "board/GameController.h"
+#include "board/PoolingBlock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Random.h"
+#include "engine/core/Tween.h"
+#include "engine/settings/Settings.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kCountBlockSave = "count_block_save";
+// The dealer's bands end at a few hundred pieces; a stored count far beyond that is not ours.
+constexpr float kMaxCountBlock = 1e6f;
+}  // namespace
+
+float GameController::CountBlockSave() {
+  float v = Settings::GetFloat(kCountBlockSave, 0);
+  return std::isfinite(v) && v >= 0 && v <= kMaxCountBlock ? v : 0;
+}
+
+void GameController::SetCountBlockSave(float value) { Settings::SetFloat(kCountBlockSave, value); }
+
+void GameController::AddClearedCellPoint() {
+  if (pendingClearPoints > 0) --pendingClearPoints;
+  SetScore(Score() + 1);
+}
+
+void GameController::SaveGame() {
+  dataSaveGame.clear();
+  dataSaveGameColor.clear();
+  infoBlockSaves.clear();
+  if (isTutorial || !isSavegame) {
+    Log::Info(std::string("No Save Game: ") + (isTutorial ? "True" : "False") +
+              " isSavegame: " + (!isSavegame ? "True" : "False"));
+    return;
+  }
+  // After StopGame the cells still point at pieces back in the pool: the game was saved
+  // as it left, and that record stays.
+  if (!boardInPlay_) return;
+  for (auto* cell : BoardItems)
+    if (cell->HasItem && cell->CurBlock) {
+      dataSaveGame.push_back(cell->index);
+      // Its own colour: a line about to clear is tinted with the held piece's.
+      dataSaveGameColor.push_back(cell->CurBlock->idColorDefault);
+    }
+  for (int u = 0; u < static_cast<int>(_listSpawnPos.size()); ++u) {
+    Block* piece = BlockInSlot(u);
+    if (!piece || piece->Items.empty()) continue;
+    infoBlockSaves.push_back({u, piece->id, piece->Items[0]->idColorDefault});
+  }
+  DataSaveGame data;
+  data.score = Score() + pendingClearPoints;
+  data.dataMap = dataSaveGame;
+  data.dataColor = dataSaveGameColor;
+  data.infoBlockSaves = infoBlockSaves;
+  // One save for both keys: a kill leaves the earlier game or this one, never a mix.
+  Settings::SetString(keyDataMap, SavedGame::Write(data));
+  SetCountBlockSave(CountBlock);
+  Settings::Save();
+}
+
+void GameController::ClearSaveGameData() {
+  dataSaveGame.clear();
+  dataSaveGameColor.clear();
+  infoBlockSaves.clear();
+  Settings::SetString(keyDataMap, "");
+  Settings::Save();
+}
+
+void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
+  const float wait = isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f;
+  std::string text = Settings::GetString(keyDataMap, "");
+  isFisrt = false;
+  if (text.empty()) {
+    DealLater(wait);
+    ClearSaveGameData();
+    return;
+  }
+  // The whole record is checked before the board is touched: a bad one builds nothing.
+  SavedGame::Limits limits;
+  limits.cells = static_cast<int>(BoardItems.size());
+  limits.colors = static_cast<int>(BlockItemSprites.size());
+  limits.slots = static_cast<int>(std::min<size_t>(_listSpawnPos.size(), 3));
+  limits.templates = static_cast<int>(BlockAllPrefabs.size());
+  std::string why;
+  std::optional<DataSaveGame> data = SavedGame::Read(text, limits, &why);
+  if (!data) {
+    Log::Error("+++++++++bug load data+++++++++ " + why);
+    ClearSaveGameData();
+    DealLater(wait);
+    return;
+  }
+  CountBlock = CountBlockSave();
+  char count[32];
+  std::snprintf(count, sizeof count, "%g", double(CountBlock));
+  Log::Info(std::string("Load Count block__") + count);
+  try {
+    isScoreLoadedFromSave = true;
+    SetScore(data->score);
+    SpawnBoxInMap(data->dataMap, &data->dataColor);
+    if (!data->infoBlockSaves.empty())
+      RestorePieces(data->infoBlockSaves, wait);
+    else
+      DealLater(wait);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("+++++++++bug load data+++++++++ ") + e.what());
+  }
+  ClearSaveGameData();
+}
+
+// Every piece is made at once (only the slide-in waits), so a save within the wait holds the
+// whole game; one fit test after the last, so a piece that does not fit cannot end a game
+// another one still saves.
+void GameController::RestorePieces(const std::vector<InfoBlockSave>& pieces, float slideDelay) {
+  for (const InfoBlockSave& p : pieces) {
+    if (BlockInSlot(p.indexSpawn)) continue;
+    Block* templ = BlockAllPrefabs[static_cast<size_t>(p.idPrefab)];
+    Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
+    pieceNode->localScale = Vec3(1, 1, 1);
+    BuildPiece(pieceNode->GetComponent<Block>(), templ, p.indexSpawn, BlockItemSprites[static_cast<size_t>(p.idColor)],
+               p.idColor);
+    if (slideDelay > 0) {
+      Vec3 target = _listSpawnPos[static_cast<size_t>(p.indexSpawn)]->Position();
+      tween::Kill(pieceNode);
+      pieceNode->SetPosition(target - Vec3(0, 4, 0));
+      tween::Move(pieceNode, target, 0.3f).SetEase(Ease::OutBack).SetDelay(slideDelay);
+    }
+  }
+  CheckGameOver();
+}
+
+void GameController::SpawnBoxInMap(const std::vector<int>& data, const std::vector<int>* colorsBlock) {
+  if (!PoolingBlock::Pool || !BlockPrefab || !ItemBlockPrefab || BlocksPrefabs.empty() || _listSpawnPos.size() < 2 ||
+      BlockItemSprites.empty())
+    throw std::runtime_error("the board cannot be laid out: templates, sprites or slots are missing");
+  Block* single = BlocksPrefabs[0];
+  Node* slot = _listSpawnPos[1];
+  for (size_t i = 0; i < data.size(); ++i) {
+    int pos = data[i];
+    if (pos < 0 || pos >= static_cast<int>(BoardItems.size()))
+      throw std::runtime_error("no board cell " + std::to_string(pos));
+    int idColor = colorsBlock && i < colorsBlock->size()
+                      ? (*colorsBlock)[i]
+                      : Random::Range(0, static_cast<int>(BlockItemSprites.size()));
+    if (idColor < 0 || idColor >= static_cast<int>(BlockItemSprites.size()))
+      throw std::runtime_error("no colour " + std::to_string(idColor));
+    Node* holder = PoolingBlock::Pool->Spawn(BlockPrefab);
+    holder->localScale = Vec3(1, 1, 1);
+    Block* block = holder->GetComponent<Block>();
+    if (block->BlocksContain) {
+      block->BlocksContain->localEuler = Vec3(0, 0, 0);
+      if (single->BlocksContain)
+        for (Node* child : single->BlocksContain->Children()) {
+          Node* cell = PoolingBlock::Pool->Spawn(ItemBlockPrefab, block->BlocksContain);
+          cell->localPosition = child->localPosition;
+          cell->localScale = Vec3(1, 1, 1);
+          cell->localEuler = Vec3(0, 0, 0);
+        }
+    }
+    holder->SetParent(slot, false);
+    holder->SetSiblingIndex(0);
+    block->Container = slot;
+    block->id = single->id;
+    block->InitItem();
+    block->SetSprite(BlockItemSprites[static_cast<size_t>(idColor)], idColor);
+    tween::Kill(holder);
+    holder->SetPosition(slot->Position());
+    SetPosInMap(block, pos);
+  }
+  _curBlock = nullptr;
+}
+
+void GameController::SetPosInMap(Block* blockTemp, int pos) {
+  blockTemp->GetNode()->SetPosition(BoardItems[static_cast<size_t>(pos)]->GetNode()->Position());
+  blockTemp->ActiveBlock();
+  blockTemp->UpdateBlock();
+  blockTemp->IsPlacable = true;
+  DisplayCanClear();
+  blockTemp->ApplyBlock(true);
+  CheckFull();
+}

@@ -1,0 +1,108 @@
+// The saved game and the tutorial in the page: a game played by real touch comes back whole
+// after a reload, and a fresh profile is taught by the tutorial's first board.
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { PHONES, sharedBrowser, open, until, frames, Touch, placements, LIFT } = require("./lib.js");
+
+const KEY = "blockpuzzle.settings";
+const env = sharedBrowser();
+const state = (page) => page.evaluate(() => window.blockPuzzle.state());
+
+function pastTutorial(key) {
+  if (localStorage.getItem(key) === null) localStorage.setItem(key, JSON.stringify({ Tutorial: 1 }));
+}
+
+// Drags the piece of placement `p` with one finger so that its first cell lands on p.anchor.
+async function drop(page, touch, p) {
+  const [ax, ay] = await page.evaluate((i) => window.blockPuzzle.cell(i), p.anchor);
+  const from = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), p.piece.pos);
+  const to = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y),
+    [ax - p.offset[0], ay - p.offset[1] - LIFT]);
+  await touch.start([from]);
+  await frames(page, 2);
+  for (let i = 1; i <= 6; i++) {
+    await touch.move([{ x: from.x + (to.x - from.x) * i / 6, y: from.y + (to.y - from.y) * i / 6 }]);
+    await frames(page, 1);
+  }
+  const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
+  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 0.4, t0);
+  await frames(page, 2);
+  await touch.end();
+}
+
+const playable = (page) => until(page, () => {
+  const s = window.blockPuzzle.state();
+  return s && s.IsPlaying && !s.IsLock && s.slots.some((p) => p && p.CanUse) ? s : null;
+}, undefined, 20000);
+// A finger aims at a piece once it rests in its slot: a dealt piece slides in for 0.3 s.
+async function settled(page) {
+  await playable(page);
+  await frames(page, 30);
+  return playable(page);
+}
+
+const slotsOf = (s) => s.slots.map((p) => (p ? [p.id, p.color] : null));
+
+test("two drops, a reload, and the same board, score and pieces come back", async () => {
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
+  await context.addInitScript(pastTutorial, KEY);
+  const { page } = await open(context, env.srv.url + "?seed=424242");
+  const touch = await Touch.of(page);
+  let s = await settled(page);
+  for (let n = 0; n < 2; n++) {
+    const [p] = placements(s);
+    assert.ok(p, "no waiting piece fits");
+    const before = s.Score;
+    await drop(page, touch, p);
+    await until(page, (want) => window.blockPuzzle.state().Score >= want, before + p.cells);
+    await frames(page, 90);  // the clearing wave and any deal run out
+    s = await settled(page);
+  }
+  const played = { Score: s.Score, board: s.board, slots: slotsOf(s) };
+  assert.ok(played.Score > 0);
+
+  await page.reload();  // pagehide saves the game
+  await page.evaluate(() => window.blockPuzzle.ready);
+  s = await until(page, (want) => {
+    const st = window.blockPuzzle.state();
+    return st && st.Score === want && st.slots.filter(Boolean).length > 0 ? st : null;
+  }, played.Score, 20000);
+  await frames(page, 60);  // the restored pieces slide in
+  s = await state(page);
+  assert.deepEqual(s.board, played.board);
+  assert.deepEqual(slotsOf(s), played.slots);
+  assert.equal(s.keyMap, "", "a restored game is taken out of the store");
+  assert.equal(s.isSavegame, true);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("a fresh profile starts the tutorial, and its first board is solved by touch", async () => {
+  const context = await env.browser.newContext({ ...PHONES["iPhone 13"] });
+  const { page } = await open(context, env.srv.url + "?seed=5");
+  let s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st && st.isTutorial && st.hand.gesture === "move" ? st : null;
+  }, undefined, 20000);
+  assert.equal(s.hand.cell, 36);
+  assert.equal(s.slots[1].id, 0);
+  const p = placements(s).find((q) => q.slot === 1 && q.anchor === 36);
+  assert.ok(p, "the offered cell cannot reach cell 36");
+  await drop(page, await Touch.of(page), p);
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.Score === 9 && st.board.every((v) => v === -1) ? st : null;
+  }, undefined, 10000);
+  assert.equal(s.isTutorial, true);
+  assert.equal(s.keyMap, "");
+  // Two seconds on, the second board.
+  s = await until(page, () => {
+    const st = window.blockPuzzle.state();
+    return st.indexTutCurrent === 1 && st.hand.gesture === "point" ? st : null;
+  }, undefined, 10000);
+  assert.equal(s.hand.target, "BtnRotateOff");
+  assert.equal(s.slots[1].id, 1);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
