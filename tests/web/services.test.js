@@ -89,8 +89,8 @@ async function inGame(page) {
     const st = window.blockPuzzle.state();
     return st && st.IsPlaying && !st.IsLock && st.slots.some((p) => p && p.CanUse);
   }, undefined, 15000);
-  const t1 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
-  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 1, t1);
+  // The wall clock: a page at rest asks for no frames, so its own clock stands still.
+  await page.waitForTimeout(1000);
 }
 
 test("a rotator earned by touch: the rotator popup, a watched video, kept after a reload", async () => {
@@ -114,6 +114,7 @@ test("a rotator earned by touch: the rotator popup, a watched video, kept after 
   assert.ok(s.visible.includes("HouseVideo"));
   assert.equal(s.ad.state, "Showing");
   assert.equal(s.timeScale, 0);
+  // The video keeps frames coming while it counts down.
   const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
   await until(page, (t) => window.blockPuzzle.engine().realtime > t + 5.3, t0, 15000);
   await tap("btCloseVideo");
