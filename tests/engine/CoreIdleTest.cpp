@@ -97,7 +97,9 @@ TEST_F(CoreIdle, ReleaseAndBackKeyEachGetTheirFrame) {
 // The board at rest (a deal slid in, no finger down) soon only waits on the clock, then
 // idles, and a touch wakes it.
 TEST(GameIdle, SettledBoardIdlesAndATouchWakesIt) {
-  Harness h;
+  Harness::Options o;
+  o.settings["Tutorial"] = 1;  // past the first-run tutorial, whose hand never rests
+  Harness h(o);
   ASSERT_TRUE(h.Ok());
   int calm = -1, quiet = -1;  // first frames with no motion, and with nothing at all
   for (int i = 0; i < 60 * 20 && quiet < 0; ++i) {

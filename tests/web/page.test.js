@@ -156,6 +156,9 @@ test("the page stops asking for frames when nothing moves and draws again on a t
     const raf = window.requestAnimationFrame.bind(window);
     window.__rafs = 0;
     window.requestAnimationFrame = (f) => { window.__rafs++; return raf(f); };
+    // A player past the first-run tutorial, whose pointing hand never rests.
+    if (localStorage.getItem("blockpuzzle.settings") === null)
+      localStorage.setItem("blockpuzzle.settings", JSON.stringify({ Tutorial: 1, is_validated_best_score: 1 }));
   });
   const { page } = await open(context, env.srv.url + "?seed=8");
   const idle = await until(page, () => {
