@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppServices.h"
+#include "board/GameController.h"
 #include "Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,7 @@ class ServicesFixture : public ::testing::Test {
     engine::Log::Clear();
     options.settings.emplace("Tutorial", 1);
     PopupDailyGift::offerOnHome = false;
+    GameController::isFisrtOpenApp = true;  // each harness is a fresh launch
     harness_ = std::make_unique<engine::Harness>(options);
     ASSERT_TRUE(harness_->Ok());
     session_ = std::make_unique<AutomationSession>(*harness_);
