@@ -6,11 +6,16 @@
 #include "Automation.h"
 #include "board/GameStateReport.h"
 
+namespace {
+// The protocol speaks nlohmann-json; the game's own values cross over as text.
+nlohmann::json ToProtocol(const engine::Json& v) { return nlohmann::json::parse(v.dump()); }
+}  // namespace
+
 void RegisterServiceOps();  // ServiceOps.cpp
 
 void RegisterGameOps() {
   RegisterServiceOps();
-  RegisterAutomationOp("state", [](const nlohmann::json&) { return DescribeGameState(); });
+  RegisterAutomationOp("state", [](const nlohmann::json&) { return ToProtocol(DescribeGameState()); });
   RegisterAutomationOp("cell", [](const nlohmann::json& request) {
     auto it = request.find("index");
     if (it == request.end() || !it->is_number_integer()) throw std::runtime_error("\"index\" must be an integer");
@@ -19,7 +24,7 @@ void RegisterGameOps() {
                          ? INT64_MAX
                          : it->get<std::int64_t>();
     if (wide < INT_MIN || wide > INT_MAX) throw std::runtime_error("no board cell " + it->dump());
-    nlohmann::json answer = DescribeCell(int(wide));
+    nlohmann::json answer = ToProtocol(DescribeCell(int(wide)));
     if (answer.contains("error")) throw std::runtime_error(answer["error"].get<std::string>());
     return answer;
   });

@@ -84,7 +84,8 @@ json AdsOp(const json& r) {
 json EventsOp(const json&) {
   auto* analytics = dynamic_cast<LocalAnalytics*>(ServiceHub::Analytics());
   if (!analytics) throw std::runtime_error("the analytics service is not the local one");
-  return {{"events", analytics->TakeNew()}};
+  // The game's own JSON value crosses over to the protocol's as text.
+  return {{"events", json::parse(analytics->TakeNew().dump())}};
 }
 
 json PushOp(const json& r) {

@@ -1,7 +1,6 @@
 // The saved game: writing the running game under "keyMap", restoring it at the first start
 // after a scene load, and laying cells straight onto the board (also used by the tutorial).
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 #include "board/BackgroundItem.h"
@@ -9,6 +8,7 @@
 #include "board/BlockItem.h"
 #include "board/GameController.h"
 #include "board/PoolingBlock.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
@@ -102,9 +102,10 @@ void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
     return;
   }
   CountBlock = CountBlockSave();
-  char count[32];
-  std::snprintf(count, sizeof count, "%g", double(CountBlock));
-  Log::Info(std::string("Load Count block__") + count);
+  // A whole count as an integer, like %g, without bringing printf into the web build.
+  const float c = CountBlock;
+  Log::Info("Load Count block__" + (c == std::floor(c) && std::fabs(c) < 1e9f ? std::to_string(static_cast<long long>(c))
+                                                                              : engine::Json(c).dump()));
   try {
     isScoreLoadedFromSave = true;
     SetScore(data->score);

@@ -1,7 +1,6 @@
 // The game's wall clock and the ISO date texts every stored date is written in.
 #include "services/GameClock.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "engine/core/Time.h"
@@ -39,6 +38,18 @@ void CivilFromDays(int z, int& y, unsigned& m, unsigned& d) {
   d = doy - (153 * mp + 2) / 5 + 1;
   m = mp < 10 ? mp + 3 : mp - 9;
   y = static_cast<int>(yoe) + era * 400 + (m <= 2);
+}
+
+// `n` digits at least, zero-padded.
+void PutDigits(std::string& out, unsigned v, int n) {
+  char buf[12];
+  int len = 0;
+  do {
+    buf[len++] = char('0' + v % 10);
+    v /= 10;
+  } while (v && len < 12);
+  for (int i = len; i < n; ++i) out += '0';
+  while (len) out += buf[--len];
 }
 
 bool Digits(std::string_view s, size_t at, size_t n, int& out) {
@@ -113,9 +124,13 @@ std::string FormatIsoDate(int days) {
   int y;
   unsigned m, d;
   CivilFromDays(days, y, m, d);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", y, m, d);
-  return buf;
+  std::string out;
+  PutDigits(out, y < 0 ? 0 : unsigned(y), 4);
+  out += '-';
+  PutDigits(out, m, 2);
+  out += '-';
+  PutDigits(out, d, 2);
+  return out;
 }
 
 std::optional<std::int64_t> ParseIsoInstant(std::string_view s) {
@@ -130,8 +145,13 @@ std::optional<std::int64_t> ParseIsoInstant(std::string_view s) {
 std::string FormatIsoInstant(std::int64_t t) {
   int day = DayOf(t);
   std::int64_t rest = t - std::int64_t(day) * 86400;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%sT%02d:%02d:%02dZ", FormatIsoDate(day).c_str(), int(rest / 3600),
-                int(rest / 60 % 60), int(rest % 60));
-  return buf;
+  std::string out = FormatIsoDate(day);
+  out += 'T';
+  PutDigits(out, unsigned(rest / 3600), 2);
+  out += ':';
+  PutDigits(out, unsigned(rest / 60 % 60), 2);
+  out += ':';
+  PutDigits(out, unsigned(rest % 60), 2);
+  out += 'Z';
+  return out;
 }

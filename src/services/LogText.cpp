@@ -1,7 +1,6 @@
 // Escaping of outside texts before they reach the log.
 #include "services/LogText.h"
 
-#include <cstdio>
 
 std::string EscapeForLog(std::string_view text, std::size_t maxLength) {
   std::string out;
@@ -20,11 +19,11 @@ std::string EscapeForLog(std::string_view text, std::size_t maxLength) {
     } else if (c >= 0x20 && c < 0x7f) {
       out += static_cast<char>(c);
     } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "%02X", c);
+      const char* hex = "0123456789ABCDEF";
       out += '\\';
       out += 'x';
-      out += buf;
+      out += hex[c >> 4];
+      out += hex[c & 15];
     }
   }
   out += '"';

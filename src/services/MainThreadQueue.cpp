@@ -1,13 +1,13 @@
 // The hand-off queue from outside services to the main thread.
 #include "services/MainThreadQueue.h"
 
-#include <mutex>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ThreadLock.h"
 
 namespace {
-std::mutex gMutex;
+engine::ThreadLock gMutex;  // a real mutex where the build has threads
 std::vector<std::function<void()>>& Tasks() {
   static std::vector<std::function<void()>> tasks;
   return tasks;
@@ -16,14 +16,14 @@ std::vector<std::function<void()>>& Tasks() {
 
 void MainThreadQueue::Post(std::function<void()> task) {
   if (!task) return;
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<engine::ThreadLock> lock(gMutex);
   Tasks().push_back(std::move(task));
 }
 
 void MainThreadQueue::Drain() {
   std::vector<std::function<void()>> now;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<engine::ThreadLock> lock(gMutex);
     now.swap(Tasks());
   }
   for (auto& task : now) {
@@ -38,11 +38,11 @@ void MainThreadQueue::Drain() {
 }
 
 std::size_t MainThreadQueue::Pending() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<engine::ThreadLock> lock(gMutex);
   return Tasks().size();
 }
 
 void MainThreadQueue::Clear() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<engine::ThreadLock> lock(gMutex);
   Tasks().clear();
 }

@@ -1,8 +1,7 @@
 // Fits the canvas (and optionally the main camera) to the screen's shape once, at creation.
 #include "ui/FollowingCanvas.h"
 
-#include <sstream>
-
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 
@@ -15,9 +14,7 @@ float FollowingCanvas::CameraHalfHeightFor(float a) { return a > 1.5f ? a * 3.6f
 void FollowingCanvas::OnCreate() {
   Vec2 screen = Camera::ScreenSize();
   aspect = screen.x > 0 ? screen.y / screen.x : 0;
-  std::ostringstream text;
-  text << "Aspect = " << aspect;
-  Log::Info(text.str());
+  Log::Info("Aspect = " + engine::Json(aspect).dump());
   matchWidthOrHeight = MatchFor(aspect);
   if (fitCamera)
     if (Camera* cam = Camera::Main()) cam->orthographicSize = CameraHalfHeightFor(aspect);

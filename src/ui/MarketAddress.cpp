@@ -1,7 +1,6 @@
 // Builds the market address; only an https prefix is accepted, and the id cannot add to it.
 #include "ui/MarketAddress.h"
 
-#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "services/LogText.h"
@@ -14,9 +13,10 @@ std::string MarketAddress::PercentEncode(const std::string& text) {
     if (keep) {
       out += static_cast<char>(c);
     } else {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", c);
-      out += buf;
+      const char* hex = "0123456789ABCDEF";
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
     }
   }
   return out;

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -21,9 +21,15 @@
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
+
+// Content text as the game reads it.
+Json Parsed(const char* text) {
+  Json v;
+  EXPECT_TRUE(ParseJson(text, v)) << text;
+  return v;
+}
 
 std::unique_ptr<Harness> Boot(const std::string& name, std::function<void(Scene&)> build,
                               std::uint64_t seed = 1) {
@@ -63,7 +69,7 @@ void BuildRig(Scene& s, Rig& rig, bool realTime = false) {
   rig.lid->AddComponent<SpriteRenderer>();
   rig.anim = rig.cup->AddComponent<Animator>();
   rig.anim->realTime = realTime;
-  for (auto& clip : AnimationClip::ListFromJson(json::parse(kRigClips))) rig.anim->AddState(clip);
+  for (auto& clip : AnimationClip::ListFromJson(Parsed(kRigClips))) rig.anim->AddState(clip);
 }
 
 }  // namespace
@@ -141,7 +147,7 @@ TEST(Animator, SpriteFramesAreHeldFromKeyToKey) {
   ASSERT_TRUE(Atlas::Load(BP_ASSETS_DIR));
   const auto names = Atlas::Names();
   ASSERT_GE(names.size(), 2u);
-  json frames = json::parse(R"({"name": "flip", "length": 1, "tracks": [
+  Json frames = Parsed(R"({"name": "flip", "length": 1, "tracks": [
       {"path": "Lid", "property": "sprite", "keys": [[0, 1], [0.5, 0]]}]})");
   frames["tracks"][0]["frames"] = {names[0], names[1]};
   rig.anim->AddState(AnimationClip::FromJson(frames));
@@ -156,7 +162,7 @@ TEST(Animator, SpriteFramesAreHeldFromKeyToKey) {
 }
 
 TEST(AnimationClip, FromJsonReadsContentAndRejectsBadClipsWithALoggedError) {
-  auto clip = AnimationClip::FromJson(json::parse(R"({"name": "pulse", "tracks": [
+  auto clip = AnimationClip::FromJson(Parsed(R"({"name": "pulse", "tracks": [
       {"path": "A/B", "property": "euler", "keys": [[0.4, 1, 2, 3], [0.1, [4, 5, 6]]]}]})"));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name, "pulse");
@@ -178,11 +184,11 @@ TEST(AnimationClip, FromJsonReadsContentAndRejectsBadClipsWithALoggedError) {
   };
   for (const char* text : bad) {
     const int errors = Log::CountErrors();
-    EXPECT_EQ(AnimationClip::FromJson(json::parse(text)), nullptr) << text;
+    EXPECT_EQ(AnimationClip::FromJson(Parsed(text)), nullptr) << text;
     EXPECT_EQ(Log::CountErrors(), errors + 1) << text;
   }
   // A list keeps what it can read; an object of clips names them by key.
-  auto list = AnimationClip::ListFromJson(json::parse(R"({"show": {"length": 1, "tracks": []},
+  auto list = AnimationClip::ListFromJson(Parsed(R"({"show": {"length": 1, "tracks": []},
                                                           "bad": {"tracks": 3}})"));
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]->name, "show");

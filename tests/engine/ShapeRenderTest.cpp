@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -64,15 +66,19 @@ TEST(ShapeAtlas, StyleSurvivesTheTripThroughJson) {
   s.top = {1, 0.5f, 0, 1};
   s.lightY = 1;
   s.glowRY = 0.375f;
-  nlohmann::json j = ShapeToJson(s);
-  EXPECT_FALSE(j.contains("inset"));  // defaults are left out
-  ShapeStyle back = ShapeFromJson(j);
+  // Written as the art tool writes it, read as the game reads it.
+  const auto written = ShapeToJson<nlohmann::ordered_json>(s);
+  EXPECT_FALSE(written.contains("inset"));  // defaults are left out
+  engine::Json read;
+  ASSERT_TRUE(engine::ParseJson(written.dump(), read));
+  ShapeStyle back = ShapeFromJson(read);
   std::vector<std::uint8_t> a(kShapeTexels * 4), b(kShapeTexels * 4);
   PackShape(s, a.data());
   PackShape(back, b.data());
   EXPECT_EQ(a, b);
   // Mistyped fields keep their defaults instead of failing the sprite.
-  ShapeStyle odd = ShapeFromJson(nlohmann::json::parse(R"({"radius": "big", "top": 3, "outline": "#12"})"));
+  ASSERT_TRUE(engine::ParseJson(R"({"radius": "big", "top": 3, "outline": "#12"})", read));
+  ShapeStyle odd = ShapeFromJson(read);
   EXPECT_EQ(odd.radius, 0.f);
   EXPECT_EQ(odd.top.a, 0.f);
 }

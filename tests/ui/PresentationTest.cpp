@@ -176,7 +176,7 @@ TEST_F(PresentationTest, FollowingCanvasFitsTheCameraOnlyWhereAsked) {
   Node* on = NewNode("canvas");
   on->AddComponent<FollowingCanvas>();
   H().Frames(1);
-  EXPECT_TRUE(engine::Log::Contains("Aspect = 1.77778"));
+  EXPECT_TRUE(engine::Log::Contains("Aspect = 1.7777778"));
   EXPECT_NEAR(cam->orthographicSize, 6.4f, 1e-3f);
 }
 

@@ -19,7 +19,7 @@ class RotatorPopupsFixture : public ScreensFixture {
   std::vector<std::string> Events() {
     std::vector<std::string> out;
     if (auto* a = dynamic_cast<LocalAnalytics*>(ServiceHub::Analytics()))
-      for (auto& e : a->TakeNew()) out.push_back(e["name"]);
+      for (auto& e : a->TakeNew()) out.push_back(e["name"].get<std::string>());
     return out;
   }
   // The stored settings as saved on disk (what a kill now would leave).

@@ -126,7 +126,7 @@ bool WritePage(std::vector<Painted>& items, const std::vector<const ArtSprite*>&
     json[p.art->name] = {{"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", p.art->pixelsPerUnit}};
   }
   for (const ArtSprite* a : shapes)
-    json[a->name] = {{"w", a->w}, {"h", a->h}, {"ppu", a->pixelsPerUnit}, {"shape", engine::ShapeToJson(*a->shape)}};
+    json[a->name] = {{"w", a->w}, {"h", a->h}, {"ppu", a->pixelsPerUnit}, {"shape", engine::ShapeToJson<nlohmann::ordered_json>(*a->shape)}};
 
   png_writer::Quantize(page, kColourBits, kAlphaBits);
   const std::string png = out + "/" + stem + ".png", js = out + "/" + stem + ".json";

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -50,7 +49,7 @@ void AnimationTrack::Sample(float t, float out[4]) const {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 using Prop = AnimationTrack::Property;
 
 bool ParseProperty(const std::string& s, Prop& out) {
@@ -105,7 +104,7 @@ Keyframe ReadKey(const Json& k, Prop prop) {
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& data) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const JsonValue& data) {
   std::string name = "?";
   try {
     if (!data.is_object()) throw std::runtime_error("a clip must be an object");
@@ -136,7 +135,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
   }
 }
 
-std::vector<std::shared_ptr<AnimationClip>> AnimationClip::ListFromJson(const nlohmann::json& data) {
+std::vector<std::shared_ptr<AnimationClip>> AnimationClip::ListFromJson(const JsonValue& data) {
   std::vector<std::shared_ptr<AnimationClip>> out;
   if (data.is_object() && data.contains("tracks")) {
     if (auto c = FromJson(data)) out.push_back(std::move(c));

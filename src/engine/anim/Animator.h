@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/JsonValue.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -47,9 +47,9 @@ struct AnimationClip {
   //     {"path": "Shine", "property": "sprite", "frames": ["a", "b"], "keys": [[0, 0], [0.1, 1]]}]}
   // Properties: position, rotation (z), euler (x, y, z), scale (one number = uniform),
   // color (array or "#hex"), opacity, sprite. "length" defaults to the last key's time.
-  static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& data);
+  static std::shared_ptr<AnimationClip> FromJson(const JsonValue& data);
   // An array of clips, or an object of name -> clip. Unreadable entries are skipped.
-  static std::vector<std::shared_ptr<AnimationClip>> ListFromJson(const nlohmann::json& data);
+  static std::vector<std::shared_ptr<AnimationClip>> ListFromJson(const JsonValue& data);
 };
 
 class Animator : public Component {

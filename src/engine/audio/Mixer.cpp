@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <mutex>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/ThreadLock.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ struct Voice {
 };
 
 struct MixerState {
-  std::mutex mutex;
+  ThreadLock mutex;
   std::vector<Voice> voices;
   std::uint64_t nextId = 1;
   float master = 1;

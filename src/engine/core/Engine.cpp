@@ -1,7 +1,7 @@
 // The engine loop: sets the services up over a platform and runs one frame per call.
 #include "engine/core/Engine.h"
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "engine/audio/Audio.h"
@@ -35,7 +35,11 @@ EngineState& State() {
 }
 
 std::uint64_t FreshSeed(Platform& platform) {
-  auto wall = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  // clock_gettime, not std::chrono::system_clock: the latter links libc++'s system_error,
+  // whose messages bring printf into the web build.
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  auto wall = static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
   auto mono = static_cast<std::uint64_t>(platform.NowSeconds() * 1e9);
   std::uint64_t seed = wall ^ (mono * 0x9E3779B97F4A7C15ull);
   return seed ? seed : 1;

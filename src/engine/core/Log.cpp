@@ -2,7 +2,8 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
-#include <mutex>
+
+#include "engine/core/ThreadLock.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ struct LogState {
   size_t taken = 0;  // lines before this index were handed out by TakeNew
   int errors = 0;    // counted apart so dropped lines still count
   bool echo = true;
-  std::mutex mutex;  // the audio callback thread may log too
+  ThreadLock mutex;  // the audio callback thread may log too
 };
 LogState& State() {
   static LogState s;
@@ -29,7 +30,7 @@ void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, const std::string& text) {
   LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
+  std::lock_guard<ThreadLock> lock(s.mutex);
   if (level == LogLevel::Error) ++s.errors;
   s.lines.push_back({level, text});
   if (s.echo) {
@@ -47,14 +48,14 @@ const std::vector<LogLine>& Log::Lines() { return State().lines; }
 
 std::vector<LogLine> Log::TakeNew() {
   LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
+  std::lock_guard<ThreadLock> lock(s.mutex);
   std::vector<LogLine> out(s.lines.begin() + static_cast<std::ptrdiff_t>(s.taken), s.lines.end());
   s.taken = s.lines.size();
   return out;
 }
 
 bool Log::Contains(const std::string& fragment) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<ThreadLock> lock(State().mutex);
   for (const LogLine& l : State().lines)
     if (l.text.find(fragment) != std::string::npos) return true;
   return false;
@@ -64,7 +65,7 @@ int Log::CountErrors() { return State().errors; }
 
 void Log::Clear() {
   LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
+  std::lock_guard<ThreadLock> lock(s.mutex);
   s.lines.clear();
   s.taken = 0;
   s.errors = 0;

@@ -2,8 +2,7 @@
 #include <memory>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/ShapeStyle.h"
@@ -55,8 +54,8 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
     Log::Error("Atlas: the atlas page is not a readable RGBA PNG; sprites draw as white placeholders");
     return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
-  if (!doc.is_object()) {
+  Json doc;
+  if (!ParseJson(jsonText, doc) || !doc.is_object()) {
     Log::Error("Atlas: the atlas index is not a JSON object; sprites draw as white placeholders");
     return false;
   }

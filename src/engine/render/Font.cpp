@@ -4,8 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/SpriteRenderer.h"
@@ -43,8 +42,8 @@ bool Font::LoadFromMemory(const std::string& jsonText, const std::vector<std::ui
     Log::Error("Font: the glyph page is not a readable PNG; text will not be drawn");
     return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
-  if (!doc.is_object() || !doc.contains("glyphs") || !doc["glyphs"].is_object()) {
+  Json doc;
+  if (!ParseJson(jsonText, doc) || !doc.is_object() || !doc.contains("glyphs") || !doc["glyphs"].is_object()) {
     Log::Error("Font: the font index is not readable JSON; text will not be drawn");
     return false;
   }
@@ -82,7 +81,7 @@ bool Font::LoadFromMemory(const std::string& jsonText, const std::vector<std::ui
     gl.present = true;
   }
   kern_.assign(size_t(kCount) * kCount, 0);
-  auto setKern = [&](const nlohmann::json& a, const nlohmann::json& b, float hundredths) {
+  auto setKern = [&](const Json& a, const Json& b, float hundredths) {
     if (!a.is_number_integer() || !b.is_number_integer()) return;
     int ia = a.get<int>(), ib = b.get<int>();
     if (ia < kFirst || ia > kLast || ib < kFirst || ib > kLast) return;

@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 // Straight (not premultiplied) colour, 0..1; alpha 0 switches a layer off.
@@ -104,18 +102,20 @@ void Fields(ShapeStyle& s, F&& f) {
 
 }  // namespace shape_detail
 
-// Only the fields that differ from the defaults, colours as "#RRGGBBAA".
-inline nlohmann::ordered_json ShapeToJson(ShapeStyle s) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+// Only the fields that differ from the defaults, colours as "#RRGGBBAA". J is the JSON value
+// type: the game reads with engine::Json, the art tool writes with another.
+template <class J>
+J ShapeToJson(ShapeStyle s) {
+  J out = J::object();
   ShapeStyle d;
-  std::vector<std::pair<const char*, nlohmann::ordered_json>> defaults;
+  std::vector<std::pair<const char*, J>> defaults;
   shape_detail::Fields(d, [&](const char* n, auto& v) {
     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, ShapeRGBA>) defaults.push_back({n, shape_detail::Hex(v)});
     else defaults.push_back({n, v});
   });
   size_t i = 0;
   shape_detail::Fields(s, [&](const char* n, auto& v) {
-    nlohmann::ordered_json j;
+    J j;
     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, ShapeRGBA>) j = shape_detail::Hex(v);
     else j = std::round(double(v) * 1000.0) / 1000.0;
     if (j != defaults[i++].second) out[n] = j;
@@ -124,7 +124,8 @@ inline nlohmann::ordered_json ShapeToJson(ShapeStyle s) {
 }
 
 // Unknown or mistyped fields keep their defaults.
-inline ShapeStyle ShapeFromJson(const nlohmann::json& j) {
+template <class J>
+ShapeStyle ShapeFromJson(const J& j) {
   ShapeStyle s;
   if (!j.is_object()) return s;
   shape_detail::Fields(s, [&](const char* n, auto& v) {

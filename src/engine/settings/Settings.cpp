@@ -3,12 +3,10 @@
 #include "engine/settings/Settings.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -37,30 +35,6 @@ const char* TypeName(const Settings::Value& v) {
   }
 }
 
-// Shortest text that reads back as the same float, always with a decimal point or an
-// exponent so that a reader sees a float and not an int.
-// The fewest significant digits that read back as f, written by the JSON writer's own
-// double conversion (no printf in the web build). SetFloat keeps non-finite values out.
-std::string FloatText(float f) {
-  double shortest = f;
-  if (f != 0) {
-    const double e = std::floor(std::log10(std::fabs(double(f))));
-    for (int digits = 1; digits <= 9; ++digits) {
-      const double scale = std::pow(10.0, digits - 1 - e);
-      const double r = std::round(double(f) * scale) / scale;
-      if (static_cast<float>(r) == f) {
-        shortest = r;
-        break;
-      }
-    }
-  }
-  char buf[64];
-  char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, shortest);
-  std::string s(buf, end);
-  if (s.find_first_of(".eE") == std::string::npos) s += ".0";
-  return s;
-}
-
 std::string Serialise(const std::map<std::string, Settings::Value>& values) {
   std::string out = "{";
   bool first = true;
@@ -68,15 +42,14 @@ std::string Serialise(const std::map<std::string, Settings::Value>& values) {
     if (!first) out += ',';
     first = false;
     // Invalid UTF-8 cannot be stored in JSON; replacing it keeps the rest of the store readable.
-    out += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += Json(key).dump();
     out += ':';
     if (auto* i = std::get_if<int>(&value)) {
       out += std::to_string(*i);
     } else if (auto* f = std::get_if<float>(&value)) {
-      out += FloatText(*f);
+      out += Json(*f).dump();  // the fewest digits that read back, always with '.' or 'e'
     } else {
-      out += nlohmann::json(std::get<std::string>(value))
-                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      out += Json(std::get<std::string>(value)).dump();
     }
   }
   out += '}';
@@ -85,33 +58,32 @@ std::string Serialise(const std::map<std::string, Settings::Value>& values) {
 
 // Fills `values` from the stored text; false when the text is not a JSON object.
 bool Parse(const std::string& bytes, std::map<std::string, Settings::Value>& values, std::string& why) {
-  nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-  if (doc.is_discarded()) {
-    why = "not valid JSON";
+  // The store is a few kilobytes; a megabyte is no settings file of ours.
+  Json doc;
+  std::string error;
+  if (!ParseJson(bytes, doc, &error, JsonLimits{64, std::size_t(1) << 20})) {
+    why = "not valid JSON: " + error;
     return false;
   }
   if (!doc.is_object()) {
     why = "not a JSON object";
     return false;
   }
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const auto& v = it.value();
+  for (const auto& [key, v] : doc.items()) {
     if (v.is_number_integer()) {
-      auto n = v.get<std::int64_t>();
-      if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-        n = std::numeric_limits<std::int64_t>::max();
+      const std::int64_t n = v.get<std::int64_t>();  // saturates past 64 bits
       if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
-        values[it.key()] = int(n);
+        values[key] = int(n);
       } else {
-        Log::Warning("settings: \"" + it.key() + "\" is too large for an int, kept as a float");
-        values[it.key()] = float(n);
+        Log::Warning("settings: \"" + key + "\" is too large for an int, kept as a float");
+        values[key] = float(n);
       }
     } else if (v.is_number_float()) {
-      values[it.key()] = float(v.get<double>());
+      values[key] = v.get<float>();
     } else if (v.is_string()) {
-      values[it.key()] = v.get<std::string>();
+      values[key] = v.get<std::string>();
     } else {
-      Log::Error("settings: \"" + it.key() + "\" has an unsupported type (" + v.type_name() + "), ignored");
+      Log::Error("settings: \"" + key + "\" has an unsupported type (" + v.type_name() + "), ignored");
     }
   }
   return true;
