@@ -5,7 +5,8 @@ set -euo pipefail
 app=$1
 profile=$2
 rm -rf "$profile" && mkdir -p "$profile"
-echo '{"Tutorial":1}' > "$profile/settings.json"
+# Past the tutorial, today's daily gift claimed: the home screen goes on to a game by itself.
+echo "{\"Tutorial\":1,\"LastDayClaimedGift\":\"$(date +%F)\"}" > "$profile/settings.json"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$app" --seed 2 --profile "$profile" > "$profile/log.txt" 2>&1 &
 pid=$!
 for _ in $(seq 100); do grep -q "first frame" "$profile/log.txt" && break; sleep 0.1; done

@@ -5,6 +5,7 @@
 #include "demo/DemoScene.h"
 #endif
 #ifndef BP_WEB_DEMO_ONLY
+#include "AppServices.h"
 #include "ui/GameServices.h"
 #ifndef BP_NO_GAME_SCENE
 #include "board/GameScene.h"
@@ -14,6 +15,7 @@
 void RegisterAppScenes() {
 #ifndef BP_WEB_DEMO_ONLY
   RegisterGameServices();
+  InstallLocalServices();
 #ifndef BP_NO_GAME_SCENE
   RegisterGameScenes();
 #endif

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "AppScenes.h"
+#include "AppServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,7 +20,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: blockpuzzle [--profile DIR] [--seed N] [--scene NAME] [--size WxH]\n"
-               "                   [--content DIR] [--assets DIR] [--frames N]\n");
+               "                   [--content DIR] [--assets DIR] [--frames N] [--remote-config FILE]\n");
 }
 
 void NoDisplay(const std::string& why) {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     else if (arg == "--scene") scene = value();
     else if (arg == "--content") config.contentDir = value();
     else if (arg == "--assets") config.assetsDir = value();
+    else if (arg == "--remote-config") ServiceOptions().remoteConfigPath = value();
     else if (arg == "--frames") window.maxFrames = std::atoi(value().c_str());
     else if (arg == "--size") {
       std::string v = value();

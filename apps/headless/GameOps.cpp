@@ -11,7 +11,10 @@ namespace {
 nlohmann::json ToProtocol(const engine::Json& v) { return nlohmann::json::parse(v.dump()); }
 }  // namespace
 
+void RegisterServiceOps();  // ServiceOps.cpp
+
 void RegisterGameOps() {
+  RegisterServiceOps();
   RegisterAutomationOp("state", [](const nlohmann::json&) { return ToProtocol(DescribeGameState()); });
   RegisterAutomationOp("cell", [](const nlohmann::json& request) {
     auto it = request.find("index");

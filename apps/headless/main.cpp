@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "AppServices.h"
 #include "Automation.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/Harness.h"
@@ -18,6 +19,7 @@ void Usage() {
                "usage: blockpuzzle-headless [--headless] [--profile DIR] [--seed N] [--screen WxH]\n"
                "                            [--content DIR] [--assets DIR] [--scene NAME]\n"
                "                            [--script FILE|-] [--no-render] [--draw-every-frame]\n"
+               "                            [--remote-config FILE]\n"
                "One JSON command per line in (default: standard input), one JSON answer per line\n"
                "out on standard output; logs go to standard error. Frames are drawn only for\n"
                "screenshots unless --draw-every-frame; --no-render opens no GL at all.\n");
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--content") options.contentDir = value();
     else if (arg == "--assets") options.assetsDir = value();
     else if (arg == "--scene") options.scene = value();
+    else if (arg == "--remote-config") ServiceOptions().remoteConfigPath = value();
     else if (arg == "--script") script = value();
     else if (arg == "--no-render") options.render = false;
     else if (arg == "--draw-every-frame") options.drawEveryFrame = true;

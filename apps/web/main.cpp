@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 
 #if __has_include("board/GameStateReport.h") && !defined(BP_WEB_DEMO_ONLY)
+#include "WebServices.h"
 #include "board/GameStateReport.h"
 #define BP_HAS_STATE_REPORT 1
 #endif
@@ -100,6 +101,9 @@ void StartStep(int step) {
     bp_phase("engine");
     bp_next_task(4);
   } else if (step == 4) {
+#ifdef BP_HAS_STATE_REPORT
+    ConfigureWebServices();
+#endif
     RegisterAppScenes();
     if (gScene.empty()) gScene = engine::Scene::IsRegistered("GameScene") ? "GameScene" : "Demo";
     if (!engine::Scene::IsRegistered(gScene)) {

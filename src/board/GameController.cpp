@@ -141,7 +141,8 @@ Block* GameController::QuerySlotPiece() {
 void GameController::OnFrame() {
   // A press that began over a popup, a screen or a button is never a pick, a drop or a tap,
   // even when the popup is gone by its release; a piece in hand goes back when one opens.
-  const bool covered = IsInputCovered && IsInputCovered();
+  // A frozen game (a video on screen) takes no touches either.
+  const bool covered = (IsInputCovered && IsInputCovered()) || Time::timeScale == 0;
   if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
   if (covered || pressCovered_) {
     if (_curBlock) {

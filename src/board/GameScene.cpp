@@ -36,9 +36,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "services/ServiceObjects.h"
 #include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
 #include "ui/CameraController.h"
+#include "ui/PopupController.h"
+#include "ui/UIController.h"
 #include "ui/UIScene.h"
 
 using namespace engine;
@@ -609,8 +612,8 @@ void BuildGameScene(Scene& scene) {
     auto* g = GameController::Instance;
     if (!g) return;
     if (GameController::NumRotate() <= 0) {
-      // The rotator popup comes with the screens; until then the control only shakes.
       if (g->_getMoreRotateAnim) g->_getMoreRotateAnim->Play("Show");
+      if (auto* ui = UIController::Instance; ui && ui->Popup) ui->Popup->ShowShop();
       return;
     }
     g->ToggleRotate(true);
@@ -647,6 +650,7 @@ void BuildGameScene(Scene& scene) {
   handAnim->SetEnabled(false);
   handNode->AddComponent<HandTutorialController>()->aniHand = handAnim;
 
+  BuildServiceObjects(scene);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/settings/Settings.h"
+#include "services/ServiceState.h"
+#include "ui/RotatorPopups.h"
 #include "ui/UiStateReport.h"
 
 using engine::Json;
@@ -54,6 +56,7 @@ Json DescribeGameState() {
   s["NumRotate"] = GameController::NumRotate();
   s["timeScale"] = engine::Time::timeScale;
   s["notice"] = nullptr;
+  AddServiceState(s);
   Json visible = Json::array();
   if (!gc) {
     s["IsPlaying"] = false;
@@ -64,8 +67,10 @@ Json DescribeGameState() {
     s["board"] = Json::array();
     s["preview"] = Json::array();
     s["slots"] = Json::array({nullptr, nullptr, nullptr});
+    AddServiceVisible(visible);
     s["visible"] = visible;
     DescribeScreens(s);
+    DescribeRotatorPopups(s);
     return s;
   }
   s["IsPlaying"] = gc->IsPlaying;
@@ -110,8 +115,10 @@ Json DescribeGameState() {
   }
   s["slots"] = slots;
   if (gc->_bgItemInGameContainer && gc->_bgItemInGameContainer->ActiveInHierarchy()) visible.push_back("Board");
+  AddServiceVisible(visible);
   s["visible"] = visible;
   DescribeScreens(s);
+  DescribeRotatorPopups(s);
   if (!gc->contentError.empty()) s["error"] = gc->contentError;
   AddSavedGameAndTutorial(s, *gc);
   return s;

@@ -12,9 +12,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
+#include "services/FirebaseTrackingController.h"
 #include "ui/AudioManager.h"
 #include "ui/LGame.h"
 #include "ui/PopupController.h"
+#include "ui/PopupDailyGift.h"
 #include "ui/UIController.h"
 
 using namespace engine;
@@ -29,9 +31,15 @@ Routine CheckDailyGift(LHome* home, float seconds) {
   home->isCheckingDailyGift = true;
   co_await WaitSeconds(seconds);
   home->isCheckingDailyGift = false;
-  // First-week tracking starts here once its service exists:
-  //   FirebaseTrackingController::Init(); FirebaseTrackingController::TrackSessionStart();
-  home->PlaySavedGame();
+  FirebaseTrackingController::Init();
+  FirebaseTrackingController::TrackSessionStart();
+  // A gift due today opens first; its claim goes on to the automatic start.
+  if (PopupDailyGift::ShouldOffer()) {
+    PopupDailyGift::MarkOffered();
+    home->ShowDailyGift();
+  } else {
+    home->PlaySavedGame();
+  }
 }
 }  // namespace
 
@@ -91,7 +99,11 @@ void LHome::OnClickBtPlay() {
   Extensions::StartDelayAction(this, 0.2f, [this] { Play(); });
 }
 
-void LHome::OnClickBtRate() {}
+void LHome::OnClickBtRate() {
+  if (isCheckingDailyGift) return;
+  Click();
+  if (auto* p = Popups()) p->ShowRate();
+}
 
 void LHome::OnClickBtSetting() {
   if (isCheckingDailyGift) return;

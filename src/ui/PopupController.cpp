@@ -16,6 +16,7 @@
 #include "ui/LGame.h"
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
+#include "ui/PopupDailyGift.h"
 #include "ui/Popups.h"
 #include "ui/UIController.h"
 #include "ui/UiKit.h"
@@ -43,6 +44,7 @@ void PopupController::Hide() {
   if (popupShop) popupShop->SetActive(false);
   if (popupSetting) popupSetting->GetNode()->SetActive(false);
   if (popupDailyGift) popupDailyGift->SetActive(false);
+  if (popupRate) popupRate->SetActive(false);
 }
 
 void PopupController::ShowPausePopup() {
@@ -149,6 +151,8 @@ void PopupController::Back() {
   if (Shown(popupConfirm)) return popupConfirm->Close();
   if (Shown(popupPause)) return popupPause->Close();
   if (Shown(popupDailyGift)) {
+    // Nothing granted, nothing stored (a doubled claim waiting for its video stays).
+    if (auto* gift = popupDailyGift->GetComponent<PopupDailyGift>(); gift && gift->IsClaiming()) return;
     popupDailyGift->SetActive(false);
     if (!Shown(popupPause) && !Shown(popupGameOver)) Hide();
     return;

@@ -2,6 +2,7 @@
 #include "ui/UIController.h"
 
 #include "board/GameController.h"
+#include "services/AdmobController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Extensions.h"
 #include "engine/core/Log.h"
@@ -67,6 +68,8 @@ void UIController::OnFrame() {
 void UIController::Back() {
   auto* gc = GameController::Instance;
   if (GameController::isTutorial) return;
+  // The video on screen is modal: it is left only by its own close button.
+  if (AdmobController::Instance && AdmobController::Instance->IsShowing()) return;
   if (Popup && Popup->popupRate && Popup->popupRate->ActiveInHierarchy()) return;
   bool gameVisible = GamePage && GamePage->IsVisible();
   bool popupVisible = Popup && Popup->IsVisible();

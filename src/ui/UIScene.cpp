@@ -20,6 +20,7 @@
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"
 #include "ui/Popups.h"
+#include "ui/RotatorPopups.h"
 #include "ui/UIController.h"
 #include "ui/UiKit.h"
 
@@ -306,6 +307,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     confirm->txContentWidth = pw - 0.8f;
     popups->popupConfirm = confirm;
   }
+  BuildRotatorPopups(popupNode, popups, pw, screen);
   popupNode->SetActive(false);
 
   // --- high-score popup (above the popup layer, shown on its own) ---------------------------------

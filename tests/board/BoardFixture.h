@@ -24,6 +24,7 @@
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
 #include "ui/LHome.h"
+#include "ui/PopupDailyGift.h"
 #include "ui/UIController.h"
 
 class BoardFixture : public ::testing::Test {
@@ -38,8 +39,10 @@ class BoardFixture : public ::testing::Test {
     harness_.reset();
     engine::Log::Clear();
     if (options.seed == 1) options.seed = seed_;
-    // Each harness is a fresh launch of the app: its first home visit starts a game.
+    // Each harness is a fresh launch of the app: its first home visit starts a game (the
+    // daily gift, which would come first once the tutorial is done, is left to its own tests).
     GameController::isFisrtOpenApp = true;
+    PopupDailyGift::offerOnHome = offerDailyGift_;
     // A player past the tutorial unless a test asks for the first run.
     if (!firstRun_) options.settings.emplace("Tutorial", 1);
     // Stored scores already rescaled once, so a saved game a test lays out keeps its score.
@@ -221,6 +224,7 @@ class BoardFixture : public ::testing::Test {
   }
 
   std::uint64_t seed_ = 7;
+  bool offerDailyGift_ = false;  // the home screen offers the daily gift when one is due
   bool firstRun_ = false;  // true: a fresh profile as a new player has it, tutorial and all
 
  private:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/GameController.h"
+#include "services/GameClock.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Extensions.h"
@@ -99,6 +100,7 @@ TEST_F(CoreIdle, ReleaseAndBackKeyEachGetTheirFrame) {
 TEST(GameIdle, SettledBoardIdlesAndATouchWakesIt) {
   Harness::Options o;
   o.settings["Tutorial"] = 1;  // past the first-run tutorial, whose hand never rests
+  o.settings["LastDayClaimedGift"] = GameClock::LocalDate();  // and today's gift, which waits for a tap
   Harness h(o);
   ASSERT_TRUE(h.Ok());
   int calm = -1, quiet = -1;  // first frames with no motion, and with nothing at all

@@ -52,7 +52,7 @@ TEST_P(GameEndTable, StoresCountsAndOffersThePromptOnce) {
   EXPECT_EQ(Settings::GetInt("count_gameover", 0), c.countGameover);
   EXPECT_EQ(Settings::GetInt("CountHighscore", 0), c.countHighAfter);
   EXPECT_EQ(Settings::GetInt("IsShowedRateToday", 0), c.prompt ? 1 : 0);
-  EXPECT_EQ(engine::Log::Contains("rating prompt asked for"), c.prompt);
+  EXPECT_EQ(Shown("popupRate"), c.prompt);
   EXPECT_EQ(Count(H().TakeSounds(), "NewHighScore"), c.newBest ? 1 : 0) << "the new-best sound plays once, or not";
   EXPECT_EQ(Shown("btRate"), c.completedRate != 1);
   // The cup celebrates a best passed during play (never the first best ever, from 0).

@@ -164,9 +164,14 @@ test("the page stops asking for frames when nothing moves and draws again on a t
         if (window.__steps && window.blockPuzzle) window.__steps.push(window.blockPuzzle.engine());
       });
     };
-    // A player past the first-run tutorial, whose pointing hand never rests.
+    // A player past the first-run tutorial, whose pointing hand never rests, and past today's
+    // daily gift, so the board is what comes to rest.
+    const d = new Date();
+    const two = (n) => String(n).padStart(2, "0");
+    const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
     if (localStorage.getItem("blockpuzzle.settings") === null)
-      localStorage.setItem("blockpuzzle.settings", JSON.stringify({ Tutorial: 1, is_validated_best_score: 1 }));
+      localStorage.setItem("blockpuzzle.settings",
+        JSON.stringify({ Tutorial: 1, is_validated_best_score: 1, LastDayClaimedGift: today }));
   });
   const { page } = await open(context, env.srv.url + "?seed=8");
   const idle = await until(page, () => {

@@ -18,10 +18,14 @@ const env = sharedBrowser();
 const state = (page) => page.evaluate(() => window.blockPuzzle.state());
 
 // A finished tutorial and a best score the game must read back (already rescaled once, so
-// the game keeps it as it is); only into an empty store, so a reload keeps what the game saved.
+// the game keeps it as it is), and today's daily gift claimed, so the home screen goes on to
+// the game by itself; only into an empty store, so a reload keeps what the game saved.
 function seedStore(key) {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  const localDate = () => `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
   if (localStorage.getItem(key) === null)
-    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, best_score: 77, is_validated_best_score: 1 }));
+    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, LastDayClaimedGift: localDate(), best_score: 77, is_validated_best_score: 1 }));
 }
 
 // A finger's tap on the shown button of that name.

@@ -9,8 +9,13 @@ const KEY = "blockpuzzle.settings";
 const env = sharedBrowser();
 const state = (page) => page.evaluate(() => window.blockPuzzle.state());
 
+// Past the tutorial, with today's daily gift claimed so the home screen goes on to the game.
 function pastTutorial(key) {
-  if (localStorage.getItem(key) === null) localStorage.setItem(key, JSON.stringify({ Tutorial: 1 }));
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+  if (localStorage.getItem(key) === null)
+    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, LastDayClaimedGift: today }));
 }
 
 // Drags the piece of placement `p` with one finger so that its first cell lands on p.anchor.

@@ -12,9 +12,14 @@ const env = sharedBrowser();
 const state = (page) => page.evaluate(() => window.blockPuzzle.state());
 const shown = (s, name) => s.visible.includes(name);
 
+// A finished tutorial, and today's daily gift already claimed, so the home screen goes on
+// to the game by itself.
 function seedStore(key) {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  const localDate = () => `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
   if (localStorage.getItem(key) === null)
-    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, is_validated_best_score: 1 }));
+    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, LastDayClaimedGift: localDate(), is_validated_best_score: 1 }));
 }
 
 async function tapAt(page, touch, world, holdFrames = 4) {

@@ -32,6 +32,16 @@ class Platform {
   static bool IsWebAddress(const std::string& url) {
     return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
   }
+  // A browser opens an address only inside the handler of the tap that asks for it. While
+  // armed, a tap that goes down and up inside `area` (pixels, top-left origin) opens `url`
+  // there and then; the OpenUrl of the same address that the game makes in the next frame
+  // is then not repeated. Elsewhere OpenUrl from the frame serves, and these do nothing.
+  struct PixelRect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  };
+  virtual void ArmUrlForTap(const std::string& url, PixelRect area) {}
+  virtual void DisarmUrlForTap() {}
   virtual void Quit() = 0;
   // False where the app cannot close itself (a web page cannot close its tab).
   virtual bool CanQuit() const { return true; }

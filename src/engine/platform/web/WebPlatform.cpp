@@ -402,8 +402,27 @@ bool WebPlatform::OpenUrl(const std::string& url) {
     Log::Error("refused to open a non-web address: " + url);
     return false;
   }
+  // The tap's own handler opened it already: the frame that handles the tap asks again.
+  if (url == tapOpenedUrl_ && NowSeconds() - tapOpenedAt_ < 2.0) {
+    tapOpenedUrl_.clear();
+    return true;
+  }
   bp_open_url(url.c_str());
   return true;
+}
+
+void WebPlatform::ArmUrlForTap(const std::string& url, PixelRect area) {
+  armedUrl_ = IsWebAddress(url) ? url : std::string();
+  armedArea_ = area;
+}
+
+void WebPlatform::OpenArmedUrl(float upX, float upY) {
+  if (armedUrl_.empty() || !armedArea_.Contains(downX_, downY_) || !armedArea_.Contains(upX, upY)) return;
+  Log::Info("OpenUrl from the tap: " + armedUrl_);
+  bp_open_url(armedUrl_.c_str());
+  tapOpenedUrl_ = armedUrl_;
+  tapOpenedAt_ = NowSeconds();
+  armedUrl_.clear();
 }
 
 void WebPlatform::Quit() { quit_ = true; }
@@ -570,8 +589,8 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
   if (phase == 0) {
     if (primaryTouch_ >= 0) return;  // a second finger is ignored
     primaryTouch_ = id;
-    lastX_ = x;
-    lastY_ = y;
+    lastX_ = downX_ = x;
+    lastY_ = downY_ = y;
     Input::FeedPointerDown(Input::Source::Touch, id, x, y);
     return;
   }
@@ -583,6 +602,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
   } else {
     Input::FeedPointerUp(Input::Source::Touch, id, x, y);
     primaryTouch_ = -1;
+    OpenArmedUrl(x, y);
     lastTouchEnd_ = NowSeconds();
     StartAudio();  // touchend is a user activation; touchstart is not
   }
@@ -597,8 +617,8 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
   if (phase == 0) {
     if (button != 0 || mouseDown_) return;
     mouseDown_ = true;
-    lastX_ = x;
-    lastY_ = y;
+    lastX_ = downX_ = x;
+    lastY_ = downY_ = y;
     Input::FeedPointerDown(Input::Source::Mouse, 0, x, y);
     StartAudio();
   } else if (mouseDown_) {
@@ -609,6 +629,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
     } else if (button == 0) {
       mouseDown_ = false;
       Input::FeedPointerUp(Input::Source::Mouse, 0, x, y);
+      OpenArmedUrl(x, y);
     }
   }
 }

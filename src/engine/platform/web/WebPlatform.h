@@ -52,6 +52,8 @@ class WebPlatform : public Platform {
   double NowSeconds() override;
   Storage& GetStorage() override { return storage_; }
   bool OpenUrl(const std::string& url) override;
+  void ArmUrlForTap(const std::string& url, PixelRect area) override;
+  void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;
   bool CanQuit() const override { return false; }
   bool HasGl() const override { return context_ > 0; }
@@ -107,6 +109,12 @@ class WebPlatform : public Platform {
   long backs_ = 0;                      // back keys the engine saw
   float lastX_ = 0, lastY_ = 0;         // last pointer fed, backing pixels top-left
   std::function<void()> onFrame_;
+  // The address a tap inside armedArea_ opens from its own handler, and the last one opened so.
+  std::string armedUrl_, tapOpenedUrl_;
+  PixelRect armedArea_;
+  float downX_ = 0, downY_ = 0;  // where the primary pointer went down
+  double tapOpenedAt_ = -10;
+  void OpenArmedUrl(float upX, float upY);
 };
 
 }  // namespace engine

@@ -1,0 +1,31 @@
+// Builds the market address; only an https prefix is accepted, and the id cannot add to it.
+#include "ui/MarketAddress.h"
+
+
+#include "engine/core/Log.h"
+#include "services/LogText.h"
+
+std::string MarketAddress::PercentEncode(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_' || c == '~';
+    if (keep) {
+      out += static_cast<char>(c);
+    } else {
+      const char* hex = "0123456789ABCDEF";
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string MarketAddress::Build(const std::string& prefix, const std::string& appId) {
+  if (prefix.rfind("https://", 0) != 0 || prefix.size() <= 8) {
+    engine::Log::Error("market address: the prefix " + EscapeForLog(prefix, 60) + " is not an https address");
+    return "";
+  }
+  return prefix + PercentEncode(appId);
+}

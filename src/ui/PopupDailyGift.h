@@ -1,0 +1,62 @@
+// The daily gift: a row of day cells, today's marked, claimed as it is or doubled after a
+// rewarded view; a claim grants, records and saves in one step, then the game starts.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "services/ShowResult.h"
+
+namespace engine {
+class Button;
+class Node;
+class TextLabel;
+}
+
+enum class DailyGiftStatus { PASSED = 0, TODAY = 1, LOCKED = 2 };
+
+class ElementDailyGift : public engine::Component {
+ public:
+  int index = 0;
+  int quantityGift = 1;
+  engine::TextLabel* txQuantity = nullptr;
+  engine::TextLabel* txDay = nullptr;
+  engine::Node* objReceived = nullptr;
+  engine::Node* objToday = nullptr;  // the highlight behind today's cell
+  DailyGiftStatus status = DailyGiftStatus::LOCKED;
+
+  void SetQuantity();
+  void Load(DailyGiftStatus status);
+  void OnCreate() override;
+};
+
+class PopupDailyGift : public engine::Component {
+ public:
+  engine::Button* btClaimX1 = nullptr;
+  engine::Button* btClaimX2 = nullptr;
+  std::vector<ElementDailyGift*> cells;
+  int curGiftIndex = 0;
+  int quantity = 1;
+
+  void OnClickBtClaimX1();
+  void OnClickBtClaimX2();
+  void LoadCells();
+  void ClaimDailyGiftSuccess(bool isX2);
+  void Close();
+  bool IsClaiming() const { return claimed_ || watching_; }
+
+  // The rule that opens the gift: a gift due on this local date, not yet offered today in
+  // this run, once the tutorial is done.
+  static bool ShouldOffer();
+  // False keeps the home screen from offering it (tests that want the game to start by itself).
+  static inline bool offerOnHome = true;
+  static void MarkOffered();
+  static void ForgetOffers();  // a new run of the app
+
+  void OnCreate() override;
+  void OnEnable() override;
+
+ private:
+  bool claimed_ = false;   // this visit's claim is made: further taps grant nothing
+  bool watching_ = false;  // a doubled claim waits for its video
+};
