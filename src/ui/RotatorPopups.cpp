@@ -79,7 +79,8 @@ void BuildShop(Node* layer, PopupController* popups, float pw, Vec2 screen) {
 void BuildDailyGift(Node* layer, PopupController* popups, float pw, Vec2 screen) {
   Node* n = Panel(layer, "popupDailyGift", Vec2(pw, 8.4f), screen, "DAILY GIFT", 3.45f);
   auto* gift = n->AddComponent<PopupDailyGift>();
-  const float cw = std::min(1.45f, (pw - 0.7f) / 4), ch = 1.75f;
+  // Four cells and their three gaps keep half a unit from the panel's rim.
+  const float cw = std::min(1.45f, (pw - 1.0f - 3 * 0.08f) / 4), ch = 1.75f;
   for (int i = 0; i < 7; ++i) {
     // Four cells on the first row, three on the second; the last, worth most, a little wider.
     int row = i < 4 ? 0 : 1, col = i < 4 ? i : i - 4;
