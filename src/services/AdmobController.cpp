@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "services/FirebaseRemote.h"
+#include "services/LastingInstance.h"
 #include "services/LogText.h"
 #include "services/MainThreadQueue.h"
 #include "services/RewardedVideoService.h"
@@ -16,15 +17,10 @@
 using engine::Log;
 
 void AdmobController::OnCreate() {
-  if (Instance && Instance != this) {
-    // A later scene load made a copy: the first instance keeps its state and its ad.
-    ++Instance->sceneLoads_;
-    duplicate_ = true;
-    GetNode()->Destroy();
-    return;
-  }
-  Instance = this;
-  engine::Scene::KeepOnLoad(GetNode());
+  // A later scene load made a copy: the first instance keeps its state and its ad.
+  if (Instance && Instance != this) ++Instance->sceneLoads_;
+  duplicate_ = !KeepFirstInstance(this, Instance);
+  if (duplicate_) return;
   rewardBasedVideo = ServiceHub::RewardedVideo();
   if (!rewardBasedVideo) {
     Log::Error("rewarded video: no ad service installed");

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "services/AdmobController.h"
+#include "services/LastingInstance.h"
 #include "services/LogText.h"
 #include "services/MainThreadQueue.h"
 #include "services/RemoteConfigService.h"
@@ -16,13 +17,8 @@
 using engine::Log;
 
 void FirebaseRemote::OnCreate() {
-  if (Instance && Instance != this) {
-    duplicate_ = true;
-    GetNode()->Destroy();
-    return;
-  }
-  Instance = this;
-  engine::Scene::KeepOnLoad(GetNode());
+  duplicate_ = !KeepFirstInstance(this, Instance);
+  if (duplicate_) return;
 }
 
 void FirebaseRemote::OnStart() {

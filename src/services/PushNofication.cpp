@@ -6,19 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "services/LastingInstance.h"
 #include "services/LogText.h"
 #include "services/MainThreadQueue.h"
 #include "services/PushService.h"
 #include "services/ServiceHub.h"
 
 void PushNofication::OnCreate() {
-  if (Instance && Instance != this) {
-    duplicate_ = true;
-    GetNode()->Destroy();
-    return;
-  }
-  Instance = this;
-  engine::Scene::KeepOnLoad(GetNode());
+  duplicate_ = !KeepFirstInstance(this, Instance);
+  if (duplicate_) return;
 }
 
 void PushNofication::OnStart() {

@@ -1,5 +1,6 @@
 // The home screen's buttons, its rotator badge, the one-time score rescaling and the home
 // routine that starts the first game of a run.
+#include "ui/UiKit.h"
 #include "ui/LHome.h"
 
 #include <string>
@@ -20,12 +21,10 @@
 #include "ui/UIController.h"
 
 using namespace engine;
+using ui::Click;
+using ui::Popups;
 
 namespace {
-PopupController* Popups() { return UIController::Instance ? UIController::Instance->Popup : nullptr; }
-void Click() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
-}
 
 Routine CheckDailyGift(LHome* home, float seconds) {
   home->isCheckingDailyGift = true;

@@ -22,13 +22,11 @@
 #include "ui/UiKit.h"
 
 using namespace engine;
+using ui::Notify;
 
 namespace {
 bool Shown(Node* n) { return n && n->ActiveInHierarchy(); }
 bool Shown(Component* c) { return c && c->GetNode()->ActiveInHierarchy(); }
-void Notify(const std::string& text) {
-  if (NotifyController::Instance) NotifyController::Instance->ShowNotify(text);
-}
 }  // namespace
 
 int PopupController::countGameover() { return Settings::GetInt("count_gameover", 0); }

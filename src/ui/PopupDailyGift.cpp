@@ -1,5 +1,6 @@
 // The daily gift's cells and claims. Today's cell comes from the stored claim and the local
 // date (DailyGiftCalendar); a claim writes the rotators and the claim record with one save.
+#include "ui/UiKit.h"
 #include "ui/PopupDailyGift.h"
 
 #include <string>
@@ -21,15 +22,11 @@
 #include "ui/UIController.h"
 
 using namespace engine;
+using ui::Click;
+using ui::Notify;
+using ui::Popups;
 
 namespace {
-void Notify(const std::string& text) {
-  if (NotifyController::Instance) NotifyController::Instance->ShowNotify(text);
-}
-void Click() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
-}
-PopupController* Popups() { return UIController::Instance ? UIController::Instance->Popup : nullptr; }
 int gOfferedDay = -1;  // the local day the gift was last offered in this run
 int gCellCount = 7;
 }  // namespace

@@ -19,9 +19,9 @@
 #include "ui/UiKit.h"
 
 using namespace engine;
+using ui::Popups;
 
 namespace {
-PopupController* Popups() { return UIController::Instance ? UIController::Instance->Popup : nullptr; }
 AudioManager* Audio() { return AudioManager::Instance; }
 }  // namespace
 

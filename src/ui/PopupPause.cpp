@@ -15,13 +15,9 @@
 #include "ui/UiKit.h"
 
 using namespace engine;
+using ui::Click;
+using ui::Popups;
 
-namespace {
-PopupController* Popups() { return UIController::Instance ? UIController::Instance->Popup : nullptr; }
-void Click() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
-}
-}  // namespace
 
 // --- pause -----------------------------------------------------------------------------------
 

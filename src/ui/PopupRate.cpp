@@ -1,4 +1,5 @@
 // The rating prompt's stars and its two buttons.
+#include "ui/UiKit.h"
 #include "ui/PopupRate.h"
 
 #include "engine/core/Engine.h"
@@ -16,12 +17,8 @@
 #include "ui/UIController.h"
 
 using namespace engine;
+using ui::Click;
 
-namespace {
-void Click() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
-}
-}  // namespace
 
 void PopupRate::OnCreate() {
   if (btNotNow) btNotNow->AddListener([this] { ClickBtNotNow(); });

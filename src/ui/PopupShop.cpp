@@ -1,5 +1,6 @@
 // The rotator popup's flow: the view limit, the rewarded video, and the grant saved with its
 // view record in one step; the count and the badges follow at the end of the frame.
+#include "ui/UiKit.h"
 #include "ui/PopupShop.h"
 
 #include <string>
@@ -20,16 +21,10 @@
 #include "ui/UIController.h"
 
 using namespace engine;
+using ui::Click;
+using ui::Notify;
+using ui::Popups;
 
-namespace {
-void Notify(const std::string& text) {
-  if (NotifyController::Instance) NotifyController::Instance->ShowNotify(text);
-}
-void Click() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
-}
-PopupController* Popups() { return UIController::Instance ? UIController::Instance->Popup : nullptr; }
-}  // namespace
 
 Routine RoutineWatchAds(PopupShop* self) {
   while (true) {

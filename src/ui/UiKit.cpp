@@ -9,10 +9,23 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/AnimatedButton.h"
+#include "ui/AudioManager.h"
+#include "ui/NotifyController.h"
+#include "ui/UIController.h"
 
 using namespace engine;
 
 namespace ui {
+
+void Notify(const std::string& text) {
+  if (NotifyController::Instance) NotifyController::Instance->ShowNotify(text);
+}
+
+void Click() {
+  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+}
+
+PopupController* Popups() { return UIController::Instance ? UIController::Instance->Popup : nullptr; }
 
 SpriteRenderer* Sprite(Node* node, const std::string& atlasName, int layer, int order, Vec2 size) {
   auto* sr = node->AddComponent<SpriteRenderer>();

@@ -13,6 +13,8 @@ class SpriteRenderer;
 class TextLabel;
 }  // namespace engine
 
+class PopupController;
+
 namespace ui {
 
 // Sorting layers above the board's (0..5), back to front.
@@ -28,6 +30,11 @@ engine::SpriteRenderer* Sprite(engine::Node* node, const std::string& atlasName,
                                engine::Vec2 size = {0, 0});
 engine::TextLabel* Label(engine::Node* parent, const std::string& name, const std::string& text, float fontSize,
                          engine::Color color, int layer, int order, engine::Vec3 at = {});
+
+// The notice, the click sound and the popup layer, each a no-op while its owner is gone.
+void Notify(const std::string& text);
+void Click();
+PopupController* Popups();
 
 struct ButtonSpec {
   std::string name;
