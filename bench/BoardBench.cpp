@@ -21,6 +21,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
 #include "engine/platform/headless/Harness.h"
+#include "ui/PopupDailyGift.h"
 
 using engine::Vec2;
 
@@ -37,6 +38,7 @@ struct Board {
     engine::Harness::Options o;
     o.seed = 3;
     GameController::isFisrtOpenApp = true;
+    PopupDailyGift::offerOnHome = false;  // straight on to the game, no gift popup over the board
     o.settings["Tutorial"] = 1;
     h = std::make_unique<engine::Harness>(o);
     gc = GameController::Instance;
@@ -48,9 +50,11 @@ struct Board {
   }
   bool Ok() const { return h->Ok() && gc; }
 
+  // An empty running board with the slots at rest: the header and footer slide back in over
+  // 0.5 s after a restart, and the new set would come at 0.6 s.
   void Plain() {
     gc->ReplayGame();
-    h->Frames(1);
+    h->Frames(33);
   }
   void Fill(int index) {
     BackgroundItem* bg = gc->BoardItems[size_t(index)];
