@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 #if __has_include("board/GameStateReport.h") && !defined(BP_WEB_DEMO_ONLY)
@@ -98,6 +99,9 @@ void StartStep(int step) {
       return;
     }
     if (!engine::Engine::GetRenderer()) return PicturesFailed();
+    // The canvas keeps showing its last frame: ticks that change nothing on screen (a routine
+    // waiting out a time) draw nothing, so the page stays quiet.
+    engine::Engine::GetRenderer()->SetSkipUnchanged(true);
     bp_phase("engine");
     bp_next_task(4);
   } else if (step == 4) {

@@ -192,6 +192,11 @@ test("the page stops asking for frames when nothing moves and draws again on a t
   const first = await page.evaluate((f) => window.__steps.find((e) => e.frame === f + 1), idle.frame);
   assert.ok(first, "no frame recorded after the wake");
   assert.ok(first.time - idle.time < 0.02, `the first frame after idling stepped ${(first.time - idle.time).toFixed(3)} s`);
+  // The quiet frames before idling showed nothing new and were not drawn again; a new size is.
+  assert.ok(idle.drawn > 0 && idle.drawn < idle.frame, `frames drawn ${idle.drawn} of ${idle.frame}`);
+  const before = await page.evaluate(() => window.blockPuzzle.engine().drawn);
+  await page.setViewportSize({ width: 400, height: 760 });
+  await until(page, (n) => window.blockPuzzle.engine().drawn > n || null, before, 5000);
   report(`idle: loop stopped at frame ${idle.frame} (${idle.time.toFixed(2)} s of game time), woke on a touch`);
   await context.close();
 });

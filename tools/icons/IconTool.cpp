@@ -1,6 +1,8 @@
 // icon_tool paints the web app's home-screen icons with the art tool's canvas.
 // Usage: icon_tool OUT_DIR -> icon-32.png (tab), icon-180.png (iOS home screen), icon-192.png,
 //        icon-512.png, icon-maskable-512.png (manifest)
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +53,10 @@ bool Write(const std::string& dir, const std::string& name, int size, bool maska
   PaintIcon(c, maskable);
   std::string path = dir + "/" + name;
   auto rgba = c.ToRGBA8();
+  // The tab icon is fetched on every first visit: fewer distinct shades pack much smaller and
+  // look the same at 32 px. Fully clear pixels stay clear.
+  if (size <= 32)
+    for (auto& v : rgba) v = std::uint8_t(std::min(255, (v + 8) / 17 * 17));
   if (!stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4)) {
     std::fprintf(stderr, "icon_tool: cannot write %s\n", path.c_str());
     return false;

@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstddef>
 
@@ -280,6 +281,11 @@ struct Renderer::Impl {
   enum : GLint { aPos, aUvLocal, aColor, aParams, aShape, aGeom, aTop, aBottom };
   int viewW = 0, viewH = 0;
   bool drawn = false;
+  // The last drawn frame, as built (before the shape page rewrote it), for SetSkipUnchanged.
+  bool skipUnchanged = false;
+  std::vector<RenderVertex> lastVertices;
+  float lastView[9] = {};
+  long framesDrawn = 0;
 
   void Collect(Node* node, float opacity);
   int StyleRows() const {
@@ -646,6 +652,18 @@ void Renderer::Draw(Scene& scene) {
   if (!m.gl) return;
   Vec2 screen = Camera::ScreenSize();
   int w = m.viewW > 0 ? m.viewW : int(screen.x), h = m.viewH > 0 ? m.viewH : int(screen.y);
+  if (m.skipUnchanged) {
+    // The screen already shows this frame: a redraw would only cost the GPU and the page.
+    const float view[9] = {float(w), float(h), m.camX, m.camY, m.halfH, m.clear.r, m.clear.g, m.clear.b, m.clear.a};
+    const bool same = m.drawn && std::memcmp(view, m.lastView, sizeof view) == 0 &&
+                      m.vertices.size() == m.lastVertices.size() &&
+                      (m.vertices.empty() ||
+                       std::memcmp(m.vertices.data(), m.lastVertices.data(), m.vertices.size() * sizeof(RenderVertex)) == 0);
+    if (same) return;
+    std::memcpy(m.lastView, view, sizeof view);
+    m.lastVertices = m.vertices;
+  }
+  ++m.framesDrawn;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -679,7 +697,16 @@ void Renderer::Draw(Scene& scene) {
 void Renderer::SetShapeCache(bool on) {
   impl_->cacheOn = on;
   impl_->cache.Reset();
+  impl_->lastVertices.clear();
+  impl_->drawn = false;
 }
+
+void Renderer::SetSkipUnchanged(bool on) {
+  impl_->skipUnchanged = on;
+  impl_->drawn = impl_->drawn && on;
+}
+
+long Renderer::FramesDrawn() const { return impl_->framesDrawn; }
 
 int Renderer::ShapePageEntries() const { return impl_->cache.Entries(); }
 

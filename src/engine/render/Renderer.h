@@ -56,6 +56,11 @@ class Renderer {
   // by the shader every frame. ShapePageEntries: how many shape sizes the page holds.
   void SetShapeCache(bool on);
   int ShapePageEntries() const;
+  // A frame whose quads, view and background equal the last drawn one's is not drawn again
+  // (off by default: only a target whose shown frame stays put without a redraw, as a WebGL
+  // canvas does, may turn it on; a swapped double buffer would show a stale frame).
+  void SetSkipUnchanged(bool on);
+  long FramesDrawn() const;
   int QuadCount() const { return quads_; }
 
   // What the last BuildBatches produced: four vertices per quad, in draw order.

@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 // --- browser helpers ---------------------------------------------------------------------
 
@@ -671,6 +672,8 @@ std::string WebPlatform::EngineJson() const {
   s += ",\"dpr\":" + Num(dpr_);
   s += ",\"hidden\":" + std::string(hidden_ ? "true" : "false");
   s += ",\"idle\":" + std::string(idle_ ? "true" : "false");
+  const Renderer* renderer = Engine::GetRenderer();
+  s += ",\"drawn\":" + std::to_string(renderer ? renderer->FramesDrawn() : 0);
   int audio = bp_audio_running();
   s += std::string(",\"audio\":\"") + (audio == 2 ? "running" : audio == 1 ? "suspended" : "none") + "\"";
   int path = bp_audio_path();
