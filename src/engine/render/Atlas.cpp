@@ -60,6 +60,14 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
     return false;
   }
   const float W = float(img.width), H = float(img.height);
+  // A sprite keeps its address across reloads (renderers hold pointers), reset to defaults.
+  auto fresh = [&s](const std::string& name) -> Sprite& {
+    auto& slot = s.sprites[name];
+    if (!slot) slot = std::make_unique<Sprite>();
+    *slot = Sprite{};
+    slot->name = name;
+    return *slot;
+  };
   for (auto& [name, e] : doc.items()) {
     if (!e.is_object()) continue;
     if (e.contains("shape")) {
@@ -69,11 +77,7 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
         Log::Error("Atlas: shape sprite \"" + name + "\" has no size or style; skipped");
         continue;
       }
-      auto& slot = s.sprites[name];
-      if (!slot) slot = std::make_unique<Sprite>();
-      Sprite& sp = *slot;
-      sp = Sprite{};
-      sp.name = name;
+      Sprite& sp = fresh(name);
       sp.u0 = sp.v0 = sp.u1 = sp.v1 = 0;
       sp.width = w / ppu;
       sp.height = h / ppu;
@@ -92,11 +96,7 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
       Log::Error("Atlas: sprite \"" + name + "\" has a bad rectangle; skipped");
       continue;
     }
-    auto& slot = s.sprites[name];
-    if (!slot) slot = std::make_unique<Sprite>();
-    Sprite& sp = *slot;
-    sp = Sprite{};
-    sp.name = name;
+    Sprite& sp = fresh(name);
     sp.u0 = x / W;
     sp.v0 = y / H;
     sp.u1 = (x + w) / W;
