@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   emscripten nodejs
   chromium fonts-lato xvfb xauth
-  webp
+  webp terser
 )
 
 missing=()

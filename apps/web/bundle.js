@@ -46,9 +46,13 @@ function packEntries(listFile) {
   return entries.sort((a, b) => picture(a) - picture(b)).map(toWebp);
 }
 
-// The page decodes the pack's pictures in the browser, so they travel as lossless WebP
-// (about a quarter smaller than our PNGs) when the encoder (Debian's webp) is at hand; a
-// picture that comes out no smaller stays PNG, which the page decodes just the same.
+// The page decodes the pack's pictures in the browser, so they travel as WebP when the
+// encoder (Debian's webp) is at hand; a picture that comes out no smaller stays PNG, which
+// the page decodes just the same. Near-lossless coding moves a value by at most 8 of 255 in
+// the painted art (unseen) and by at most 4 in the font's distance field, a tenth of a texel
+// at the glyphs' edges: 35% off the art and 30% off the font page.
+const NEAR_LOSSLESS = { "/assets/font.png": 40 };
+const NEAR_LOSSLESS_ART = 20;
 let warnedNoWebp = false;
 function toWebp(entry) {
   if (!entry.dest.endsWith(".png")) return entry;
@@ -56,7 +60,9 @@ function toWebp(entry) {
   try {
     const src = path.join(dir, "in.png"), out = path.join(dir, "out.webp");
     fs.writeFileSync(src, entry.bytes);
-    execFileSync("cwebp", ["-quiet", "-lossless", "-z", "9", "-exact", "-metadata", "none", src, "-o", out]);
+    const near = String(NEAR_LOSSLESS[entry.dest] ?? NEAR_LOSSLESS_ART);
+    execFileSync("cwebp", ["-quiet", "-lossless", "-near_lossless", near, "-z", "9", "-exact", "-metadata", "none",
+      src, "-o", out]);
     const bytes = fs.readFileSync(out);
     return bytes.length < entry.bytes.length ? { dest: entry.dest.replace(/\.png$/, ".webp"), bytes } : entry;
   } catch (e) {
@@ -77,10 +83,38 @@ function writePack(file, entries) {
   return pack.length;
 }
 
+// --- minified scripts ---------------------------------------------------------------------
+// The engine's glue and our page's script go out minified by Debian's terser when it is at
+// hand (about a third off the glue's gzip); without it they ship as they are, and work the same.
+// The glue is one script of its own: its top-level names are renamed too, all but Module,
+// which the page sets up before the glue runs.
+let terser = null;
+try { terser = require("terser"); } catch (e) {
+  console.warn(`bundle.js: no terser, scripts ship unminified: ${e.message}`);
+}
+async function minify(code, toplevel) {
+  if (!terser) return code;
+  const out = await terser.minify(code, { ecma: 2020, toplevel, compress: { passes: 2 },
+    mangle: { reserved: ["Module"] }, format: { comments: false } });
+  return out.code;
+}
+// The page: its comments and the style sheet's indentation go, and its one inline script is
+// minified as a script of the page (its top-level names stay, the test hook among them).
+async function minifyPage(html) {
+  const open = html.indexOf("<script>"), close = html.indexOf("</script>", open);
+  let out = html;
+  if (open >= 0 && close > open) {
+    const script = await minify(html.slice(open + 8, close), false);
+    out = html.slice(0, open + 8) + script + html.slice(close);
+  }
+  return out.replace(/<!--[\s\S]*?-->\n?/g, "").replace(/<style>([\s\S]*?)<\/style>/, (m, css) =>
+    "<style>" + css.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s+/g, " ").replace(/\s*([{};:,])\s*/g, "$1") + "</style>");
+}
+
 // Pictures are compressed already; everything else goes out as gzip or brotli.
 const compressible = (f) => !/\.(png|ico|webp)$/.test(f);
 
-function main() {
+async function main() {
   const a = args(process.argv);
   for (const k of ["out", "build", "page"]) {
     if (!a[k]) {
@@ -100,6 +134,8 @@ function main() {
     }
     copy(p, f);
   }
+  const glue = path.join(a.out, "blockpuzzle.js");
+  fs.writeFileSync(glue, await minify(fs.readFileSync(glue, "utf8"), true));
   // A build with its files embedded in the wasm has no pack, and its page fetches none.
   const dataSize = a.data ? writePack(path.join(a.out, "blockpuzzle.data"), packEntries(a.data)) : 0;
   copy(path.join(a.page, "manifest.webmanifest"), "manifest.webmanifest");
@@ -115,7 +151,7 @@ function main() {
   // The version is a digest of everything but the page and worker, which carry it.
   const hash = crypto.createHash("sha256");
   const present = CORE.filter((f) => f === "index.html" || fs.existsSync(path.join(a.out, f)));
-  const page = fs.readFileSync(path.join(a.page, "index.html"), "utf8");
+  const page = await minifyPage(fs.readFileSync(path.join(a.page, "index.html"), "utf8"));
   hash.update(page);
   for (const f of present) if (f !== "index.html") hash.update(f).update(fs.readFileSync(path.join(a.out, f)));
   const version = hash.digest("hex").slice(0, 12);
@@ -126,7 +162,7 @@ function main() {
     if (fs.existsSync(path.join(a.out, f))) sizes[f] = fs.statSync(path.join(a.out, f)).size;
   fs.writeFileSync(path.join(a.out, "index.html"), page.replaceAll("__BP_VERSION__", version)
     .replaceAll("__BP_DATA__", dataSize ? "blockpuzzle.data" : "").replaceAll("__BP_SIZES__", JSON.stringify(sizes)));
-  const sw = fs.readFileSync(path.join(a.page, "sw.js"), "utf8")
+  const sw = (await minify(fs.readFileSync(path.join(a.page, "sw.js"), "utf8"), false))
     .replaceAll("__BP_VERSION__", version)
     .replace("__BP_FILES__", JSON.stringify(present));
   fs.writeFileSync(path.join(a.out, "sw.js"), sw);
@@ -151,4 +187,7 @@ function main() {
   console.log(`bundle.js: version ${version} -> ${a.out}`);
 }
 
-main();
+main().catch((e) => {
+  console.error(`bundle.js: ${e.stack || e}`);
+  process.exit(1);
+});
