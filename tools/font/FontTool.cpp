@@ -156,9 +156,10 @@ int main(int argc, char** argv) {
     for (int b = kFirst; b <= kLast; ++b) {
       if (!wanted[size_t(b)]) continue;
       int k = stbtt_GetCodepointKernAdvance(&info, a, b);
-      // Pairs under a tenth of a pixel at the baked size change nothing on screen.
+      // Pairs under a quarter pixel at the baked size (1 % of the em) are not seen even in
+      // the largest score, and they were a third of the font's first-visit bytes.
       long hundredths = std::lround(double(k) * double(scale) * 100.0);
-      if (std::labs(hundredths) >= 10) row.insert(row.end(), {b, hundredths});
+      if (std::labs(hundredths) >= 25) row.insert(row.end(), {b, hundredths});
     }
     if (row.size() > 1) kern.push_back(row);
   }
