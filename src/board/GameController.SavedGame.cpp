@@ -1,7 +1,7 @@
 // The saved game: writing the running game under "keyMap", restoring it at the first start
 // after a scene load, and laying cells straight onto the board (also used by the tutorial).
 #include <cmath>
-#include <exception>
+#include <string>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
@@ -106,17 +106,14 @@ void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
   const float c = CountBlock;
   Log::Info("Load Count block__" + (c == std::floor(c) && std::fabs(c) < 1e9f ? std::to_string(static_cast<long long>(c))
                                                                               : engine::Json(c).dump()));
-  try {
-    isScoreLoadedFromSave = true;
-    SetScore(data->score);
-    SpawnBoxInMap(data->dataMap, &data->dataColor);
-    if (!data->infoBlockSaves.empty())
-      RestorePieces(data->infoBlockSaves, wait);
-    else
-      DealLater(wait);
-  } catch (const std::exception& e) {
-    Log::Error(std::string("+++++++++bug load data+++++++++ ") + e.what());
-  }
+  isScoreLoadedFromSave = true;
+  SetScore(data->score);
+  if (std::string fault = SpawnBoxInMap(data->dataMap, &data->dataColor); !fault.empty())
+    Log::Error("+++++++++bug load data+++++++++ " + fault);
+  else if (!data->infoBlockSaves.empty())
+    RestorePieces(data->infoBlockSaves, wait);
+  else
+    DealLater(wait);
   ClearSaveGameData();
 }
 
@@ -141,21 +138,20 @@ void GameController::RestorePieces(const std::vector<InfoBlockSave>& pieces, flo
   CheckGameOver();
 }
 
-void GameController::SpawnBoxInMap(const std::vector<int>& data, const std::vector<int>* colorsBlock) {
+std::string GameController::SpawnBoxInMap(const std::vector<int>& data, const std::vector<int>* colorsBlock) {
   if (!PoolingBlock::Pool || !BlockPrefab || !ItemBlockPrefab || BlocksPrefabs.empty() || _listSpawnPos.size() < 2 ||
       BlockItemSprites.empty())
-    throw std::runtime_error("the board cannot be laid out: templates, sprites or slots are missing");
+    return "the board cannot be laid out: templates, sprites or slots are missing";
   Block* single = BlocksPrefabs[0];
   Node* slot = _listSpawnPos[1];
   for (size_t i = 0; i < data.size(); ++i) {
     int pos = data[i];
-    if (pos < 0 || pos >= static_cast<int>(BoardItems.size()))
-      throw std::runtime_error("no board cell " + std::to_string(pos));
+    if (pos < 0 || pos >= static_cast<int>(BoardItems.size())) return "no board cell " + std::to_string(pos);
     int idColor = colorsBlock && i < colorsBlock->size()
                       ? (*colorsBlock)[i]
                       : Random::Range(0, static_cast<int>(BlockItemSprites.size()));
     if (idColor < 0 || idColor >= static_cast<int>(BlockItemSprites.size()))
-      throw std::runtime_error("no colour " + std::to_string(idColor));
+      return "no colour " + std::to_string(idColor);
     Node* holder = PoolingBlock::Pool->Spawn(BlockPrefab);
     holder->localScale = Vec3(1, 1, 1);
     Block* block = holder->GetComponent<Block>();
@@ -180,6 +176,7 @@ void GameController::SpawnBoxInMap(const std::vector<int>& data, const std::vect
     SetPosInMap(block, pos);
   }
   _curBlock = nullptr;
+  return "";
 }
 
 void GameController::SetPosInMap(Block* blockTemp, int pos) {

@@ -68,33 +68,34 @@ void GameController::SpawnStepTut(float time, int indexTutInput) { StartRoutine(
 
 void GameController::ShowTutorialBoard(int board) {
   using namespace TutorialBoards;
-  try {
-    if (board == 0) {
-      if (_btnRotateOff) _btnRotateOff->SetActive(false);
-      if (_btnRotateOn) _btnRotateOn->SetActive(false);
-      SpawnBoxInMap(dataTut1, &dataTut1Color);
-      SpawnOneItem(indexPrefabTut1, PINK);
-      arrayConrrectTemp = dataTut1BoxChose;
-      SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
-    } else if (board == 1) {
-      if (_btnRotateOff) _btnRotateOff->SetActive(true);
-      if (_btnRotateOn) _btnRotateOn->SetActive(false);
-      SpawnBoxInMap(dataTut2, &dataTut2Color);
-      SpawnOneItem(indexPrefabTut2, PINK);
-      arrayConrrectTemp = dataTut2BoxChose;
-      SetHandTutorial(3, timeSpawnHandTut);
-      isTutActiveRotation = true;
-      isDoingTutRotation = true;
-    } else {
-      SpawnBoxInMap(dataTut3, &dataTut3Color);
-      SpawnOneItem(indexPrefabTut3, BLUE);
-      arrayConrrectTemp = dataTut3BoxChose;
-      SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
-      Log::Info("Tut 2");
-      if (!isEnableRotate) indexTut += 1;
-    }
-  } catch (const std::exception& e) {
-    Log::Error(std::string("the tutorial board cannot be laid out: ") + e.what());
+  auto layOut = [this](const std::vector<int>& cells, const std::vector<int>& colours) {
+    std::string fault = SpawnBoxInMap(cells, &colours);
+    if (!fault.empty()) Log::Error("the tutorial board cannot be laid out: " + fault);
+    return fault.empty();
+  };
+  if (board == 0) {
+    if (_btnRotateOff) _btnRotateOff->SetActive(false);
+    if (_btnRotateOn) _btnRotateOn->SetActive(false);
+    if (!layOut(dataTut1, dataTut1Color)) return;
+    SpawnOneItem(indexPrefabTut1, PINK);
+    arrayConrrectTemp = dataTut1BoxChose;
+    SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
+  } else if (board == 1) {
+    if (_btnRotateOff) _btnRotateOff->SetActive(true);
+    if (_btnRotateOn) _btnRotateOn->SetActive(false);
+    if (!layOut(dataTut2, dataTut2Color)) return;
+    SpawnOneItem(indexPrefabTut2, PINK);
+    arrayConrrectTemp = dataTut2BoxChose;
+    SetHandTutorial(3, timeSpawnHandTut);
+    isTutActiveRotation = true;
+    isDoingTutRotation = true;
+  } else {
+    if (!layOut(dataTut3, dataTut3Color)) return;
+    SpawnOneItem(indexPrefabTut3, BLUE);
+    arrayConrrectTemp = dataTut3BoxChose;
+    SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
+    Log::Info("Tut 2");
+    if (!isEnableRotate) indexTut += 1;
   }
 }
 

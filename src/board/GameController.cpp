@@ -3,7 +3,7 @@
 #include "board/GameController.h"
 
 #include <algorithm>
-#include <exception>
+#include <functional>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
@@ -17,6 +17,7 @@
 #include "board/RaycasCheckFull.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Extensions.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
@@ -106,17 +107,11 @@ void GameController::OnAppPause(bool paused) {
 // The scene is torn down node by node: the game is saved while it is still whole.
 void GameController::OnSceneUnload() {
   savedAtUnload_ = true;
-  try {
-    SaveGame();
-  } catch (...) {
-  }
+  Guarded("saving the game", [this] { SaveGame(); });
 }
 
 void GameController::OnDestroy() {
-  if (!savedAtUnload_) try {
-      SaveGame();
-    } catch (...) {
-    }
+  if (!savedAtUnload_) Guarded("saving the game", [this] { SaveGame(); });
   if (Instance == this) Instance = nullptr;
 }
 
@@ -328,17 +323,8 @@ void GameController::WaitAppBlock() { Later(0.3f, [this] { RunPostDrop(); }); }
 
 void GameController::RunPostDrop() {
   // Every step is guarded on its own: whatever fails, the input must come back.
-  auto guarded = [](const char* step, const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("post-drop ") + step + " failed: " + e.what());
-    } catch (...) {
-      Log::Error(std::string("post-drop ") + step + " failed");
-    }
-  };
-  guarded("CheckFull", [this] { CheckFull(); });
-  guarded("deal", [this] {
+  Guarded("post-drop CheckFull", [this] { CheckFull(); });
+  Guarded("post-drop deal", [this] {
     if (CheckEmptySet()) {
       if (NumberTutorial() != 0)
         CreateThreeBlock();
@@ -351,7 +337,7 @@ void GameController::RunPostDrop() {
     }
   });
   IsLock = false;
-  guarded("rotate mode", [this] {
+  Guarded("post-drop rotate mode", [this] {
     if (NumRotate() <= 0 && _btnRotateOn && _btnRotateOn->ActiveSelf()) ToggleRotate(false);
   });
 }
@@ -451,15 +437,14 @@ void GameController::DisplayCanClear() {
 }
 
 void GameController::ResetListClear() {
-  try {
-    for (auto* probe : lst)
-      for (auto* cell : probe->Items) {
-        if (!cell->CurBlock) throw std::runtime_error("a cell of a shown line holds no piece cell");
-        cell->CurBlock->ResetToDefaultSprite();
+  for (auto* probe : lst)
+    for (auto* cell : probe->Items) {
+      if (!cell->CurBlock) {
+        Log::Error("++++++++++++++++a cell of a shown line holds no piece cell");
+        return;
       }
-  } catch (const std::exception& e) {
-    Log::Error(std::string("++++++++++++++++") + e.what());
-  }
+      cell->CurBlock->ResetToDefaultSprite();
+    }
 }
 
 bool GameController::IsCheckSameItem(Vec3 pos1, const std::vector<Vec3>& target) const {
@@ -521,12 +506,9 @@ void GameController::CheckFull() {
 
 void GameController::ShowClearFullBlock() {
   listBgBlockExplosionCurrent.clear();
-  try {
-    for (auto* cell : listBgBlockCurrentApply) {
-      ExplosionBlock(cell, 0.05f);
-      listBgBlockExplosionCurrent.push_back(cell);
-    }
-  } catch (...) {
+  for (auto* cell : listBgBlockCurrentApply) {
+    ExplosionBlock(cell, 0.05f);
+    listBgBlockExplosionCurrent.push_back(cell);
   }
   float delay = 0.05f;
   int passes = 0;
@@ -726,17 +708,12 @@ void GameController::CreateThreeBlock() {
       list = &dealNormal_;
     bool fit = MustFit(CountBlock, u);
     Block* chosen = nullptr;
-    try {
-      RandomList1(*list);
-      for (Block* t : *list)
-        if ((!fit || CheckAbleBlock(t, false) == 1) && CheckCanAddToList(t, true)) {
-          chosen = t;
-          break;
-        }
-    } catch (const std::exception& e) {
-      Log::Error(std::string("dealing from a list failed: ") + e.what());
-      chosen = nullptr;
-    }
+    RandomList1(*list);
+    for (Block* t : *list)
+      if ((!fit || CheckAbleBlock(t, false) == 1) && CheckCanAddToList(t, true)) {
+        chosen = t;
+        break;
+      }
     if (!chosen) {
       RandomList1(dealAll_);
       for (Block* t : dealAll_)

@@ -160,7 +160,8 @@ class GameController : public engine::Component {
   float timeSpawnHandTut = 0.1f;
   engine::Node* objBtPause = nullptr;  // the in-game pause button, shown when the tutorial ends
 
-  void SpawnBoxInMap(const std::vector<int>& data, const std::vector<int>* colorsBlock);
+  // Lays the cells onto the board; empty when done, else why it stopped (cells laid stay).
+  std::string SpawnBoxInMap(const std::vector<int>& data, const std::vector<int>* colorsBlock);
   void SetPosInMap(Block* blockTemp, int pos);
   void SpawnStepTut(float time, int indexTutInput);
   static bool IsExitsInList(const std::vector<int>& listCheck, int paracheck);

@@ -25,69 +25,83 @@ void AppendList(std::string& out, const std::vector<int>& list) {
   out += ']';
 }
 
-struct Bad {
+// Checks a record, keeping the first reason it is refused.
+struct Checker {
   std::string why;
-};
 
-// An integer of 32 bits within [lo, hi).
-int Int(const engine::Json& v, const std::string& what, long long lo, long long hi) {
-  if (!v.is_number_integer()) throw Bad{what + " is not an integer"};
-  if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT32_MAX))
-    throw Bad{what + " is outside 32 bits"};
-  long long n = v.get<long long>();
-  if (n < INT32_MIN || n > INT32_MAX) throw Bad{what + " is outside 32 bits"};
-  if (n < lo || n >= hi) throw Bad{what + " " + std::to_string(n) + " is out of range"};
-  return int(n);
-}
-
-const engine::Json& List(const engine::Json& doc, const char* name) {
-  auto it = doc.find(name);
-  if (it == doc.end()) throw Bad{std::string("\"") + name + "\" is missing"};
-  if (!it->is_array()) throw Bad{std::string("\"") + name + "\" is not a list"};
-  return *it;
-}
-
-DataSaveGame Parse(const std::string& text, const Limits& lim) {
-  if (text.size() > kMaxTextLength) throw Bad{"the record is " + std::to_string(text.size()) + " bytes long"};
-  engine::Json doc;
-  std::string error;
-  if (!engine::ParseJson(text, doc, &error)) throw Bad{"not JSON: " + error};
-  if (!doc.is_object()) throw Bad{"not a JSON object"};
-  DataSaveGame out;
-  if (auto it = doc.find("score"); it != doc.end()) out.score = Int(*it, "\"score\"", 0, INT64_MAX);
-  const engine::Json& map = List(doc, "dataMap");
-  const engine::Json& color = List(doc, "dataColor");
-  if (map.size() != color.size())
-    throw Bad{"\"dataMap\" has " + std::to_string(map.size()) + " cells, \"dataColor\" " +
-              std::to_string(color.size())};
-  if (map.size() > std::size_t(lim.cells)) throw Bad{"more cells than the board has"};
-  std::vector<bool> seen(std::size_t(lim.cells), false);
-  for (std::size_t i = 0; i < map.size(); ++i) {
-    int cell = Int(map[i], "cell", 0, lim.cells);
-    if (seen[std::size_t(cell)]) throw Bad{"cell " + std::to_string(cell) + " is listed twice"};
-    seen[std::size_t(cell)] = true;
-    out.dataMap.push_back(cell);
-    out.dataColor.push_back(Int(color[i], "colour", 0, lim.colors));
+  bool Bad(std::string reason) {
+    why = std::move(reason);
+    return false;
   }
-  if (auto it = doc.find("infoBlockSaves"); it != doc.end()) {
-    if (!it->is_array()) throw Bad{"\"infoBlockSaves\" is not a list"};
-    if (it->size() > std::size_t(lim.slots)) throw Bad{"more pieces than slots"};
+
+  // An integer of 32 bits within [lo, hi).
+  bool Int(const engine::Json& v, const std::string& what, long long lo, long long hi, int& out) {
+    if (!v.is_number_integer()) return Bad(what + " is not an integer");
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT32_MAX))
+      return Bad(what + " is outside 32 bits");
+    long long n = v.get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) return Bad(what + " is outside 32 bits");
+    if (n < lo || n >= hi) return Bad(what + " " + std::to_string(n) + " is out of range");
+    out = int(n);
+    return true;
+  }
+
+  const engine::Json* List(const engine::Json& doc, const char* name) {
+    auto it = doc.find(name);
+    if (it != doc.end() && it->is_array()) return &*it;
+    Bad(std::string("\"") + name + (it == doc.end() ? "\" is missing" : "\" is not a list"));
+    return nullptr;
+  }
+
+  bool Pieces(const engine::Json& list, const Limits& lim, std::vector<InfoBlockSave>& out) {
+    if (!list.is_array()) return Bad("\"infoBlockSaves\" is not a list");
+    if (list.size() > std::size_t(lim.slots)) return Bad("more pieces than slots");
     std::vector<bool> used(std::size_t(lim.slots), false);
-    for (const engine::Json& p : *it) {
-      if (!p.is_object()) throw Bad{"a piece is not an object"};
+    for (const engine::Json& p : list) {
+      if (!p.is_object()) return Bad("a piece is not an object");
       for (const char* k : {"indexSpawn", "idPrefab", "idColor"})
-        if (!p.contains(k)) throw Bad{std::string("a piece has no \"") + k + "\""};
+        if (!p.contains(k)) return Bad(std::string("a piece has no \"") + k + "\"");
       InfoBlockSave b;
-      b.indexSpawn = Int(p["indexSpawn"], "slot", 0, lim.slots);
-      b.idPrefab = Int(p["idPrefab"], "template", 0, lim.templates);
-      b.idColor = Int(p["idColor"], "piece colour", 0, lim.colors);
-      if (used[std::size_t(b.indexSpawn)]) throw Bad{"slot " + std::to_string(b.indexSpawn) + " holds two pieces"};
+      if (!Int(p["indexSpawn"], "slot", 0, lim.slots, b.indexSpawn) ||
+          !Int(p["idPrefab"], "template", 0, lim.templates, b.idPrefab) ||
+          !Int(p["idColor"], "piece colour", 0, lim.colors, b.idColor))
+        return false;
+      if (used[std::size_t(b.indexSpawn)]) return Bad("slot " + std::to_string(b.indexSpawn) + " holds two pieces");
       used[std::size_t(b.indexSpawn)] = true;
-      out.infoBlockSaves.push_back(b);
+      out.push_back(b);
     }
+    return true;
   }
-  return out;
-}
+
+  bool Parse(const std::string& text, const Limits& lim, DataSaveGame& out) {
+    if (text.size() > kMaxTextLength) return Bad("the record is " + std::to_string(text.size()) + " bytes long");
+    engine::Json doc;
+    std::string error;
+    if (!engine::ParseJson(text, doc, &error)) return Bad("not JSON: " + error);
+    if (!doc.is_object()) return Bad("not a JSON object");
+    if (auto it = doc.find("score"); it != doc.end() && !Int(*it, "\"score\"", 0, INT64_MAX, out.score)) return false;
+    const engine::Json* map = List(doc, "dataMap");
+    if (!map) return false;
+    const engine::Json* color = List(doc, "dataColor");
+    if (!color) return false;
+    if (map->size() != color->size())
+      return Bad("\"dataMap\" has " + std::to_string(map->size()) + " cells, \"dataColor\" " +
+                 std::to_string(color->size()));
+    if (map->size() > std::size_t(lim.cells)) return Bad("more cells than the board has");
+    std::vector<bool> seen(std::size_t(lim.cells), false);
+    for (std::size_t i = 0; i < map->size(); ++i) {
+      int cell = 0, colour = 0;
+      if (!Int((*map)[i], "cell", 0, lim.cells, cell)) return false;
+      if (seen[std::size_t(cell)]) return Bad("cell " + std::to_string(cell) + " is listed twice");
+      seen[std::size_t(cell)] = true;
+      if (!Int((*color)[i], "colour", 0, lim.colors, colour)) return false;
+      out.dataMap.push_back(cell);
+      out.dataColor.push_back(colour);
+    }
+    if (auto it = doc.find("infoBlockSaves"); it != doc.end()) return Pieces(*it, lim, out.infoBlockSaves);
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -117,13 +131,10 @@ std::string Write(const DataSaveGame& data) {
 }
 
 std::optional<DataSaveGame> Read(const std::string& text, const Limits& limits, std::string* why) {
-  try {
-    return Parse(text, limits);
-  } catch (const Bad& bad) {
-    if (why) *why = bad.why;
-  } catch (const std::exception& e) {
-    if (why) *why = e.what();
-  }
+  Checker check;
+  DataSaveGame out;
+  if (check.Parse(text, limits, out)) return out;
+  if (why) *why = check.why;
   return std::nullopt;
 }
 

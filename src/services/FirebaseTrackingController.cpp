@@ -1,7 +1,6 @@
 // First-week retention tracking over the stored settings and the game clock.
 #include "services/FirebaseTrackingController.h"
 
-#include <exception>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -27,76 +26,68 @@ std::optional<std::int64_t> ReadDate(const char* key) {
 }  // namespace
 
 void FirebaseTrackingController::Init() {
-  try {
-    const std::int64_t now = GameClock::NowUtc();
-    bool wrote = false;
-    if (auto day = ReadDate(DATA_KEY_FIRST_DAY)) {
-      firstDayTracking = *day;
-    } else {
-      firstDayTracking = now;
-      Settings::SetString(DATA_KEY_FIRST_DAY, FormatIsoDate(DayOf(now)));
-      wrote = true;
-    }
-    Log::Info("firstDayTracking=" + FormatIsoDate(DayOf(firstDayTracking)));
-    if (auto day = ReadDate(DATA_KEY_FIRST_WEEK)) {
-      firstWeekTracking = *day;
-    } else {
-      // Only the date is stored, so the week ends at its midnight, in this run as in later ones.
-      int end = DayOf(now + 7 * 86400);
-      firstWeekTracking = std::int64_t(end) * 86400;
-      Settings::SetString(DATA_KEY_FIRST_WEEK, FormatIsoDate(end));
-      wrote = true;
-    }
-    Log::Info("FirstWeekTracking=" + FormatIsoDate(DayOf(firstWeekTracking)));
-    isTrackedSessionStartX3 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X3, 0) == 1;
-    isTrackedSessionStartX6 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X6, 0) == 1;
-    isTrackedSessionStartX9 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X9, 0) == 1;
-    isTrackedSessionStartX12 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X12, 0) == 1;
-    countSessionStart = Settings::GetInt(DATA_KEY_TOTAL_SESSION_START, 0);
-    if (countSessionStart < 0) {
-      Log::Error("count_session_start: " + std::to_string(countSessionStart) + " is negative; 0 is used");
-      countSessionStart = 0;
-    }
-    if (wrote) Settings::Save();
-    isInitialized = true;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Error Init FirebaseTrackingController: ") + e.what());
+  const std::int64_t now = GameClock::NowUtc();
+  bool wrote = false;
+  if (auto day = ReadDate(DATA_KEY_FIRST_DAY)) {
+    firstDayTracking = *day;
+  } else {
+    firstDayTracking = now;
+    Settings::SetString(DATA_KEY_FIRST_DAY, FormatIsoDate(DayOf(now)));
+    wrote = true;
   }
+  Log::Info("firstDayTracking=" + FormatIsoDate(DayOf(firstDayTracking)));
+  if (auto day = ReadDate(DATA_KEY_FIRST_WEEK)) {
+    firstWeekTracking = *day;
+  } else {
+    // Only the date is stored, so the week ends at its midnight, in this run as in later ones.
+    int end = DayOf(now + 7 * 86400);
+    firstWeekTracking = std::int64_t(end) * 86400;
+    Settings::SetString(DATA_KEY_FIRST_WEEK, FormatIsoDate(end));
+    wrote = true;
+  }
+  Log::Info("FirstWeekTracking=" + FormatIsoDate(DayOf(firstWeekTracking)));
+  isTrackedSessionStartX3 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X3, 0) == 1;
+  isTrackedSessionStartX6 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X6, 0) == 1;
+  isTrackedSessionStartX9 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X9, 0) == 1;
+  isTrackedSessionStartX12 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X12, 0) == 1;
+  countSessionStart = Settings::GetInt(DATA_KEY_TOTAL_SESSION_START, 0);
+  if (countSessionStart < 0) {
+    Log::Error("count_session_start: " + std::to_string(countSessionStart) + " is negative; 0 is used");
+    countSessionStart = 0;
+  }
+  if (wrote) Settings::Save();
+  isInitialized = true;
 }
 
 void FirebaseTrackingController::TrackSessionStart() {
   if (!isInitialized) return;
-  try {
-    const std::int64_t now = GameClock::NowUtc();
-    Log::Info("now=" + FormatIsoInstant(now));
-    if (now < firstWeekTracking) {
-      countSessionStart += 1;
-      struct Step {
-        int threshold;
-        bool* flag;
-        const char* key;
-        const char* event;
-      };
-      const Step steps[] = {
-          {3, &isTrackedSessionStartX3, DATA_KEY_TRACK_SESSION_START_X3, "first_week_session_start_x3"},
-          {6, &isTrackedSessionStartX6, DATA_KEY_TRACK_SESSION_START_X6, "first_week_session_start_x6"},
-          {9, &isTrackedSessionStartX9, DATA_KEY_TRACK_SESSION_START_X9, "first_week_session_start_x9"},
-          {12, &isTrackedSessionStartX12, DATA_KEY_TRACK_SESSION_START_X12, "first_week_session_start_x12"},
-      };
-      for (const Step& s : steps) {
-        if (countSessionStart < s.threshold || *s.flag) continue;
-        FirebaseAnalyticsHelper::LogEvent(s.event);
-        *s.flag = true;
-        Settings::SetInt(s.key, 1);
-      }
+  const std::int64_t now = GameClock::NowUtc();
+  Log::Info("now=" + FormatIsoInstant(now));
+  if (now < firstWeekTracking) {
+    countSessionStart += 1;
+    struct Step {
+      int threshold;
+      bool* flag;
+      const char* key;
+      const char* event;
+    };
+    const Step steps[] = {
+        {3, &isTrackedSessionStartX3, DATA_KEY_TRACK_SESSION_START_X3, "first_week_session_start_x3"},
+        {6, &isTrackedSessionStartX6, DATA_KEY_TRACK_SESSION_START_X6, "first_week_session_start_x6"},
+        {9, &isTrackedSessionStartX9, DATA_KEY_TRACK_SESSION_START_X9, "first_week_session_start_x9"},
+        {12, &isTrackedSessionStartX12, DATA_KEY_TRACK_SESSION_START_X12, "first_week_session_start_x12"},
+    };
+    for (const Step& s : steps) {
+      if (countSessionStart < s.threshold || *s.flag) continue;
+      FirebaseAnalyticsHelper::LogEvent(s.event);
+      *s.flag = true;
+      Settings::SetInt(s.key, 1);
     }
-    Settings::SetInt(DATA_KEY_TOTAL_SESSION_START, countSessionStart);
-    Settings::Save();
-    Log::Info("SessionStarted=" + std::to_string(countSessionStart));
-    Log::Info("TrackSessionStart Done");
-  } catch (const std::exception& e) {
-    Log::Error(std::string("TrackSessionStart Error: ") + e.what());
   }
+  Settings::SetInt(DATA_KEY_TOTAL_SESSION_START, countSessionStart);
+  Settings::Save();
+  Log::Info("SessionStarted=" + std::to_string(countSessionStart));
+  Log::Info("TrackSessionStart Done");
 }
 
 void FirebaseTrackingController::Reset() {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/ThreadLock.h"
 
 namespace {
@@ -26,15 +26,7 @@ void MainThreadQueue::Drain() {
     std::lock_guard<engine::ThreadLock> lock(gMutex);
     now.swap(Tasks());
   }
-  for (auto& task : now) {
-    try {
-      task();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("service event failed: ") + e.what());
-    } catch (...) {
-      engine::Log::Error("service event failed");
-    }
-  }
+  for (auto& task : now) engine::Guarded("service event", task);
 }
 
 std::size_t MainThreadQueue::Pending() {

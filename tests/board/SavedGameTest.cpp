@@ -53,6 +53,12 @@ struct Hostile {
   const char* why;  // a fragment of the reason
 };
 
+std::string Repeat(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
 std::vector<Hostile> HostileRecords() {
   const std::string pieces = R"(,"infoBlockSaves":[])";
   return {
@@ -82,6 +88,14 @@ std::vector<Hostile> HostileRecords() {
       {"MapAsObject", R"({"dataMap":{"0":1},"dataColor":[0]})", "not a list"},
       {"PiecesAsNumber", R"({"dataMap":[],"dataColor":[],"infoBlockSaves":7})", "not a list"},
       {"PieceAsList", R"({"dataMap":[],"dataColor":[],"infoBlockSaves":[[0,1,2]]})", "not an object"},
+      {"MissingMap", R"({"dataColor":[]})", "\"dataMap\" is missing"},
+      {"SlotAsText", R"({"dataMap":[],"dataColor":[],"infoBlockSaves":[{"indexSpawn":"0","idPrefab":1,"idColor":0}]})",
+       "slot is not an integer"},
+      {"PieceColour7", R"({"dataMap":[],"dataColor":[],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":1,"idColor":7}]})",
+       "piece colour 7"},
+      {"FourPieces", R"({"dataMap":[],"dataColor":[],"infoBlockSaves":[{},{},{},{}]})", "more pieces than slots"},
+      {"MoreCellsThanTheBoard", R"({"dataMap":[)" + Repeat("0,", 64) + R"(0],"dataColor":[)" + Repeat("0,", 64) + "0]}",
+       "more cells than the board has"},
   };
 }
 
@@ -223,6 +237,22 @@ TEST_F(SavedGameTest, AHostileRecordLogsOneErrorIsDeletedAndAPlayableGameStarts)
     EXPECT_EQ(Settings::GetInt("best_score"), 77) << "nothing else stored is lost";
     EXPECT_TRUE(Gc()->isSavegame);
   }
+}
+
+// A store edited by hand can hold the record as a number: read as no record, and replaced.
+TEST_F(SavedGameTest, ARecordStoredAsANumberLogsOneErrorAndAPlayableGameStarts) {
+  engine::Harness::Options o;
+  o.settings["keyMap"] = 5;
+  Boot(o);
+  H().Seconds(1.0);
+  EXPECT_GE(engine::Log::CountErrors(), 1);
+  for (const auto& line : engine::Log::Lines())
+    if (line.level == engine::LogLevel::Error) EXPECT_NE(line.text.find("\"keyMap\" is stored as int"), std::string::npos);
+  EXPECT_TRUE(OccupiedCells().empty());
+  for (int u = 0; u < 3; ++u) EXPECT_NE(Gc()->BlockInSlot(u), nullptr) << "a fresh set is dealt";
+  const int errors = engine::Log::CountErrors();
+  EXPECT_EQ(Record(), "");
+  EXPECT_EQ(engine::Log::CountErrors(), errors) << "the record is now stored as text";
 }
 
 TEST_F(SavedGameTest, RestoredPiecesKeepTheirSlotsAndColoursTemplateZeroIncluded) {

@@ -175,17 +175,32 @@ TEST(AnimationClip, FromJsonReadsContentAndRejectsBadClipsWithALoggedError) {
   EXPECT_EQ(keys[0].value[2], 6);
   EXPECT_EQ(keys[1].value[0], 1);
 
-  const char* bad[] = {
-      R"([1, 2])",
-      R"({"name": "x", "tracks": [{"property": "wobble", "keys": []}]})",
-      R"({"name": "x", "tracks": [{"property": "position", "keys": [true]}]})",
-      R"({"name": "x", "tracks": [{"property": "position", "keys": [["soon", 1]]}]})",
-      R"({"name": "x", "tracks": [{"property": "sprite", "frames": "a", "keys": [[0, 0]]}]})",
+  struct Bad {
+    const char* text;
+    const char* error;
   };
-  for (const char* text : bad) {
-    const int errors = Log::CountErrors();
-    EXPECT_EQ(AnimationClip::FromJson(Parsed(text)), nullptr) << text;
-    EXPECT_EQ(Log::CountErrors(), errors + 1) << text;
+  const Bad bad[] = {
+      {R"([1, 2])", "animation clip '?' unreadable: a clip must be an object"},
+      {R"({"name": "x", "tracks": [{"property": "wobble", "keys": []}]})", "'x' unreadable: unknown property 'wobble'"},
+      {R"({"name": "x", "tracks": [{"property": "position", "keys": [true]}]})", "a key must be an array or an object"},
+      {R"({"name": "x", "tracks": [{"property": "position", "keys": [["soon", 1]]}]})", "string, not a number"},
+      {R"({"name": "x", "tracks": [{"property": "position", "keys": [[0, [1, "y"]]]}]})", "string, not a number"},
+      {R"({"name": "x", "tracks": [{"property": "position", "keys": [[]]}]})", "unreadable: empty key"},
+      {R"({"name": "x", "tracks": [{"property": "position", "keys": [{"t": 0}]}]})", "has no member \"value\""},
+      {R"({"name": "x", "tracks": [{"property": "position", "keys": [{"v": 0}]}]})", "has no member \"time\""},
+      {R"({"name": "x", "tracks": [{"property": "position", "keys": [[0, null]]}]})", "a number, an array or a colour"},
+      {R"({"name": "x", "tracks": [{"property": "position"}]})", "has no member \"keys\""},
+      {R"({"name": "x", "tracks": [{"property": 3, "keys": []}]})", "number, not a string"},
+      {R"({"name": "x", "tracks": [{"path": "A"}]})", "has no member \"property\""},
+      {R"({"name": "x", "tracks": 3})", "'x' unreadable: JSON value is number, not an object"},
+      {R"({"name": "x", "tracks": [{"property": "sprite", "frames": "a", "keys": [[0, 0]]}]})", "string, not an array"},
+      {R"({"name": "x", "tracks": [{"property": "sprite", "frames": ["a", 1], "keys": []}]})", "number, not a string"},
+  };
+  for (const Bad& b : bad) {
+    Log::Clear();
+    EXPECT_EQ(AnimationClip::FromJson(Parsed(b.text)), nullptr) << b.text;
+    EXPECT_EQ(Log::CountErrors(), 1) << b.text;
+    EXPECT_TRUE(Log::Contains(b.error)) << b.text;
   }
   // A list keeps what it can read; an object of clips names them by key.
   auto list = AnimationClip::ListFromJson(Parsed(R"({"show": {"length": 1, "tracks": []},

@@ -288,6 +288,9 @@ TEST(JsonValueAccess, ReadingNeverInventsAndCheckedReadsThrow) {
   EXPECT_EQ(doc.value("missing", "dflt"), "dflt");
   EXPECT_EQ(doc.value("b", false), true);
   EXPECT_EQ(doc["list"].value("k", 3), 3);
+  // A list with one element of the wrong kind is the wrong kind as a whole.
+  EXPECT_EQ(doc.value("list", std::vector<int>{9}), std::vector<int>{9});
+  EXPECT_EQ(MustParse(R"({"l":[1,2]})").value("l", std::vector<int>{}), (std::vector<int>{1, 2}));
 
   EXPECT_THROW(doc.at("missing"), JsonError);
   EXPECT_THROW(doc.at("list").at(2), JsonError);

@@ -162,7 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "2027-03-01",
                       "2027-03-08",
                       0,
-                      2}),
+                      2},
+        RetentionCase{"WrongTypedStoredValuesAreTreatedAsAbsent",
+                      {{"first_day_tracking", 20270101}, {"first_week_tracking", 1.5}, {"count_session_start", "7"}},
+                      {"2027-03-01T10:00:00Z"},
+                      {},
+                      1,
+                      "2027-03-01",
+                      "2027-03-08",
+                      0,
+                      3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- push ------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -62,77 +61,131 @@ bool ParseProperty(const std::string& s, Prop& out) {
   return false;
 }
 
-// Reads a key's value (a number, an array of numbers or a "#hex" colour) over the
-// property's defaults.
-void ReadValue(const Json& v, Prop prop, float out[4]) {
-  const bool unit = prop == Prop::Scale || prop == Prop::Color || prop == Prop::Opacity;
-  for (int i = 0; i < 4; ++i) out[i] = unit ? 1.0f : 0.0f;
-  if (v.is_string()) {
-    const Color c = Color::FromHex(v.get<std::string>().c_str());
-    out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = c.a;
-  } else if (v.is_number()) {
-    const float f = v.get<float>();
-    out[0] = f;
-    if (prop == Prop::Scale) out[1] = out[2] = f;
-  } else if (v.is_array()) {
-    for (size_t i = 0; i < v.size() && i < 4; ++i) out[i] = v[i].get<float>();
-  } else {
-    throw std::runtime_error("a key value must be a number, an array or a colour text");
-  }
-}
+// Reads a clip, stopping at the first fault; `error` words it as the checked accessors do.
+struct ClipReader {
+  std::string error;
 
-Keyframe ReadKey(const Json& k, Prop prop) {
-  Keyframe key{};
-  if (k.is_array()) {
-    if (k.empty()) throw std::runtime_error("empty key");
-    key.time = k[0].get<float>();
-    if (k.size() == 2) {
-      ReadValue(k[1], prop, key.value);
+  bool Fail(std::string why) {
+    error = std::move(why);
+    return false;
+  }
+  bool Wrong(const Json& v, const char* wanted) {
+    return Fail(std::string("JSON value is ") + v.type_name() + ", not " + wanted);
+  }
+
+  const Json* Member(const Json& o, const char* key) {
+    if (!o.is_object()) {
+      Wrong(o, "an object");
+      return nullptr;
+    }
+    if (!o.contains(key)) {
+      Fail(std::string("JSON object has no member \"") + key + "\"");
+      return nullptr;
+    }
+    return &o[key];
+  }
+
+  // Booleans count as numbers, as get<float>() reads them.
+  bool Number(const Json& v, float& out) {
+    if (!v.is_number() && !v.is_boolean()) return Wrong(v, "a number");
+    out = v.get<float>();
+    return true;
+  }
+
+  // A key's value (a number, an array of numbers or a "#hex" colour) over the property's defaults.
+  bool Value(const Json& v, Prop prop, float out[4]) {
+    const bool unit = prop == Prop::Scale || prop == Prop::Color || prop == Prop::Opacity;
+    for (int i = 0; i < 4; ++i) out[i] = unit ? 1.0f : 0.0f;
+    if (v.is_string()) {
+      const Color c = Color::FromHex(v.get_string().c_str());
+      out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = c.a;
+    } else if (v.is_number()) {
+      const float f = v.get<float>();
+      out[0] = f;
+      if (prop == Prop::Scale) out[1] = out[2] = f;
+    } else if (v.is_array()) {
+      for (size_t i = 0; i < v.size() && i < 4; ++i)
+        if (!Number(v[i], out[i])) return false;
     } else {
+      return Fail("a key value must be a number, an array or a colour text");
+    }
+    return true;
+  }
+
+  bool Key(const Json& k, Prop prop, Keyframe& key) {
+    key = Keyframe{};
+    if (k.is_array()) {
+      if (k.empty()) return Fail("empty key");
+      if (!Number(k[0], key.time)) return false;
+      if (k.size() == 2) return Value(k[1], prop, key.value);
       Json rest = Json::array();
       for (size_t i = 1; i < k.size(); ++i) rest.push_back(k[i]);
-      ReadValue(rest, prop, key.value);
+      return Value(rest, prop, key.value);
     }
-  } else if (k.is_object()) {
-    key.time = k.contains("t") ? k.at("t").get<float>() : k.at("time").get<float>();
-    ReadValue(k.contains("v") ? k.at("v") : k.at("value"), prop, key.value);
-  } else {
-    throw std::runtime_error("a key must be an array or an object");
+    if (k.is_object()) {
+      const Json* time = Member(k, k.contains("t") ? "t" : "time");
+      if (!time || !Number(*time, key.time)) return false;
+      const Json* value = Member(k, k.contains("v") ? "v" : "value");
+      return value && Value(*value, prop, key.value);
+    }
+    return Fail("a key must be an array or an object");
   }
-  return key;
-}
+
+  bool Track(const Json& t, AnimationTrack& track) {
+    track.path = t.value("path", std::string());
+    const Json* prop = Member(t, "property");
+    if (!prop) return false;
+    if (!prop->is_string()) return Wrong(*prop, "a string");
+    if (!ParseProperty(prop->get_string(), track.property))
+      return Fail("unknown property '" + prop->get_string() + "'");
+    if (t.contains("frames")) {
+      const Json& frames = t["frames"];
+      if (!frames.is_array()) return Wrong(frames, "an array");
+      for (const Json& f : frames) {
+        if (!f.is_string()) return Wrong(f, "a string");
+        track.spriteFrames.push_back(f.get_string());
+      }
+    }
+    const Json* keys = Member(t, "keys");
+    if (!keys) return false;
+    for (const Json& k : *keys) {
+      Keyframe key;
+      if (!Key(k, track.property, key)) return false;
+      track.keys.push_back(key);
+    }
+    std::stable_sort(track.keys.begin(), track.keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    return true;
+  }
+};
 
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const JsonValue& data) {
-  std::string name = "?";
-  try {
-    if (!data.is_object()) throw std::runtime_error("a clip must be an object");
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = name = data.value("name", std::string());
-    clip->loop = data.value("loop", false);
-    float lastKey = 0;
-    if (data.contains("tracks")) {
-      for (const Json& t : data.at("tracks")) {
-        AnimationTrack track;
-        track.path = t.value("path", std::string());
-        const std::string prop = t.at("property").get<std::string>();
-        if (!ParseProperty(prop, track.property)) throw std::runtime_error("unknown property '" + prop + "'");
-        if (t.contains("frames")) track.spriteFrames = t.at("frames").get<std::vector<std::string>>();
-        for (const Json& k : t.at("keys")) track.keys.push_back(ReadKey(k, track.property));
-        std::stable_sort(track.keys.begin(), track.keys.end(),
-                         [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-        if (!track.keys.empty()) lastKey = std::max(lastKey, track.keys.back().time);
-        clip->tracks.push_back(std::move(track));
-      }
-    }
-    const float length = data.value("length", 0.0f);
-    clip->length = length > 0 ? length : lastKey;
-    return clip;
-  } catch (const std::exception& e) {
-    Log::Error("animation clip '" + name + "' unreadable: " + e.what());
+  ClipReader reader;
+  auto fail = [&](const std::string& name) {
+    Log::Error("animation clip '" + name + "' unreadable: " + reader.error);
     return nullptr;
+  };
+  if (!data.is_object()) {
+    reader.Fail("a clip must be an object");
+    return fail("?");
   }
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = data.value("name", std::string());
+  clip->loop = data.value("loop", false);
+  float lastKey = 0;
+  if (data.contains("tracks")) {
+    for (const Json& t : data["tracks"]) {
+      AnimationTrack track;
+      if (!reader.Track(t, track)) return fail(clip->name);
+      if (!track.keys.empty()) lastKey = std::max(lastKey, track.keys.back().time);
+      clip->tracks.push_back(std::move(track));
+    }
+  }
+  const float length = data.value("length", 0.0f);
+  clip->length = length > 0 ? length : lastKey;
+  return clip;
 }
 
 std::vector<std::shared_ptr<AnimationClip>> AnimationClip::ListFromJson(const JsonValue& data) {

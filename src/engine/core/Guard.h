@@ -1,5 +1,6 @@
 // The one try/catch around code the engine calls on the game's behalf: a throw is logged
-// and the frame goes on, so no exception crosses a frame.
+// and the frame goes on, so no exception crosses a frame. Builds without exceptions (the
+// web) have nothing to catch: our code reports errors by return values there.
 #pragma once
 
 #include <exception>
@@ -18,6 +19,7 @@ bool Guarded(const char* what, F&& f) {
   if constexpr (std::is_constructible_v<bool, F&>) {
     if (!f) return true;
   }
+#if __cpp_exceptions
   try {
     std::forward<F>(f)();
     return true;
@@ -27,6 +29,11 @@ bool Guarded(const char* what, F&& f) {
     Log::Error(std::string(what) + " failed: unknown exception");
   }
   return false;
+#else
+  (void)what;
+  std::forward<F>(f)();
+  return true;
+#endif
 }
 
 }  // namespace engine

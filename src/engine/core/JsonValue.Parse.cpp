@@ -299,15 +299,21 @@ bool JsonValue::Parse(std::string_view text, JsonValue& out, std::string* error,
   }
   JsonReader reader(text, limits);
   JsonValue doc;
+#if __cpp_exceptions
+  // Size and depth are bounded; this is for a device short of memory. Without exceptions
+  // running out of memory stops the program anyway.
   try {
+#endif
     if (!reader.Document(doc)) {
       if (error) *error = reader.error;
       return false;
     }
+#if __cpp_exceptions
   } catch (const std::bad_alloc&) {
     if (error) *error = "out of memory";
     return false;
   }
+#endif
   out = std::move(doc);
   return true;
 }

@@ -2,10 +2,12 @@
 #include "engine/core/JsonValue.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "engine/core/JsonNumber.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -13,6 +15,17 @@ namespace {
 const JsonValue kNull;
 
 bool IsPair(const JsonValue& v) { return v.is_array() && v.size() == 2 && v[0].is_string(); }
+
+// Every checked accessor fails here. Without exceptions (the web) a failure is a bug in our
+// own reading code, since outside text is checked before it is read: logged, then the page stops.
+[[noreturn]] void Raise(const std::string& message) {
+#if __cpp_exceptions
+  throw JsonError(message);
+#else
+  Log::Error(message);
+  std::abort();
+#endif
+}
 }  // namespace
 
 JsonValue::JsonValue(const char* s) : JsonValue(std::string_view(s ? s : "")) {}
@@ -91,7 +104,7 @@ JsonValue JsonValue::object(std::initializer_list<JsonValue> init) {
   v.t_ = Type::Object;
   v.v_.o = new Object();
   for (const JsonValue& e : init) {
-    if (!IsPair(e)) throw JsonError("JSON object: every element must be a [key, value] pair");
+    if (!IsPair(e)) Raise("JSON object: every element must be a [key, value] pair");
     v[e[0].get_string()] = e[1];
   }
   return v;
@@ -156,7 +169,7 @@ const JsonValue& JsonValue::Index(std::size_t i) const noexcept {
 JsonValue& JsonValue::IndexForWrite(std::size_t i) {
   if (is_null()) *this = array();
   if (!is_array()) Fail("an array");
-  if (i == std::size_t(-1)) throw JsonError("JSON array: negative index");
+  if (i == std::size_t(-1)) Raise("JSON array: negative index");
   if (i >= a().size()) a().resize(i + 1);
   return a()[i];
 }
@@ -164,7 +177,7 @@ JsonValue& JsonValue::IndexForWrite(std::size_t i) {
 const JsonValue& JsonValue::at(std::string_view key) const {
   if (!is_object()) Fail("an object");
   const JsonValue* v = Find(key);
-  if (!v) throw JsonError("JSON object has no member \"" + std::string(key) + "\"");
+  if (!v) Raise("JSON object has no member \"" + std::string(key) + "\"");
   return *v;
 }
 
@@ -173,15 +186,15 @@ JsonValue& JsonValue::at(std::string_view key) { return const_cast<JsonValue&>(s
 const JsonValue& JsonValue::at(std::size_t index) const {
   if (!is_array()) Fail("an array");
   if (index >= a().size())
-    throw JsonError("JSON array index " + std::to_string(index) + " is out of range (size " +
-                    std::to_string(a().size()) + ")");
+    Raise("JSON array index " + std::to_string(index) + " is out of range (size " + std::to_string(a().size()) +
+          ")");
   return a()[index];
 }
 
 JsonValue& JsonValue::at(std::size_t index) { return const_cast<JsonValue&>(std::as_const(*this).at(index)); }
 
 void JsonValue::Fail(const char* wanted) const {
-  throw JsonError(std::string("JSON value is ") + type_name() + ", not " + wanted);
+  Raise(std::string("JSON value is ") + type_name() + ", not " + wanted);
 }
 
 bool JsonValue::AsBool() const {

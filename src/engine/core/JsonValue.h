@@ -17,7 +17,8 @@ class JsonValue;
 struct JsonMember;
 
 // Thrown only by the checked accessors (`at`, `get`) and by mutators used on the wrong kind
-// of value; parsing and writing never throw.
+// of value; parsing and writing never throw. Without exceptions such a misuse is logged and
+// the program stops, so text from outside is checked (`is_*`, `contains`, `value`) first.
 class JsonError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -219,7 +220,13 @@ class JsonValue {
     else if constexpr (std::is_arithmetic_v<T>) return is_number();
     else if constexpr (std::is_same_v<T, std::string>) return is_string();
     else if constexpr (std::is_same_v<T, JsonValue>) return true;
-    else return is_array();
+    else {
+      // A list converts only when every element does.
+      if (!is_array()) return false;
+      for (const JsonValue& x : a())
+        if (!x.Holds<typename T::value_type>()) return false;
+      return true;
+    }
   }
   template <class I>
   static std::size_t ToIndex(I index) noexcept {

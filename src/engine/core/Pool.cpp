@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
@@ -36,13 +37,7 @@ Node* Pool::Take(const Prefab* prefab, Node* parent, const Vec3* worldPosition) 
     node = home_->CreateChild(prefab->name);
     // Built hidden, so its components see their fields set before OnCreate and OnEnable.
     node->SetActive(false);
-    if (prefab->build) {
-      try {
-        prefab->build(*node);
-      } catch (const std::exception& e) {
-        Log::Error("Pool: template '" + prefab->name + "' failed to build: " + e.what());
-      }
-    }
+    if (prefab->build) Guarded(("Pool: template '" + prefab->name + "'").c_str(), [&] { prefab->build(*node); });
     node->pool_ = this;
     owner_[node] = prefab;
     shapes_[prefab] = {node->localPosition, node->localEuler, node->localScale, node->opacity};

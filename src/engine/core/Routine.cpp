@@ -1,6 +1,7 @@
 // Routine awaitables and handles. The scheduler itself lives in Scene.cpp.
 #include "engine/core/Routine.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() {
+#if __cpp_exceptions
   try {
     throw;
   } catch (const std::exception& e) {
@@ -17,6 +19,11 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     Log::Error("routine failed: unknown exception");
   }
+#else
+  // Never reached without exceptions; the member must still exist.
+  Log::Error("routine failed");
+  std::abort();
+#endif
 }
 
 void Routine::DestroyChain(Handle h) {
