@@ -27,7 +27,9 @@ void GameHelper::DeleteDestroyImmediateAllChilds(Node* t) {
 }
 
 float GameHelper::Round(float value, int digits) {
-  double scale = std::pow(10.0, digits);
+  double scale = 1;  // 10^digits by multiplication: exact, and no double pow in the web build
+  for (int i = 0; i < digits; ++i) scale *= 10;
+  for (int i = 0; i > digits; --i) scale /= 10;
   // nearbyint rounds in the current mode, which is to-nearest-even unless someone changed it.
   int mode = std::fegetround();
   if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);

@@ -1,5 +1,7 @@
 // The synthesiser's voices. Glides, decays and steady sines advance by a multiplication a
 // sample instead of a pow, exp or sin each, so even the longest jingle takes well under a frame.
+// The few transcendental calls are the float ones: their error is a cent of pitch at most over
+// a glide, and the web build then carries no double-precision pow, exp or sin (2 KB).
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
@@ -13,6 +15,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+double Exp(double x) { return double(std::exp(float(x))); }
+double Sin(double x) { return double(std::sin(float(x))); }
+double Cos(double x) { return double(std::cos(float(x))); }
+double Pow(double x, double y) { return double(std::pow(float(x), float(y))); }
+
 // The envelope of a note of `count` samples into `out`, in three branch-free runs (attack,
 // fall, fall with the release fade). Returns how many samples are worth computing: past the
 // attack the envelope only falls, and below -100 dB of `scale` the rest is silence.
@@ -23,8 +30,8 @@ size_t FillEnvelope(const Env& e, size_t count, double scale, std::vector<float>
   const size_t releaseStart = std::max(attackEnd, size_t(std::max(0.0, std::floor(double(count) - release) + 1)));
   size_t i = 0;
   for (; i < attackEnd; ++i) out[i] = float(double(i) / attack);
-  const double step = std::exp(-1.0 / (e.decay * kRate));
-  double fall = std::exp(-(double(attackEnd) - attack) / (e.decay * kRate));
+  const double step = Exp(-1.0 / (e.decay * kRate));
+  double fall = Exp(-(double(attackEnd) - attack) / (e.decay * kRate));
   const double quiet = 1e-5 / std::max(scale, 1e-12);
   for (; i < releaseStart; ++i, fall *= step) {
     if (fall < quiet) return i;
@@ -39,7 +46,7 @@ size_t FillEnvelope(const Env& e, size_t count, double scale, std::vector<float>
 
 double Osc(Wave w, double phase) {
   switch (w) {
-    case Wave::Sine: return std::sin(2 * kPi * phase);
+    case Wave::Sine: return Sin(2 * kPi * phase);
     case Wave::Triangle: return 4 * std::fabs(phase - 0.5) - 1;
     case Wave::Square: return phase < 0.5 ? 0.6 : -0.6;
   }
@@ -48,7 +55,7 @@ double Osc(Wave w, double phase) {
 
 }  // namespace
 
-double Note(double semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(double semitonesFromA4) { return 440.0 * Pow(2.0, semitonesFromA4 / 12.0); }
 
 Sound::Sound(double seconds) : s_(size_t(std::max(0.0, seconds) * kRate), 0.f) {}
 
@@ -60,7 +67,7 @@ void Sound::Tone(double start, double length, double f0, double f1, double amp, 
   float* out = s_.data() + a;
   if (wave == Wave::Sine && f0 == f1) {
     // A steady sine (bells, chords) turns a phasor instead of calling sin each sample.
-    const double w = 2 * kPi * f0 / kRate, rc = std::cos(w), rs = std::sin(w);
+    const double w = 2 * kPi * f0 / kRate, rc = Cos(w), rs = Sin(w);
     double c = rc, s = rs;
     for (size_t i = 0; i < end; ++i) {
       out[i] += float(amp * g[i] * s);
@@ -70,7 +77,7 @@ void Sound::Tone(double start, double length, double f0, double f1, double amp, 
     }
     return;
   }
-  const double glide = std::pow(f1 / f0, 1.0 / (length * kRate));
+  const double glide = Pow(f1 / f0, 1.0 / (length * kRate));
   double step = f0 / kRate, phase = 0;
   for (size_t i = 0; i < end; ++i) {
     phase += step;
@@ -94,7 +101,7 @@ void Sound::Noise(double start, double length, double c0, double c1, double q, d
   if (count == 0 || a >= s_.size() || c0 <= 0 || c1 <= 0 || q <= 0) return;
   const size_t end = std::min(FillEnvelope(env, count, amp * std::max(1.0, q), env_), s_.size() - a);
   const float* g = env_.data();
-  const double sweep = std::pow(c1 / c0, 1.0 / (length * kRate));
+  const double sweep = Pow(c1 / c0, 1.0 / (length * kRate));
   auto next = [this] {
     seed_ ^= seed_ << 13;
     seed_ ^= seed_ >> 7;
@@ -105,7 +112,7 @@ void Sound::Noise(double start, double length, double c0, double c1, double q, d
   size_t i = 0;
   for (; i < end; ++i) {
     // The state-variable filter is only stable with its centre well below the rate.
-    const double f = 2 * std::sin(kPi * std::min(centre, kRate * 0.2) / kRate);
+    const double f = 2 * Sin(kPi * std::min(centre, kRate * 0.2) / kRate);
     centre *= sweep;
     low += f * band;
     const double high = next() - low - band / q;
