@@ -118,11 +118,9 @@ test("pinch, swipe and double tap leave zoom 1 and scroll 0; a plain page under 
 });
 
 // Everything a fresh profile fetches on its first visit, service worker precache included,
-// as a gzip-only server sends it. The goal is 200 KB; until the page gets there the ceiling is
-// what it weighs today, lowered with every cut, so nothing grows it unnoticed.
-const FIRST_VISIT_GOAL_KB = 200;
-const FIRST_VISIT_CEILING_KB = 256;
-test("first visit stays within its byte ceiling", async () => {
+// as a gzip-only server sends it: never above 200 KB, so nothing grows it unnoticed.
+const FIRST_VISIT_BUDGET_KB = 200;
+test("first visit stays within its byte budget", async () => {
   const sent = [];
   const srv = await createServer({ dir: DIST, encodings: ["gzip"], onSent: (s) => sent.push(s) }).listen();
   const browser = await launch();
@@ -141,9 +139,7 @@ test("first visit stays within its byte ceiling", async () => {
     report(`first visit over the wire (gzip, service worker precache included): ${(total / 1024).toFixed(1)} KB in ` +
       `${sent.length} responses (${list})`);
     const kb = total / 1024;
-    if (kb > FIRST_VISIT_GOAL_KB)
-      report(`first visit ${kb.toFixed(1)} KB gzip: ${(kb - FIRST_VISIT_GOAL_KB).toFixed(1)} KB over the ${FIRST_VISIT_GOAL_KB} KB goal`);
-    assert.ok(kb <= FIRST_VISIT_CEILING_KB, `first visit ${kb.toFixed(1)} KB gzip, above its ${FIRST_VISIT_CEILING_KB} KB ceiling: ${list}`);
+    assert.ok(kb <= FIRST_VISIT_BUDGET_KB, `first visit ${kb.toFixed(1)} KB gzip, above its ${FIRST_VISIT_BUDGET_KB} KB budget: ${list}`);
     await context.close();
   } finally {
     await browser.close();
