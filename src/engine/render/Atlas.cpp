@@ -105,10 +105,16 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
     sp.height = h / ppu;
     s.present.insert(name);
   }
-  // Premultiplied once here, so filtering and blending never darken the edges.
+  // Premultiplied once here, so filtering and blending never darken the edges. x * a / 255
+  // rounded, by shifts: a size-optimised build keeps a real division, which on a phone made
+  // this loop most of the start-up step.
   for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
-    unsigned a = img.pixels[i + 3];
-    for (int c = 0; c < 3; ++c) img.pixels[i + size_t(c)] = std::uint8_t((img.pixels[i + size_t(c)] * a + 127) / 255);
+    const unsigned a = img.pixels[i + 3];
+    if (a == 255) continue;
+    for (int c = 0; c < 3; ++c) {
+      const unsigned t = img.pixels[i + size_t(c)] * a + 128;
+      img.pixels[i + size_t(c)] = std::uint8_t((t + (t >> 8)) >> 8);
+    }
   }
   s.pixels = std::move(img.pixels);
   s.width = img.width;
