@@ -66,27 +66,27 @@ std::string gScene;
 // A picture that does not decode leaves a broken screen: the page says so rather than play on.
 void PicturesFailed() { bp_report_failure("The game's pictures could not be loaded."); }
 
-// 0: the WebGL context. 1: the sprite page. 2: the font. 3: the engine (renderer, settings).
-// 4: the scene, then the loop. The renderer finds the pictures already decoded.
+// 0: the sprite page. 1: the font. 2: the WebGL context, the engine (renderer, settings) and
+// the scene, then the loop. The renderer finds the pictures already decoded. The context
+// comes last, with everything the first frame needs in the same task: a new WebGL canvas costs
+// the browser a redraw of its own, which then falls in with the first frame's.
 void StartStep(int step) {
   engine::WebPlatform& platform = *gPlatform;
   if (step == 0) {
+    // A build that draws its art without a sprite page ships none.
+    if (platform.HasFile("/assets/atlas.png") && !engine::Atlas::Load("/assets")) return PicturesFailed();
+    bp_phase("atlas");
+    bp_next_task(1);
+  } else if (step == 1) {
+    if (!engine::Font::Load("/assets")) return PicturesFailed();
+    bp_phase("font");
+    bp_next_task(2);
+  } else if (step == 2) {
     if (!platform.CreateContext()) {
       bp_report_failure("This browser cannot draw the game (WebGL is off or missing).");
       return;
     }
     bp_phase("context");
-    bp_next_task(1);
-  } else if (step == 1) {
-    // A build that draws its art without a sprite page ships none.
-    if (platform.HasFile("/assets/atlas.png") && !engine::Atlas::Load("/assets")) return PicturesFailed();
-    bp_phase("atlas");
-    bp_next_task(2);
-  } else if (step == 2) {
-    if (!engine::Font::Load("/assets")) return PicturesFailed();
-    bp_phase("font");
-    bp_next_task(3);
-  } else if (step == 3) {
     engine::EngineConfig config;
     std::string seed = QueryParam("seed");
     if (!seed.empty()) config.seed = std::strtoull(seed.c_str(), nullptr, 10);
@@ -103,8 +103,6 @@ void StartStep(int step) {
     // waiting out a time) draw nothing, so the page stays quiet.
     engine::Engine::GetRenderer()->SetSkipUnchanged(true);
     bp_phase("engine");
-    bp_next_task(4);
-  } else if (step == 4) {
 #ifdef BP_HAS_STATE_REPORT
     ConfigureWebServices();
 #endif

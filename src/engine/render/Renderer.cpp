@@ -58,6 +58,7 @@ struct Renderer::Impl {
   GLuint textures[4] = {0, 0, 0, 0};  // atlas, font, shape styles, shape page
   GLuint cacheFbo = 0;
   bool cacheOn = true;
+  bool setupChecked = false;  // the page's completeness and set-up errors, asked at the first draw
   ShapeCache cache;
   std::vector<RenderVertex> fill;
   int styleRows = 1;
@@ -87,6 +88,7 @@ struct Renderer::Impl {
   bool MakeCache();
   void DrawQuads(int program, const std::vector<RenderVertex>& verts, const std::vector<RenderBatch>& batches);
   void FillCache();
+  void CheckSetup();
 };
 
 Renderer::Renderer() : impl_(new Impl) {}
@@ -298,16 +300,20 @@ GLuint Compile(GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
+  return s;
+}
+
+// A question to GL waits for all the work sent before it: each status is asked once all three
+// shaders and both programs are on their way, so the start waits for them once.
+bool Compiled(GLuint s) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
     char log[1024] = {0};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
     Log::Error(std::string("Renderer: shader does not compile: ") + log);
-    glDeleteShader(s);
-    return 0;
   }
-  return s;
+  return ok != 0;
 }
 
 GLuint MakeTexture(int w, int h, GLenum format, const std::uint8_t* pixels) {
@@ -323,30 +329,35 @@ GLuint MakeTexture(int w, int h, GLenum format, const std::uint8_t* pixels) {
   return t;
 }
 
-GLuint Link(bool shapes) {
-  const std::string fsSource = std::string(shapes ? "#define SHAPES 1\n" : "") + kShader_Quad_frag;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kShader_Quad_vert), fs = Compile(GL_FRAGMENT_SHADER, fsSource.c_str());
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
+// Both programs, without and with the shape layers, from one vertex shader. False (and no
+// program left) when a shader does not compile or a program does not link.
+bool LinkPrograms(GLuint programs[2]) {
+  const std::string withShapes = std::string("#define SHAPES 1\n") + kShader_Quad_frag;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kShader_Quad_vert);
+  const GLuint fs[2] = {Compile(GL_FRAGMENT_SHADER, kShader_Quad_frag), Compile(GL_FRAGMENT_SHADER, withShapes.c_str())};
   const char* names[] = {"aPos", "aUvLocal", "aColor", "aParams", "aShape", "aGeom", "aTop", "aBottom"};
-  for (GLuint i = 0; i < 8; ++i) glBindAttribLocation(program, i, names[i]);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    Log::Error("Renderer: shader program does not link");
-    glDeleteProgram(program);
-    return 0;
+  for (int p = 0; p < 2; ++p) {
+    programs[p] = glCreateProgram();
+    glAttachShader(programs[p], vs);
+    glAttachShader(programs[p], fs[p]);
+    for (GLuint i = 0; i < 8; ++i) glBindAttribLocation(programs[p], i, names[i]);
+    glLinkProgram(programs[p]);
   }
-  return program;
+  bool ok = Compiled(vs) && Compiled(fs[0]) && Compiled(fs[1]);
+  for (int p = 0; p < 2 && ok; ++p) {
+    GLint linked = 0;
+    glGetProgramiv(programs[p], GL_LINK_STATUS, &linked);
+    if (!linked) Log::Error("Renderer: shader program does not link");
+    ok = linked != 0;
+  }
+  glDeleteShader(vs);
+  glDeleteShader(fs[0]);
+  glDeleteShader(fs[1]);
+  if (!ok) {
+    for (int p = 0; p < 2; ++p) glDeleteProgram(programs[p]);
+    programs[0] = programs[1] = 0;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -357,13 +368,8 @@ bool Renderer::Init(const std::string& assetsDir) {
   if (!Atlas::IsLoaded()) Atlas::Load(assetsDir);
   if (!Font::Default()) Font::Load(assetsDir);
 
+  if (!LinkPrograms(m.programs)) return false;
   for (int p = 0; p < 2; ++p) {
-    m.programs[p] = Link(p == 1);
-    if (!m.programs[p]) {
-      if (p == 1) glDeleteProgram(m.programs[0]);
-      m.programs[0] = 0;
-      return false;
-    }
     m.uView[p] = glGetUniformLocation(m.programs[p], "uView");
     m.uTex[p] = glGetUniformLocation(m.programs[p], "uTex");
     m.uFont[p] = glGetUniformLocation(m.programs[p], "uFont");
@@ -402,11 +408,10 @@ bool Renderer::Init(const std::string& assetsDir) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  if (!m.MakeCache()) Log::Warning("Renderer: no shape page (framebuffer incomplete): shapes drawn every frame");
+  if (!m.MakeCache()) Log::Warning("Renderer: no shape page (too small a texture size): shapes drawn every frame");
 
   m.gl = true;
-  if (GLenum err = glGetError(); err != GL_NO_ERROR)
-    Log::Warning("Renderer: GL error " + std::to_string(err) + " during set-up");
+  m.setupChecked = false;
   return true;
 }
 
@@ -435,6 +440,7 @@ void Renderer::Draw(Scene& scene) {
   BuildBatches(scene);
   Impl& m = *impl_;
   if (!m.gl) return;
+  m.CheckSetup();
   Vec2 screen = Camera::ScreenSize();
   int w = m.viewW > 0 ? m.viewW : int(screen.x), h = m.viewH > 0 ? m.viewH : int(screen.y);
   if (m.skipUnchanged) {
@@ -537,13 +543,30 @@ bool Renderer::Impl::MakeCache() {
   glGenFramebuffers(1, &cacheFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[3], 0);
-  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
-  if (!ok) {
-    glDeleteFramebuffers(1, &cacheFbo);
-    cacheFbo = 0;
+  return true;
+}
+
+// Questions to GL wait for all the work sent before them: asked at set-up, they made the
+// start wait for the page's allocation and every upload. By the first draw (after the scene
+// is built) that work is done.
+void Renderer::Impl::CheckSetup() {
+  if (setupChecked) return;
+  setupChecked = true;
+  if (cacheFbo) {
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
+    if (!ok) {
+      glDeleteFramebuffers(1, &cacheFbo);
+      cacheFbo = 0;
+      Log::Warning("Renderer: no shape page (framebuffer incomplete): shapes drawn every frame");
+    }
   }
-  return ok;
+  if (GLenum err = glGetError(); err != GL_NO_ERROR)
+    Log::Warning("Renderer: GL error " + std::to_string(err) + " during set-up");
 }
 
 // Draws this frame's new page entries: the shader's own output, written as it is.
