@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/settings/FileStorage.h"
 #include "engine/settings/Settings.h"
 #include "services/ServiceHub.h"
 #include "services/local/HouseVideoService.h"
@@ -20,9 +19,8 @@ AppServiceOptions& ServiceOptions() {
 namespace {
 // The folder of the stored settings file, where the events file sits beside it.
 std::string DataFolder() {
-  auto* files = dynamic_cast<engine::FileStorage*>(&engine::Engine::GetPlatform().GetStorage());
-  if (!files) return "";
-  const std::string& path = files->Path();
+  const std::string path = engine::Engine::GetPlatform().GetStorage().FilePath();
+  if (path.empty()) return "";
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }

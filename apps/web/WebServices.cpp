@@ -54,8 +54,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bp_web_remote_answer(int ok, const char* te
 // Every analytics event this page has kept, oldest first (the hook's events()).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_hook_events() {
   static std::string s;
-  auto* analytics = dynamic_cast<LocalAnalytics*>(ServiceHub::Analytics());
-  s = analytics ? analytics->All().dump() : "[]";
+  AnalyticsService* analytics = ServiceHub::Analytics();
+  s = analytics ? analytics->KeptEvents() : "[]";
   return s.c_str();
 }
 

@@ -16,4 +16,6 @@ class AnalyticsService {
   virtual ~AnalyticsService() = default;
   virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
   virtual void SetCurrentScreen(const std::string& screenName, const std::string& screenClass) = 0;
+  // The events an adapter keeps in memory, oldest first, as a JSON list text ("[]" if none).
+  virtual std::string KeptEvents() const { return "[]"; }
 };

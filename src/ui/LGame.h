@@ -10,6 +10,7 @@ class TextLabel;
 
 class LGame : public LayerBase {
  public:
+  using ComponentBase = LayerBase;  // found by GetComponent<LayerBase> too
   engine::TextLabel* TxtScore = nullptr;
   engine::TextLabel* TxtBestScore = nullptr;
   std::uint64_t _scoreTween = 0;

@@ -10,6 +10,7 @@ class TextLabel;
 
 class LHome : public LayerBase {
  public:
+  using ComponentBase = LayerBase;  // found by GetComponent<LayerBase> too
   engine::Button* btPlay = nullptr;
   engine::Button* btRate = nullptr;
   engine::Button* btSetting = nullptr;

@@ -16,6 +16,7 @@ class PopupSetting;
 
 class PopupController : public LayerBase {
  public:
+  using ComponentBase = LayerBase;  // found by GetComponent<LayerBase> too
   PopupConfirm* popupConfirm = nullptr;
   PopupPause* popupPause = nullptr;
   PopupGameOver* popupGameOver = nullptr;

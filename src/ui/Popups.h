@@ -18,6 +18,7 @@ class TextLabel;
 
 class PopupPause : public LayerBase {
  public:
+  using ComponentBase = LayerBase;  // found by GetComponent<LayerBase> too
   engine::Button* btRotate = nullptr;
   engine::TextLabel* txRotate = nullptr;
 
@@ -62,6 +63,7 @@ class PopupConfirm : public engine::Component {
 
 class PopupGameOver : public LayerBase {
  public:
+  using ComponentBase = LayerBase;  // found by GetComponent<LayerBase> too
   engine::Button* btReplay = nullptr;
   engine::Button* btHome = nullptr;
   engine::Button* btRate = nullptr;

@@ -289,4 +289,31 @@ TEST_F(CoreScene, FindByPathAndSiblingOrder) {
   EXPECT_EQ(c0->SiblingIndex(), 1);
 }
 
+// Lookups by type go by each component's own class, and by the one base a class names.
+class Layer : public Component {};
+class HomeLayer : public Layer {
+ public:
+  using ComponentBase = Layer;
+};
+class Unrelated : public Component {};
+
+TEST_F(CoreScene, ComponentsAreFoundByTheirClassAndTheBaseTheyName) {
+  Node* root = S().CreateNode("Root");
+  Node* child = root->CreateChild("Child");
+  auto* home = child->AddComponent<HomeLayer>();
+  auto* plain = root->AddComponent<Layer>();
+  EXPECT_EQ(child->GetComponent<HomeLayer>(), home);
+  EXPECT_EQ(child->GetComponent<Layer>(), home);
+  EXPECT_EQ(child->GetComponent<Component>(), home);
+  EXPECT_EQ(child->GetComponent<Unrelated>(), nullptr);
+  EXPECT_EQ(root->GetComponent<HomeLayer>(), nullptr);  // a plain Layer is no HomeLayer
+  EXPECT_EQ(root->GetComponentInChildren<HomeLayer>(), home);
+  std::vector<Layer*> layers;
+  root->GetComponentsInChildren<Layer>(layers);
+  EXPECT_EQ(layers, (std::vector<Layer*>{plain, home}));
+  const Component* c = home;
+  EXPECT_EQ(c->As<Layer>(), home);
+  EXPECT_EQ(c->As<Unrelated>(), nullptr);
+}
+
 }  // namespace

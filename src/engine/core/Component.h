@@ -1,11 +1,21 @@
 // Behaviour attached to a node. The scene calls the hooks; a component overrides what it needs.
 #pragma once
+#include <type_traits>
+
 #include "engine/core/Routine.h"
 
 namespace engine {
 
 class Node;
 class Collider2D;
+
+// A type's identity for component lookups: the address of a constant of its own. The web build
+// has no RTTI (its type names were kilobytes of the first visit), so lookups use these.
+template <class T>
+const void* TypeKeyOf() noexcept {
+  static const char key = 0;
+  return &key;
+}
 
 class Component {
  public:
@@ -40,10 +50,23 @@ class Component {
   // Convenience: a routine owned by this component's node.
   RoutineHandle StartRoutine(Routine routine);
 
+  // This component as a T, or null: its own class, or the base its class names as
+  // `using ComponentBase = Base;` (one level: the layers and popups under LayerBase).
+  template <class T>
+  T* As() {
+    static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (std::is_same_v<T, Component>) return this;
+    else return typeKey_ == TypeKeyOf<T>() || baseKey_ == TypeKeyOf<T>() ? static_cast<T*>(this) : nullptr;
+  }
+  template <class T>
+  const T* As() const { return const_cast<Component*>(this)->As<T>(); }
+
  private:
   friend class Node;
   friend class Scene;
   Node* node_ = nullptr;
+  const void* typeKey_ = nullptr;  // set by Node::AddComponent
+  const void* baseKey_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
@@ -81,13 +82,18 @@ class Node {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->typeKey_ = TypeKeyOf<T>();
+    if constexpr (requires { typename T::ComponentBase; }) {
+      static_assert(std::is_base_of_v<typename T::ComponentBase, T>);
+      raw->baseKey_ = TypeKeyOf<typename T::ComponentBase>();
+    }
     AttachComponent(std::move(c));
     return raw;
   }
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template As<T>()) return t;
     return nullptr;
   }
   template <class T>
@@ -101,7 +107,7 @@ class Node {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = c->template As<T>()) out.push_back(t);
     for (Node* ch : childView_)
       if (includeHidden || ch->ActiveSelf()) ch->GetComponentsInChildren<T>(out, includeHidden);
   }

@@ -20,6 +20,8 @@ class Storage {
   // Moves an unreadable copy aside so it is not overwritten; returns where it went.
   virtual std::string MoveAside() = 0;
   virtual std::string Describe() const = 0;  // where the data lives, for logs and README
+  // The stored file's path, empty when the data lives in no file (the browser's storage).
+  virtual std::string FilePath() const { return ""; }
 };
 
 class Platform {

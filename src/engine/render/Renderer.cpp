@@ -108,11 +108,11 @@ void Renderer::Impl::Collect(Node* node, float opacity) {
   for (auto& c : node->Components()) {
     if (!c->Enabled()) continue;
     const Component* comp = c.get();
-    if (auto* sr = dynamic_cast<const SpriteRenderer*>(comp)) {
+    if (auto* sr = comp->As<SpriteRenderer>()) {
       if (sr->sprite) items.push_back({sr->sortingLayer, sr->sortingOrder, seq++, 0, comp, opacity});
-    } else if (auto* tl = dynamic_cast<const TextLabel*>(comp)) {
+    } else if (auto* tl = comp->As<TextLabel>()) {
       if (!tl->text.empty()) items.push_back({tl->sortingLayer, tl->sortingOrder, seq++, 1, comp, opacity});
-    } else if (auto* pe = dynamic_cast<const ParticleEmitter*>(comp)) {
+    } else if (auto* pe = comp->As<ParticleEmitter>()) {
       if (!pe->Particles().empty()) items.push_back({pe->sortingLayer, pe->sortingOrder, seq++, 2, comp, opacity});
     }
   }

@@ -20,6 +20,7 @@ class FileStorage : public Storage {
   // Renames the file to "<path>.corrupt-<timestamp>"; returns the new path ("" on failure).
   std::string MoveAside() override;
   std::string Describe() const override { return path_; }
+  std::string FilePath() const override { return path_; }
 
   const std::string& Path() const { return path_; }
   std::string TempPath() const { return path_ + ".tmp"; }

@@ -19,6 +19,7 @@ class LocalAnalytics : public AnalyticsService {
 
   // {"name":..., "params":{...}, "time":...} of each event, oldest first.
   engine::Json All() const;
+  std::string KeptEvents() const override { return All().dump(); }
   engine::Json TakeNew();  // the events since the last call
   const std::string& Path() const { return path_; }
 
