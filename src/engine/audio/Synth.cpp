@@ -1,6 +1,6 @@
 // The synthesiser's voices. Glides, decays and steady sines advance by a multiplication a
 // sample instead of a pow, exp or sin each, so even the longest jingle takes well under a frame.
-// The few transcendental calls are the float ones: their error is a cent of pitch at most over
+// The few transcendental calls are the float ones: their error is about a cent of pitch over
 // a glide, and the web build then carries no double-precision pow, exp or sin (2 KB).
 #include "engine/audio/Synth.h"
 

@@ -106,8 +106,8 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
     s.present.insert(name);
   }
   // Premultiplied once here, so filtering and blending never darken the edges. x * a / 255
-  // rounded, by shifts: a size-optimised build keeps a real division, which on a phone made
-  // this loop most of the start-up step.
+  // rounded, by shifts: a size-optimised build keeps a real division, which in the browser
+  // made this loop most of the sprite page's start-up step.
   for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
     const unsigned a = img.pixels[i + 3];
     if (a == 255) continue;
