@@ -29,24 +29,99 @@ class Screens : public ScreensFixture {
   }
 };
 
-TEST_F(Screens, HomeIgnoresItsButtonsForFiveSecondsAndStartsTheFirstGameItself) {
+TEST_F(Screens, HomeHoldsItsOtherButtonsForFiveSecondsAndStartsTheFirstGameItself) {
   Boot({}, false);  // a fresh launch, watched from its first frame
-  H().Frames(1);
+  FramesUntil([] { return HomeChecking(); }, 10);
   EXPECT_TRUE(Shown("LHome"));
   EXPECT_FALSE(Shown("LGame"));
   // The badge shows the count the game spends.
   EXPECT_EQ(Text("Count"), std::to_string(GameController::NumRotate()));
+  // What the hold keeps inactive looks inactive, until the hold ends.
+  for (const char* name : {"btSetting", "btRotate", "btRate", "CaptionSettings"})
+    EXPECT_LT(FindShown(name)->opacity, 0.6f) << name;
+  EXPECT_FLOAT_EQ(FindShown("btPlay")->opacity, 1.0f);
   H().TakeSounds();
-  Press("btPlay");
   Press("btSetting");
+  Press("btRotate");
   H().Seconds(1);
-  EXPECT_EQ(Count(H().TakeSounds(), "click"), 1) << "Play still clicks; Settings never does";
+  EXPECT_EQ(Count(H().TakeSounds(), "click"), 0) << "Settings and Rotators never click";
   EXPECT_FALSE(Shown("popupSetting"));
+  EXPECT_FALSE(Shown("popupShop"));
   EXPECT_FALSE(Gc()->IsPlaying);
   H().Seconds(4.2);
   EXPECT_TRUE(Gc()->IsPlaying);
   EXPECT_TRUE(Shown("LGame"));
   EXPECT_FALSE(Shown("LHome"));
+  EXPECT_FLOAT_EQ(H().Find("btSetting")->opacity, 1.0f);
+}
+
+// Play during the hold starts the game at once, by the path the hold's end would take: the
+// tutorial for a new player, the stored game when there is one, else a new game; and Play on
+// a later visit's hold (after the in-game Home) starts one too.
+TEST_F(Screens, PlayDuringTheHoldStartsTheGameAtOnce) {
+  struct Case {
+    const char* name;
+    bool firstRun;
+    bool stored;
+    bool laterVisit;
+  };
+  const Case cases[] = {
+      {"new game", false, false, false},
+      {"stored game", false, true, false},
+      {"tutorial", true, false, false},
+      {"after the in-game Home", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    firstRun_ = c.firstRun;
+    engine::Harness::Options o;
+    if (c.stored)
+      o.settings["keyMap"] =
+          std::string(R"({"score":42,"dataMap":[56,57],"dataColor":[3,3],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":4,"idColor":1}]})");
+    Boot(o, c.laterVisit);
+    if (c.laterVisit) {
+      Press("btHomeInGame");
+      H().Frames(2);
+    }
+    H().Seconds(0.5);
+    ASSERT_TRUE(HomeChecking()) << "Play is tapped within the hold";
+    Press("btPlay");
+    H().Seconds(0.5);
+    EXPECT_TRUE(Gc()->IsPlaying);
+    EXPECT_TRUE(Shown("LGame"));
+    EXPECT_FALSE(Shown("LHome"));
+    EXPECT_EQ(GameController::isTutorial, c.firstRun);
+    if (c.stored) {
+      EXPECT_EQ(GameController::Score(), 42);
+      EXPECT_EQ(OccupiedCells(), (std::vector<int>{56, 57}));
+    }
+    // The hold's own end starts nothing more.
+    const int score = GameController::Score();
+    H().TakeSounds();
+    H().Seconds(5);
+    EXPECT_EQ(Count(H().TakeSounds(), "StartLevel"), 0);
+    EXPECT_EQ(GameController::Score(), score);
+  }
+}
+
+// The exit confirmation opened by the back key within the hold stays over the home screen:
+// the automatic start waits for it, and starts once No has closed it.
+TEST_F(Screens, TheAutomaticStartWaitsForAPopupOpenedDuringTheHold) {
+  Boot({}, false);
+  H().Seconds(1);
+  H().Back();
+  H().Frames(2);
+  ASSERT_TRUE(Shown("popupConfirm"));
+  H().Seconds(6);
+  EXPECT_FALSE(Gc()->IsPlaying);
+  EXPECT_TRUE(Shown("popupConfirm"));
+  EXPECT_TRUE(Shown("LHome"));
+  H().Back();
+  H().Frames(2);
+  EXPECT_FALSE(Shown("popupConfirm"));
+  H().Seconds(0.5);
+  EXPECT_TRUE(Gc()->IsPlaying);
+  EXPECT_TRUE(Shown("LGame"));
 }
 
 TEST_F(Screens, TwoTapsOnPlayStartOneGame) {
@@ -192,6 +267,20 @@ TEST_F(Screens, NoticesReplaceEachOtherAndSplitAtLineBreaks) {
   float one = label->Measure().y;
   label->text = "one\ntwo";
   EXPECT_GT(label->Measure().y, one * 1.8f);
+}
+
+// The menu music plays whenever the home screen shows: at launch and after the in-game Home.
+TEST_F(Screens, TheHomeScreenPlaysTheMenuMusic) {
+  Boot({}, false);
+  H().Frames(2);
+  EXPECT_EQ(AudioManager::Instance->PlayingMusic(), "MenuMusic");
+  H().Seconds(5.5);
+  ASSERT_TRUE(Gc()->IsPlaying);
+  EXPECT_EQ(AudioManager::Instance->PlayingMusic(), "InGameMusic");
+  Press("btHomeInGame");
+  H().Frames(2);
+  ASSERT_TRUE(Shown("LHome"));
+  EXPECT_EQ(AudioManager::Instance->PlayingMusic(), "MenuMusic");
 }
 
 TEST_F(Screens, MusicFollowsTheScreenAndTheSwitch) {
