@@ -296,7 +296,6 @@ void GameController::DealLater(float seconds) {
 }
 
 void GameController::ReplayGame() {
-  Time::timeScale = 1;
   StopGame();
   ResetForStart(false);
 }
