@@ -174,9 +174,7 @@ void PopupController::ButtonMenuClick() {
 
 void PopupController::ButtonContinueClick() { ContinueGame(); }
 
-void PopupController::ContinueGame() {
-  Hide();
-}
+void PopupController::ContinueGame() { Hide(); }
 
 void PopupController::ButtonReplayClick() { ReplayGame(); }
 

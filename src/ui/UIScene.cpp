@@ -382,7 +382,5 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   uic->objFirework = fireworks;
   uic->objHeader = refs.header;
   uic->objFooter = refs.footer;
-  if (gc) {
-    gc->objLoading = loading;
-  }
+  if (gc) gc->objLoading = loading;
 }
