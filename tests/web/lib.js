@@ -98,14 +98,16 @@ async function frames(page, n) {
 class Touch {
   constructor(cdp) { this.cdp = cdp; }
   static async of(page) { return new Touch(await page.context().newCDPSession(page)); }
-  send(type, points) {
+  // `timestamp` (seconds since the epoch): the time the event says it happened, else now.
+  send(type, points, timestamp) {
     return this.cdp.send("Input.dispatchTouchEvent", {
       type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id || 0, radiusX: 4, radiusY: 4, force: 1 })),
+      ...(timestamp ? { timestamp } : {}),
     });
   }
-  start(points) { return this.send("touchStart", points); }
+  start(points, timestamp) { return this.send("touchStart", points, timestamp); }
   move(points) { return this.send("touchMove", points); }
-  end() { return this.send("touchEnd", []); }
+  end(timestamp) { return this.send("touchEnd", [], timestamp); }
   // A finger pressed at `from`, moved in `steps` frames to `to`, lifted there.
   async drag(page, from, to, steps = 20) {
     await this.start([from]);
