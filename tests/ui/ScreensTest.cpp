@@ -335,7 +335,7 @@ TEST_P(ScreenShapes, KeepTheHeaderAndBoardOnScreen) {
   o.height = GetParam().h;
   Boot(o);
   H().Seconds(1);
-  auto* cam = CameraController::Instance;
+  auto* cam = CameraController::Instance();
   ASSERT_NE(cam, nullptr);
   const float hw = cam->horzExtent, hh = cam->vertExtent;
   auto inside = [&](const char* what, engine::Vec3 p, float rx, float ry) {
@@ -424,6 +424,104 @@ TEST_F(Screens, ExitFromHomeQuitsAndNoKeepsPlaying) {
   H().Frames(2);
   Press("btYes");
   EXPECT_TRUE(H().QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The camera's shake: a preset runs for its length within its radius, then the camera is back
+// exactly at rest; None leaves a running shake as it is, and a new shake replaces one.
+TEST_F(Screens, TheCameraShakesForItsPresetAndComesBackToRest) {
+  CameraController* cam = CameraController::Instance();
+  ASSERT_NE(cam, nullptr);
+  const engine::Vec3 rest = cam->originalPos;
+  cam->AddShake(CameraShakeType::Heavy);
+  EXPECT_FLOAT_EQ(cam->shakeDuration, 0.3f);
+  EXPECT_FLOAT_EQ(cam->shakeAmount, 0.3f);
+  cam->AddShake(CameraShakeType::None);
+  EXPECT_FLOAT_EQ(cam->shakeDuration, 0.3f);
+  float farthest = 0;
+  int shaken = 0;
+  for (int i = 0; i < 17; ++i) {  // 0.28 s
+    H().Frames(1);
+    const float d = (cam->GetNode()->Position() - rest).Length();
+    farthest = std::max(farthest, d);
+    shaken += d > 1e-4f;
+    EXPECT_LE(d, 0.3f + 1e-4f);
+  }
+  EXPECT_GT(shaken, 10) << "the camera moves while the shake runs";
+  EXPECT_GT(farthest, 0.05f);
+  H().Frames(3);
+  EXPECT_EQ(cam->shakeDuration, 0.0f);
+  EXPECT_EQ(cam->GetNode()->Position(), rest);
+  cam->AddShake(CameraShakeType::Light);
+  cam->AddShake(CameraShakeType::Medium);
+  EXPECT_FLOAT_EQ(cam->shakeDuration, 0.2f);
+  EXPECT_FLOAT_EQ(cam->shakeAmount, 0.1f);
+  cam->AddShake(static_cast<CameraShakeType>(7));
+  EXPECT_EQ(cam->shakeDuration, 0.0f);
+  EXPECT_EQ(cam->shakeAmount, 0.0f);
+}
+
+// The visible area kept inside the margins: each side in turn, z untouched; the default
+// margins clamp nothing.
+TEST_F(Screens, ClampPositionKeepsTheVisibleAreaInsideTheMargins) {
+  CameraController* cam = CameraController::Instance();
+  ASSERT_NE(cam, nullptr);
+  const float hx = cam->horzExtent, hy = cam->vertExtent;
+  EXPECT_EQ(cam->ClampPosition({500, -500, -10}), engine::Vec3(500, -500, -10));
+  cam->marginLeft = -5;
+  cam->marginRight = 5;
+  cam->marginTop = 10;
+  cam->marginBottom = -10;
+  struct Case {
+    engine::Vec3 in, out;
+  };
+  const Case cases[] = {
+      {{0, 0, -10}, {0, 0, -10}},
+      {{-4, 0, -10}, {-5 + hx, 0, -10}},
+      {{4, 0, -10}, {5 - hx, 0, -10}},
+      {{0, 9, -3}, {0, 10 - hy, -3}},
+      {{0, -9, -10}, {0, -10 + hy, -10}},
+      {{-4, 9, -10}, {-5 + hx, 10 - hy, -10}},
+  };
+  for (const Case& c : cases) {
+    const engine::Vec3 got = cam->ClampPosition(c.in);
+    EXPECT_NEAR(got.x, c.out.x, 1e-4f) << c.in.x << "," << c.in.y;
+    EXPECT_NEAR(got.y, c.out.y, 1e-4f) << c.in.x << "," << c.in.y;
+    EXPECT_EQ(got.z, c.out.z);
+  }
+  // Margins narrower than the view: the right edge wins for x, the bottom edge for y.
+  cam->marginLeft = -1;
+  cam->marginRight = 1;
+  cam->marginTop = 1;
+  cam->marginBottom = -1;
+  const engine::Vec3 squeezed = cam->ClampPosition({0, 0, -10});
+  EXPECT_NEAR(squeezed.x, 1 - hx, 1e-4f);
+  EXPECT_NEAR(squeezed.y, -1 + hy, 1e-4f);
+}
+
+// On screen: inside the edge markers, edges included; an offset moves the side edges inwards.
+TEST_F(Screens, ObjectInScreenTestsAgainstTheEdgeMarkers) {
+  CameraController* cam = CameraController::Instance();
+  ASSERT_NE(cam, nullptr);
+  const engine::Vec3 c = cam->GetNode()->Position();
+  const float hx = cam->horzExtent, hy = cam->vertExtent;
+  struct Case {
+    float dx, dy, offset;
+    bool in;
+  };
+  const Case cases[] = {
+      {0, 0, 0, true},          {hx, 0, 0, true},           {-hx, hy, 0, true},
+      {hx + 0.01f, 0, 0, false}, {0, -hy - 0.01f, 0, false}, {hx - 0.5f, 0, 0.5f, true},
+      {hx - 0.4f, 0, 0.5f, false}, {0, hy, 0.5f, true},
+  };
+  for (const Case& k : cases) {
+    const engine::Vec3 p = c + engine::Vec3(k.dx, k.dy, 0);
+    EXPECT_EQ(k.offset == 0 ? cam->ObjectInScreen(p) : cam->ObjectInScreen(p, k.offset), k.in)
+        << k.dx << "," << k.dy << " offset " << k.offset;
+  }
 }
 
 }  // namespace
