@@ -108,6 +108,16 @@ class Touch {
   start(points, timestamp) { return this.send("touchStart", points, timestamp); }
   move(points) { return this.send("touchMove", points); }
   end(timestamp) { return this.send("touchEnd", [], timestamp); }
+  // A finger down `ms` milliseconds at `point`, by the events' own clock and the wall clock
+  // alike; the sending does not wait for a slow page to take the press first.
+  async tap(point, ms) {
+    const t0 = Date.now();
+    const down = this.start([point], t0 / 1000);
+    await new Promise((r) => setTimeout(r, ms));
+    const up = this.end((t0 + ms) / 1000);
+    await Promise.all([down, up]);
+    return Date.now() - t0;
+  }
   // A finger pressed at `from`, moved in `steps` frames to `to`, lifted there.
   async drag(page, from, to, steps = 20) {
     await this.start([from]);

@@ -44,15 +44,8 @@ test("Pixel 7 at 4x CPU: a 40-150 ms tap turns the piece and spends one rotator"
 
   const touch = await Touch.of(page);
   const before = await page.evaluate(() => window.blockPuzzle.engine().frame);
-  // The finger is down 100 ms by the events' own clock and by the wall clock alike.
-  // The slowed page takes the events when its frames let it; the sending does not wait for that.
   const held = 100;
-  const t0 = Date.now();
-  const down = touch.start([at], t0 / 1000);
-  await sleep(held);
-  const up = touch.end((t0 + held) / 1000);
-  const tapMs = Date.now() - t0;
-  await Promise.all([down, up]);
+  const tapMs = await touch.tap(at, held);
   const after = await until(page, (i) => {
     const st = window.blockPuzzle.state();
     return st.slots[i] && (st.slots[i].angle !== 0 || st.NumRotate !== 4) && !st.IsLock ? st : null;
@@ -60,7 +53,7 @@ test("Pixel 7 at 4x CPU: a 40-150 ms tap turns the piece and spends one rotator"
   await sleep(500);
   const end = await page.evaluate(() => window.blockPuzzle.state());
   const frames = (await page.evaluate(() => window.blockPuzzle.engine().frame)) - before;
-  report(`Pixel 7, 4x CPU: a ${held} ms tap (sent ${tapMs} ms apart), turned within ${frames} frames`);
+  report(`Pixel 7, 4x CPU: a ${held} ms tap (taken by the page within ${tapMs} ms), turned within ${frames} frames`);
   assert.equal(end.slots[slot].angle, 90, `the piece did not turn (angle ${end.slots[slot].angle}, first seen ${after.slots[slot].angle})`);
   assert.equal(end.NumRotate, 3);
   assert.deepEqual(page.errors, []);
