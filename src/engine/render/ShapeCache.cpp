@@ -22,6 +22,14 @@ std::uint64_t KeyOf(const RenderVertex& v, float w, float h) {
   return (std::uint64_t(row) << 32) | (q(w) << 16) | q(h);
 }
 
+// A size that changes every frame (a tween) is kept at the next of twelve steps per
+// doubling: 6 % apart at most, so a copy is never enlarged and shrinks by too little to blur.
+constexpr float kStepsPerDoubling = 12.f;
+float Quantised(float x) { return std::exp2(std::ceil(std::log2(x) * kStepsPerDoubling - 1e-4f) / kStepsPerDoubling); }
+
+// Tells the stepped copies' keys from the exact sizes'.
+constexpr std::uint64_t kSteppedKey = std::uint64_t(1) << 31 << 32;
+
 }  // namespace
 
 void ShapeCache::Reset() {
@@ -73,13 +81,23 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
   for (size_t q = 0; q + 3 < frame.size(); q += 4) {
     RenderVertex* v = &frame[q];
     if (v[0].params[3] != float(kShapeMode)) continue;
-    const float w = v[0].shape[1], h = v[0].shape[2];
+    float w = v[0].shape[1], h = v[0].shape[2];
     if (!(w >= 1.f && h >= 1.f)) continue;
-    const std::uint64_t key = KeyOf(v[0], w, h);
+    std::uint64_t key = KeyOf(v[0], w, h);
     seen_.push_back(key);
     auto it = entries_.find(key);
+    float grow = 1.f;  // the kept copy's size over the drawn one
+    if (it == entries_.end() && !first && !std::binary_search(seenBefore_.begin(), seenBefore_.end(), key)) {
+      // New at this size: read from a copy one step up, kept at its own exact size once
+      // the size holds for a frame.
+      const float qw = Quantised(w), qh = Quantised(h);
+      grow = std::min(qw / w, qh / h);
+      w = qw;
+      h = qh;
+      key = KeyOf(v[0], w, h) | kSteppedKey;
+      it = entries_.find(key);
+    }
     if (it == entries_.end()) {
-      if (!first && !std::binary_search(seenBefore_.begin(), seenBefore_.end(), key)) continue;
       const float f = std::min(1.f, float(maxSide_) / std::max(w, h));
       Entry e;
       if (!Allocate(w * f, h * f, e)) {
@@ -105,7 +123,7 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
         u.params[0] = u.params[1] = u.params[2] = 0;
         u.shape[1] = e.w;
         u.shape[2] = e.h;
-        u.shape[3] *= f;
+        u.shape[3] *= f * grow;
         fill.push_back(u);
       }
     }
