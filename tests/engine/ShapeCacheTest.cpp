@@ -118,6 +118,31 @@ TEST(ShapeCache, ASizeThatChangesEveryFrameIsReadFromACopyAStepAbove) {
   EXPECT_NEAR((frame[2].u - frame[0].u) * 256, 33.5f, 1e-3);
 }
 
+// A big shape growing would leave a copy at every step: past a quarter of the page it is
+// drawn by the shader, so the page keeps room for what comes to rest.
+TEST(ShapeCache, CopiesAStepAboveTakeAtMostAQuarterOfThePage) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  cache.Plan(frame, fill);
+  cache.TakeClear();
+  int shader = 0;
+  for (int f = 0; f < 12; ++f) {
+    frame.clear();
+    AddShape(frame, 50.f + 6.f * float(f), 50.f + 6.f * float(f));
+    cache.Plan(frame, fill);
+    if (Mode(frame, 0) == float(kShapeMode)) ++shader;
+  }
+  EXPECT_GT(shader, 0);
+  EXPECT_LT(cache.Entries(), 12 - shader + 1);
+  EXPECT_FALSE(cache.TakeClear()) << "the page was never full";
+  for (int f = 0; f < 2; ++f) {
+    frame.clear();
+    AddShape(frame, 116.f, 116.f);  // at rest
+    cache.Plan(frame, fill);
+  }
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+}
+
 TEST(ShapeCache, ALongShapeIsKeptScaledToTheLongestSideAllowed) {
   ShapeCache cache(256, 128);
   std::vector<RenderVertex> frame, fill;

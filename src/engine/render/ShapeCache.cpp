@@ -27,6 +27,8 @@ std::uint64_t KeyOf(const RenderVertex& v, float w, float h) {
 constexpr float kStepsPerDoubling = 12.f;
 float Quantised(float x) { return std::exp2(std::ceil(std::log2(x) * kStepsPerDoubling - 1e-4f) / kStepsPerDoubling); }
 
+constexpr float kSteppedShare = 0.25f;
+
 // Tells the stepped copies' keys from the exact sizes'.
 constexpr std::uint64_t kSteppedKey = std::uint64_t(1) << 31 << 32;
 
@@ -36,6 +38,7 @@ void ShapeCache::Reset() {
   entries_.clear();
   shelves_.clear();
   shelfTop_ = 0;
+  steppedArea_ = 0;
   seen_.clear();
   seenBefore_.clear();
   clear_ = true;
@@ -68,6 +71,7 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
     entries_.clear();
     shelves_.clear();
     shelfTop_ = 0;
+    steppedArea_ = 0;
     clear_ = true;
     full_ = false;
   }
@@ -87,9 +91,11 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
     seen_.push_back(key);
     auto it = entries_.find(key);
     float grow = 1.f;  // the kept copy's size over the drawn one
+    bool stepped = false;
     if (it == entries_.end() && !first && !std::binary_search(seenBefore_.begin(), seenBefore_.end(), key)) {
       // New at this size: read from a copy one step up, kept at its own exact size once
       // the size holds for a frame.
+      stepped = true;
       const float qw = Quantised(w), qh = Quantised(h);
       grow = std::min(qw / w, qh / h);
       w = qw;
@@ -99,6 +105,10 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
     }
     if (it == entries_.end()) {
       const float f = std::min(1.f, float(maxSide_) / std::max(w, h));
+      // A big shape growing leaves a copy at every step: those may take only a share of the
+      // page, or the shapes that come to rest would find it full.
+      const float area = (w * f + 3) * (h * f + 3);
+      if (stepped && steppedArea_ + area > kSteppedShare * float(size_) * float(size_)) continue;
       Entry e;
       if (!Allocate(w * f, h * f, e)) {
         // Full: the page starts over with the next frame, which keeps what this one shows;
@@ -109,6 +119,7 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
         continue;
       }
       it = entries_.emplace(key, e).first;
+      if (stepped) steppedArea_ += area;
       // The fill: the same shape at its kept size, untinted, reaching kMargin pixels past
       // its box on every side.
       const float mx = float(kMargin) / e.w, my = float(kMargin) / e.h;
