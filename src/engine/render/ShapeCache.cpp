@@ -24,8 +24,16 @@ std::uint64_t KeyOf(const RenderVertex& v, float w, float h) {
 
 // A size that changes every frame (a tween) is kept at the next of twelve steps per
 // doubling: 6 % apart at most, so a copy is never enlarged and shrinks by too little to blur.
-constexpr float kStepsPerDoubling = 12.f;
-float Quantised(float x) { return std::exp2(std::ceil(std::log2(x) * kStepsPerDoubling - 1e-4f) / kStepsPerDoubling); }
+// (A table, not exp2/log2: those would bring their code into the web build.)
+constexpr float kSteps[12] = {1.f,        1.0594631f, 1.1224620f, 1.1892071f, 1.2599210f, 1.3348399f,
+                              1.4142136f, 1.4983071f, 1.5874011f, 1.6817928f, 1.7817974f, 1.8877486f};
+float Quantised(float x) {
+  float p = 1.f;
+  while (p * 2.f <= x) p *= 2.f;
+  for (float k : kSteps)
+    if (p * k >= x * 0.9999f) return p * k;
+  return p * 2.f;
+}
 
 constexpr float kSteppedShare = 0.25f;
 

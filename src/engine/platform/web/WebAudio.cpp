@@ -143,13 +143,15 @@ bool WebAudio::HasGraph() const { return bp_audio_state() != 0; }
 void WebAudio::Start(std::uint64_t id, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
                      double atSeconds) {
   if (!clip || clip->samples.empty()) return;
-  auto it = clips_.find(clip.get());
-  if (it == clips_.end() || it->second.clip.lock() != clip) {
-    Known k{clip, nextClip_++};
-    bp_audio_clip(k.id, clip->samples.data(), int(clip->samples.size()), clip->sampleRate);
-    it = clips_.insert_or_assign(clip.get(), k).first;
+  Known* known = nullptr;
+  for (Known& k : clips_)
+    if (k.at == clip.get()) known = &k;
+  if (!known || known->clip.lock() != clip) {
+    if (!known) known = &clips_.emplace_back();
+    *known = {clip.get(), clip, nextClip_++};
+    bp_audio_clip(known->id, clip->samples.data(), int(clip->samples.size()), clip->sampleRate);
   }
-  bp_audio_play(double(id), it->second.id, volume, loop ? 1 : 0, atSeconds);
+  bp_audio_play(double(id), known->id, volume, loop ? 1 : 0, atSeconds);
 }
 
 void WebAudio::Stop(std::uint64_t id) { bp_audio_stop(double(id)); }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 
@@ -32,10 +32,11 @@ class WebAudio : public VoiceSink {
   // Clips the page holds a buffer of, by the id it knows them by; a clip gone from memory
   // whose address comes back is another clip and gets a new buffer.
   struct Known {
+    const AudioClip* at;
     std::weak_ptr<AudioClip> clip;
     int id;
   };
-  std::unordered_map<const AudioClip*, Known> clips_;
+  std::vector<Known> clips_;  // a few dozen at most: a search costs less than a map's code
   int nextClip_ = 1;
   bool started_ = false;
 };
