@@ -11,7 +11,7 @@
 //   touch -> next drawn frame at 4x CPU, for a drag start and a popup tap;
 //   first visit bytes, the first frame beside the reference pages (startup.js), Lighthouse
 //   three times.
-// Usage: node bench/web/cool.js [--seconds 60] [--rounds 7] [--no-lighthouse] [--only start|gpu|latency|idle|lighthouse]
+// Usage: bench/web/cool.sh (or node bench/web/cool.js) [--seconds 60] [--rounds 7] [--no-lighthouse] [--only start|gpu|latency|idle|lighthouse]
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -46,7 +46,8 @@ const ms = (x) => `${x.toFixed(1)} ms`;
 
 // Records every WebGL call of each frame that drew something new (typed arrays copied, as the
 // engine reuses its memory), keeps the last such frame, or all of them while __keepAll is set;
-// and the time from a touch to the end of the first frame after it that drew.
+// and the time from a touch to the start of the frame after the first one that drew after it
+// (by then that one is on the screen).
 function recorder() {
   const P = WebGLRenderingContext.prototype;
   let rec = null;
@@ -71,6 +72,7 @@ function recorder() {
   window.__asked = [];
   window.__changed = 0;
   window.__touchAt = 0;
+  window.__shownFrom = 0;
   window.__latency = [];
   window.__timeFrom = "touchstart";  // or "touchend", for a tap that acts on release
   for (const type of ["touchstart", "touchend"])
@@ -80,6 +82,11 @@ function recorder() {
   window.requestAnimationFrame = (f) => {
     window.__asked.push(performance.now());
     return raf((ts) => {
+      // The frame drawn after a touch has reached the screen once the next one begins.
+      if (window.__shownFrom) {
+        window.__latency.push(performance.now() - window.__shownFrom);
+        window.__shownFrom = 0;
+      }
       rec = [];
       f(ts);
       const calls = rec;
@@ -91,7 +98,7 @@ function recorder() {
       window.__last = calls;
       if (window.__keepAll) window.__all.push(calls);
       if (window.__touchAt) {
-        window.__latency.push(performance.now() - window.__touchAt);
+        window.__shownFrom = window.__touchAt;
         window.__touchAt = 0;
       }
     });
@@ -120,9 +127,9 @@ function recorder() {
       const x = (i) => dv.getFloat32(q + i * V, true) * view[2], y = (i) => dv.getFloat32(q + i * V + 4, true) * view[3];
       const area = Math.abs((x(1) - x(0)) * (y(3) - y(0)) - (y(1) - y(0)) * (x(3) - x(0))) / 4;
       out[names[Math.round(dv.getFloat32(q + 40, true))] || "atlas"] += area;
-      if (Math.round(dv.getFloat32(q + 40, true)) === 2) (out.live = out.live || []).push([0, 4, 8, 12].map((o) => +dv.getFloat32(q + 44 + o, true).toFixed(2)));
+      if (Math.round(dv.getFloat32(q + 40, true)) === 2)
+        (out.live = out.live || []).push([0, 4, 8].map((o) => +dv.getFloat32(q + 44 + o, true).toFixed(2)));
       out.quads++;
-      (out.big = out.big || []).push([+area.toFixed(3), Math.round(dv.getFloat32(q + 40, true)), +dv.getFloat32(q + 44, true).toFixed(3)]);
     }
     return out;
   };
@@ -246,7 +253,8 @@ async function gpuFigures(browser, url) {
   const compose = async (page, what) => {
     const c = await page.evaluate(() => window.__compose(window.__last));
     say(`  ${what}: ${c.quads} quads covering ${(c.atlas + c.text + c.shape + c.kept).toFixed(2)} screens (sprites ${c.atlas.toFixed(2)}, ` +
-      `text ${c.text.toFixed(2)}, shapes by the shader ${c.shape.toFixed(2)}, kept shapes ${c.kept.toFixed(2)}), ${c.fills} shape-page fills ${JSON.stringify(c.live || [])} ${JSON.stringify(c.big.sort((a, b) => b[0] - a[0]).slice(0, 12))}`);
+      `text ${c.text.toFixed(2)}, shapes by the shader ${c.shape.toFixed(2)}, kept shapes ${c.kept.toFixed(2)}), ${c.fills} shape-page fills` +
+      `${c.live ? "; shader-drawn shapes (row, width, height in pixels): " + c.live.map((v) => v.slice(0, 3).join(" ")).join(", ") : ""}`);
   };
 
   // A resting board, then a piece dragged over it.
@@ -389,13 +397,13 @@ async function latencyFigures(browser, url) {
     await g.page.evaluate(() => { window.__latency = []; window.__timeFrom = "touchend"; });
     await g.touch.start(c);
     await g.page.waitForTimeout(60);
-    await g.page.evaluate(() => { window.__latency = []; window.__touchAt = 0; });
+    await g.page.evaluate(() => { window.__latency = []; window.__touchAt = window.__shownFrom = 0; });
     await g.touch.end();
     await until(g.page, () => window.blockPuzzle.state().visible.includes("popupPause") && window.__latency.length > 0);
     tap.push(await g.page.evaluate(() => window.__latency[0]));
     await g.context.close();
   }
-  say(`touch -> next drawn frame at 4x CPU (Pixel 7's own ratio, median of ${drag.length}): drag start ${ms(median(drag))}, ` +
+  say(`touch -> its frame on screen at 4x CPU (Pixel 7's own ratio, median of ${drag.length}): drag start ${ms(median(drag))}, ` +
     `pause tap -> popup ${ms(median(tap))} (goal <= 100 ms each)`);
 }
 
