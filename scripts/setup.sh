@@ -13,6 +13,8 @@ PACKAGES=(
   emscripten nodejs
   chromium fonts-lato xvfb xauth
   webp terser
+  # install and package checks: the desktop entry's and the metainfo's validators
+  desktop-file-utils appstream
 )
 
 missing=()
