@@ -15,6 +15,9 @@ PACKAGES=(
   webp terser
   # install and package checks: the desktop entry's and the metainfo's validators
   desktop-file-utils appstream
+  # the browser checks on Firefox (WebDriver BiDi) and WebKitGTK (WebKitWebDriver), with a
+  # silent sound server for them
+  firefox-esr webkit2gtk-driver pulseaudio
 )
 
 missing=()
