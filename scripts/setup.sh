@@ -18,6 +18,7 @@ PACKAGES=(
   # the browser checks on Firefox (WebDriver BiDi) and WebKitGTK (WebKitWebDriver), with a
   # silent sound server for them
   firefox-esr webkit2gtk-driver pulseaudio
+  clang-format-14
 )
 
 missing=()
