@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     else if (arg == "--assets") config.assetsDir = value();
     else if (arg == "--remote-config") ServiceOptions().remoteConfigPath = value();
     else if (arg == "--frames") window.maxFrames = std::atoi(value().c_str());
-    else if (arg == "--screenshot") window.screenshotPath = value();
+    else if (arg == "--screenshot")
+      window.screenshotPath = value();
     else if (arg == "--size") {
       std::string v = value();
       if (std::sscanf(v.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width <= 0 ||

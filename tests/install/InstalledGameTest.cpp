@@ -71,7 +71,8 @@ Result StartGame(const fs::path& binary, const fs::path& work, const std::string
 std::string HideSourceTree() {
   const fs::path content = fs::path(BP_SOURCE_DIR) / "content", assets = BP_ASSETS_DIR;
   return "mount -t tmpfs none " + content.string() + "\nmount -t tmpfs none " + assets.string() + "\n" +
-         "test ! -e " + (content / "layout.json").string() + "\ntest ! -e " + (assets / "atlas.json").string();
+         "test ! -e " + (content / "layout.json").string() + "\ntest ! -e " +
+         (assets / "atlas.json").string();
 }
 
 bool CanHide() { return Shell("unshare -rm true").status == 0; }
@@ -82,7 +83,8 @@ class InstalledGame : public ::testing::Test {
     work_ = fs::temp_directory_path() / ("bp-install-" + std::to_string(::getpid()));
     fs::remove_all(work_);
     fs::create_directories(work_);
-    const Result r = Shell(std::string(BP_CMAKE) + " --install " + Quote(BP_BUILD_DIR) + " --prefix " + Quote(work_ / "stage"));
+    const Result r = Shell(std::string(BP_CMAKE) + " --install " + Quote(BP_BUILD_DIR) + " --prefix " +
+                           Quote(work_ / "stage"));
     ASSERT_EQ(r.status, 0) << r.output;
     // A moved install must still find its data: nothing in it may name the first prefix.
     fs::rename(work_ / "stage", work_ / "moved");
@@ -102,7 +104,9 @@ TEST_F(InstalledGame, HoldsTheGameItsDataAndThemeIcons) {
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     const std::string dim = std::to_string(size) + "x" + std::to_string(size);
     engine::Image icon;
-    ASSERT_TRUE(Readable(prefix_ / "share/icons/hicolor" / dim / "apps" / (std::string(BP_APP_ID) + ".png"), icon)) << dim;
+    ASSERT_TRUE(
+        Readable(prefix_ / "share/icons/hicolor" / dim / "apps" / (std::string(BP_APP_ID) + ".png"), icon))
+        << dim;
     EXPECT_EQ(icon.width, size);
     EXPECT_EQ(icon.height, size);
     EXPECT_EQ(icon.channels, 4) << dim << ": the icon's corners should be clear";
@@ -138,8 +142,9 @@ TEST_F(InstalledGame, BinaryWithoutItsDataSaysWhereItLooked) {
   fs::copy_file(prefix_ / "bin/blockpuzzle", work_ / "loose/blockpuzzle");
   const Result r = StartGame(work_ / "loose/blockpuzzle", work_);
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("no game data next to the binary (looked in " + (work_ / "share/blockpuzzle").string()),
-            std::string::npos)
+  EXPECT_NE(
+      r.output.find("no game data next to the binary (looked in " + (work_ / "share/blockpuzzle").string()),
+      std::string::npos)
       << r.output;
   EXPECT_FALSE(fs::exists(work_ / "first.png"));
 }
@@ -158,11 +163,11 @@ TEST_F(InstalledGame, DebianPackageDeclaresItsDependenciesAndHoldsAGameThatRuns)
     EXPECT_NE(r.output.find(dep), std::string::npos) << dep << " not declared in\n" << r.output;
   r = Shell("dpkg-deb -c " + Quote(deb));
   const std::string id = BP_APP_ID;
-  for (const std::string& f : std::vector<std::string>{"./usr/bin/blockpuzzle", "./usr/share/blockpuzzle/content/layout.json",
-                              "./usr/share/blockpuzzle/assets/atlas.png",
-                              "./usr/share/applications/" + id + ".desktop",
-                              "./usr/share/metainfo/" + id + ".metainfo.xml",
-                              "./usr/share/icons/hicolor/256x256/apps/" + id + ".png"})
+  for (const std::string& f : std::vector<std::string>{
+           "./usr/bin/blockpuzzle", "./usr/share/blockpuzzle/content/layout.json",
+           "./usr/share/blockpuzzle/assets/atlas.png", "./usr/share/applications/" + id + ".desktop",
+           "./usr/share/metainfo/" + id + ".metainfo.xml",
+           "./usr/share/icons/hicolor/256x256/apps/" + id + ".png"})
     EXPECT_NE(r.output.find(f + "\n"), std::string::npos) << f << " not in the package";
 
   // The packaged (stripped) game, unpacked anywhere, runs from its own data.
