@@ -16,6 +16,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/settings/FileStorage.h"
 
 namespace engine {
@@ -227,6 +228,13 @@ bool SdlPlatform::RunOnce() {
   double dt = lastFrame_ < 0 ? 1.0 / 60 : std::min(frameStart - lastFrame_, kMaxFrameSeconds);
   lastFrame_ = frameStart;
   Engine::Frame(dt);
+  const bool last = options_.maxFrames > 0 && frames_ + 1 >= options_.maxFrames;
+  // Read back before the swap: the back buffer's content is undefined after it.
+  if (last && !options_.screenshotPath.empty()) {
+    Renderer* renderer = Engine::GetRenderer();
+    if (!renderer || !renderer->WritePng(options_.screenshotPath))
+      Log::Error("no screenshot written to " + options_.screenshotPath);
+  }
   SDL_GL_SwapWindow(gl_.window);
   if (++frames_ == 1) {
     Log::Info("first frame in " + std::to_string(int(MillisecondsSinceProcessStart() + 0.5)) + " ms");
