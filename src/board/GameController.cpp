@@ -3,12 +3,14 @@
 #include "board/GameController.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
+#include "board/BoardModel.h"
 #include "board/EffectBonus.h"
 #include "board/EffectScore.h"
 #include "board/HandTutorialController.h"
@@ -199,6 +201,7 @@ void GameController::HandleRelease() {
       for (auto* item : piece->Items)
         if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
       SetScore(Score() + n);
+      RecordDrop(piece);
       piece->ApplyBlock(false);
       CountBlock += 1;
       IsLock = true;
@@ -255,6 +258,8 @@ void GameController::CancelGameActions() {
 
 void GameController::ResetForStart(bool resetPassedBest) {
   CountBlock = 0;
+  recorder.Stop();
+  if (NumberTutorial() != 0) BeginRecord();
   if (_theHiddenBlockCanBeRotated) _theHiddenBlockCanBeRotated->SetActive(false);
   if (_bgItemInGameContainer) {
     tween::Kill(_bgItemInGameContainer);
@@ -306,10 +311,40 @@ void GameController::ReplayGame() {
   ResetForStart(false);
 }
 
+void GameController::BeginRecord() {
+  dealer.Reset(Random::NextU64());
+  recorder.Begin(dealer, Time::frameCount);
+}
+
+void GameController::RecordDrop(Block* piece) {
+  if (!recorder.Recording() || piece->Items.empty() || !piece->Items[0]->_bg) return;
+  int slot = -1;
+  std::array<int, 3> turns{0, 0, 0};
+  for (int u = 0; u < 3; ++u) {
+    if (u < static_cast<int>(_listSpawnPos.size()) && _listSpawnPos[u] == piece->Container) slot = u;
+    if (Block* b = BlockInSlot(u)) turns[static_cast<size_t>(u)] = b->quarterTurns;
+  }
+  if (slot < 0) return recorder.Stop();
+  turns[static_cast<size_t>(slot)] = piece->quarterTurns;
+  recorder.Drop(slot, turns, piece->Items[0]->_bg->index, Time::frameCount);
+}
+
+std::uint64_t GameController::BoardMask() const {
+  std::uint64_t mask = 0;
+  for (auto* cell : BoardItems)
+    if (cell->HasItem && cell->index >= 0 && cell->index < 64) mask |= 1ull << cell->index;
+  return mask;
+}
+
+std::string GameController::CurrentRecord() const {
+  return recorder.Current(Score() + pendingClearPoints, BoardMask(), !IsLock);
+}
+
 void GameController::StopGame() {
   // Leaving by Menu: the last moment the cells and slots still hold the whole game.
   if (boardInPlay_ && isSavegame && !isTutorial) SaveGame();
   boardInPlay_ = false;
+  recorder.Stop();
   CancelGameActions();
   _curBlock = nullptr;
   // The lines shown for a held piece belong to the stopped game: their cells go back now.
@@ -344,6 +379,7 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
+  recorder.GameOver(Score() + pendingClearPoints, BoardMask());
   Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
   Settings::Save();
   for (auto* cell : BoardItems)
@@ -374,12 +410,7 @@ void GameController::InitBlocksPrefab() {
   PrepareDealLists();
 }
 
-void GameController::PrepareDealLists() {
-  dealEasy_ = BlocksPrefabs;
-  dealNormal_ = NormalBlocksPrefabs;
-  dealHard_ = HardBlockPrefabs;
-  dealAll_ = BlockAllPrefabs;
-}
+void GameController::PrepareDealLists() { dealer.Reset(dealer.Seed()); }
 
 // --- board grid ----------------------------------------------------------------------------------------
 
@@ -585,32 +616,6 @@ void GameController::ShakeCam() {
 
 // --- dealing and game over ---------------------------------------------------------------------------------
 
-namespace {
-struct Band {
-  float above;  // the band holds when CountBlock > above
-  int e[3], n[3];
-};
-// Rows top to bottom; the last row (above < 0 never fails for CountBlock >= 0) is "otherwise".
-constexpr Band kBands[] = {
-    {230, {10, 5, 0}, {90, 87, 5}},   {200, {15, 5, 10}, {85, 90, 10}}, {190, {30, 10, 15}, {70, 85, 25}},
-    {170, {45, 15, 25}, {55, 85, 35}}, {150, {50, 15, 20}, {50, 85, 50}}, {120, {55, 35, 25}, {45, 65, 45}},
-    {80, {65, 40, 30}, {35, 60, 50}},  {50, {70, 40, 35}, {30, 60, 55}},  {30, {75, 45, 35}, {25, 55, 60}},
-};
-constexpr Band kLastBand = {-1e9f, {80, 50, 40}, {20, 50, 60}};
-
-const Band& BandFor(float countBlock) {
-  for (const Band& b : kBands)
-    if (countBlock > b.above) return b;
-  return kLastBand;
-}
-
-bool MustFit(float countBlock, int slot) {
-  if (slot == 0) return true;
-  if (countBlock < 120) return true;
-  if (countBlock < 190) return slot == 1;
-  return false;
-}
-}  // namespace
 
 Block* GameController::BlockInSlot(int slot) const {
   if (slot < 0 || slot >= static_cast<int>(_listSpawnPos.size())) return nullptr;
@@ -672,59 +677,28 @@ void GameController::BuildPiece(Block* piece, Block* templ, int slot, const Spri
 
 void GameController::CreateThreeBlock() {
   if (!PoolingBlock::Pool || !BlockPrefab || !ItemBlockPrefab || BlockAllPrefabs.empty() ||
-      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3) {
+      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3 || !dealer.Configured()) {
     Log::Error("no pieces can be dealt: the piece templates or sprites are missing");
     return;
   }
-  // A game may be started before this controller's own scene start has run.
-  if (dealAll_.empty()) PrepareDealLists();
-  ListCreated.clear();
-  const Band& band = BandFor(CountBlock);
-  std::vector<int> colours;
+  BoardModel board;
+  board.taken = BoardMask();
   // A slot that still holds a piece keeps it: its shape and colour count as drawn.
+  Dealer::Slots slots;
   for (int u = 0; u < 3; ++u)
-    if (Block* held = BlockInSlot(u)) {
-      if (held->id >= 0 && held->id < static_cast<int>(BlockAllPrefabs.size()))
-        ListCreated.push_back(BlockAllPrefabs[held->id]);
-      colours.push_back(held->ColorId());
-    }
-  int spriteCount = static_cast<int>(BlockItemSprites.size());
+    if (Block* held = BlockInSlot(u)) slots[static_cast<size_t>(u)] = {held->id, held->ColorId()};
+  const Dealer::Slots before = slots;
+  dealer.Deal(board, CountBlock, slots);
+  ListCreated.clear();
   for (int u = 0; u < 3; ++u) {
-    if (BlockInSlot(u)) continue;
-    int colour;
-    do {
-      colour = Random::Range(0, spriteCount);
-    } while (std::find(colours.begin(), colours.end(), colour) != colours.end() &&
-             static_cast<int>(colours.size()) < spriteCount);
-    colours.push_back(colour);
+    const Dealer::Piece& p = slots[static_cast<size_t>(u)];
+    if (p.id >= 0 && p.id < static_cast<int>(BlockAllPrefabs.size())) ListCreated.push_back(BlockAllPrefabs[p.id]);
+    if (before[static_cast<size_t>(u)].id >= 0 || p.id < 0 || p.id >= static_cast<int>(BlockAllPrefabs.size()) ||
+        p.colour < 0 || p.colour >= static_cast<int>(BlockItemSprites.size()))
+      continue;
     Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
     pieceNode->localScale = Vec3(1, 1, 1);
-    Block* piece = pieceNode->GetComponent<Block>();
-    int v = Random::Range(0, 100);
-    std::vector<Block*>* list = &dealHard_;
-    if (v < band.e[u])
-      list = &dealEasy_;
-    else if (v < band.e[u] + band.n[u])
-      list = &dealNormal_;
-    bool fit = MustFit(CountBlock, u);
-    Block* chosen = nullptr;
-    RandomList1(*list);
-    for (Block* t : *list)
-      if ((!fit || CheckAbleBlock(t, false) == 1) && CheckCanAddToList(t, true)) {
-        chosen = t;
-        break;
-      }
-    if (!chosen) {
-      RandomList1(dealAll_);
-      for (Block* t : dealAll_)
-        if (CheckAbleBlock(t, false) == 1 && CheckCanAddToList(t, true)) {
-          chosen = t;
-          break;
-        }
-      if (!chosen) chosen = dealAll_.back();
-    }
-    ListCreated.push_back(chosen);
-    BuildPiece(piece, chosen, u, BlockItemSprites[colour], colour);
+    BuildPiece(pieceNode->GetComponent<Block>(), BlockAllPrefabs[p.id], u, BlockItemSprites[p.colour], p.colour);
   }
   CheckGameOver();
 }

@@ -583,6 +583,7 @@ void BuildGameScene(Scene& scene) {
     gc->HardBlockPrefabs = pick(pieces.hard);
     gc->idNoneRotation = pieces.idNoneRotation;
     gc->idRotaTion2 = pieces.idRotaTion2;
+    gc->dealer.Configure(pieces, static_cast<int>(layout.cellSprites.size()));
   } else {
     gc->contentError = piecesError;
   }

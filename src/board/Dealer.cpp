@@ -1,0 +1,98 @@
+// The deal: hardness bands by pieces placed, which slots must fit, distinct shapes and colours.
+#include "board/Dealer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+struct Band {
+  float above;  // the band holds when countBlock > above
+  int e[3], n[3];
+};
+// Rows top to bottom; the last row is "otherwise".
+constexpr Band kBands[] = {
+    {230, {10, 5, 0}, {90, 87, 5}},   {200, {15, 5, 10}, {85, 90, 10}}, {190, {30, 10, 15}, {70, 85, 25}},
+    {170, {45, 15, 25}, {55, 85, 35}}, {150, {50, 15, 20}, {50, 85, 50}}, {120, {55, 35, 25}, {45, 65, 45}},
+    {80, {65, 40, 30}, {35, 60, 50}},  {50, {70, 40, 35}, {30, 60, 55}},  {30, {75, 45, 35}, {25, 55, 60}},
+};
+constexpr Band kLastBand = {-1e9f, {80, 50, 40}, {20, 50, 60}};
+
+const Band& BandFor(float countBlock) {
+  for (const Band& b : kBands)
+    if (countBlock > b.above) return b;
+  return kLastBand;
+}
+
+bool MustFit(float countBlock, int slot) {
+  if (slot == 0) return true;
+  if (countBlock < 120) return true;
+  if (countBlock < 190) return slot == 1;
+  return false;
+}
+}  // namespace
+
+void Dealer::Configure(const PieceSetData& pieces, int colours) {
+  pieces_ = pieces;
+  colours_ = colours;
+  shapes_.clear();
+  for (const auto& t : pieces_.all) shapes_.push_back(BoardModel::ShapeOf(t, 0));
+  Reset(stream_.SeedValue());
+}
+
+void Dealer::Reset(std::uint64_t seed) {
+  stream_.Seed(seed);
+  easy_ = pieces_.easy;
+  normal_ = pieces_.normal;
+  hard_ = pieces_.hard;
+  all_.clear();
+  for (const auto& t : pieces_.all) all_.push_back(t.id);
+}
+
+void Dealer::Shuffle(std::vector<int>& list) {
+  const int n = static_cast<int>(list.size());
+  for (int i = 0; i < n; ++i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(stream_.Range(0, n))]);
+}
+
+void Dealer::Deal(const BoardModel& board, float countBlock, Slots& slots) {
+  if (!Configured()) return;
+  const Band& band = BandFor(countBlock);
+  std::vector<int> ids, colours;
+  for (const Piece& p : slots)
+    if (p.id >= 0) ids.push_back(p.id), colours.push_back(p.colour);
+  auto unused = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) == ids.end(); };
+  for (int u = 0; u < 3; ++u) {
+    Piece& slot = slots[static_cast<size_t>(u)];
+    if (slot.id >= 0) continue;
+    int colour;
+    do {
+      colour = stream_.Range(0, colours_);
+    } while (std::find(colours.begin(), colours.end(), colour) != colours.end() &&
+             static_cast<int>(colours.size()) < colours_);
+    colours.push_back(colour);
+    const int v = stream_.Range(0, 100);
+    std::vector<int>* list = &hard_;
+    if (v < band.e[u])
+      list = &easy_;
+    else if (v < band.e[u] + band.n[u])
+      list = &normal_;
+    const bool fit = MustFit(countBlock, u);
+    int chosen = -1;
+    Shuffle(*list);
+    for (int id : *list)
+      if ((!fit || board.FitsAnywhere(Shape(id))) && unused(id)) {
+        chosen = id;
+        break;
+      }
+    if (chosen < 0) {
+      Shuffle(all_);
+      for (int id : all_)
+        if (board.FitsAnywhere(Shape(id)) && unused(id)) {
+          chosen = id;
+          break;
+        }
+      if (chosen < 0) chosen = all_.back();
+    }
+    ids.push_back(chosen);
+    slot = {chosen, colour};
+  }
+}
