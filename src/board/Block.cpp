@@ -164,7 +164,7 @@ void Block::RotateBlock() {
         }
         bool halfTurnShape = gc && gc->IsRotation2(id);
         if (turns % 4 == 0 || (halfTurnShape && turns % 2 == 0)) {
-          if (gc) GameController::SetNumRotate(GameController::NumRotate() + 1);
+          if (gc && !GameController::isReplay) GameController::SetNumRotate(GameController::NumRotate() + 1);
           IsRotate = false;
           if (RotateIcon) RotateIcon->SetActive(false);
         }

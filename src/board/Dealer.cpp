@@ -32,20 +32,23 @@ bool MustFit(float countBlock, int slot) {
 }  // namespace
 
 void Dealer::Configure(const PieceSetData& pieces, int colours) {
-  pieces_ = pieces;
-  colours_ = colours;
-  shapes_.clear();
-  for (const auto& t : pieces_.all) shapes_.push_back(BoardModel::ShapeOf(t, 0));
+  auto c = std::make_shared<Content>();
+  c->pieces = pieces;
+  c->colours = colours;
+  for (const auto& t : c->pieces.all) c->shapes.push_back(BoardModel::ShapeOf(t, 0));
+  content_ = std::move(c);
   Reset(stream_.SeedValue());
 }
 
 void Dealer::Reset(std::uint64_t seed) {
   stream_.Seed(seed);
-  easy_ = pieces_.easy;
-  normal_ = pieces_.normal;
-  hard_ = pieces_.hard;
+  if (!content_) return;
+  const PieceSetData& p = content_->pieces;
+  easy_ = p.easy;
+  normal_ = p.normal;
+  hard_ = p.hard;
   all_.clear();
-  for (const auto& t : pieces_.all) all_.push_back(t.id);
+  for (const auto& t : p.all) all_.push_back(t.id);
 }
 
 void Dealer::Shuffle(std::vector<int>& list) {
@@ -65,9 +68,9 @@ void Dealer::Deal(const BoardModel& board, float countBlock, Slots& slots) {
     if (slot.id >= 0) continue;
     int colour;
     do {
-      colour = stream_.Range(0, colours_);
+      colour = stream_.Range(0, Colours());
     } while (std::find(colours.begin(), colours.end(), colour) != colours.end() &&
-             static_cast<int>(colours.size()) < colours_);
+             static_cast<int>(colours.size()) < Colours());
     colours.push_back(colour);
     const int v = stream_.Range(0, 100);
     std::vector<int>* list = &hard_;

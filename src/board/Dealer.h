@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "board/BoardModel.h"
@@ -18,10 +19,10 @@ class Dealer {
   using Slots = std::array<Piece, 3>;
 
   void Configure(const PieceSetData& pieces, int colours);
-  bool Configured() const { return !pieces_.all.empty() && colours_ > 0; }
-  const PieceSetData& Pieces() const { return pieces_; }
-  int Colours() const { return colours_; }
-  const ShapeCells& Shape(int id) const { return shapes_[static_cast<size_t>(id)]; }
+  bool Configured() const { return content_ && !content_->pieces.all.empty() && content_->colours > 0; }
+  const PieceSetData& Pieces() const { return content_->pieces; }
+  int Colours() const { return content_->colours; }
+  const ShapeCells& Shape(int id) const { return content_->shapes[static_cast<size_t>(id)]; }
 
   // A new game: the lists back in content order and the stream on `seed`.
   void Reset(std::uint64_t seed);
@@ -32,9 +33,13 @@ class Dealer {
 
  private:
   void Shuffle(std::vector<int>& list);
-  PieceSetData pieces_;
-  std::vector<ShapeCells> shapes_;  // unturned, by id
-  int colours_ = 0;
+  // The content never changes once read: copies of a dealer share it.
+  struct Content {
+    PieceSetData pieces;
+    std::vector<ShapeCells> shapes;  // unturned, by id
+    int colours = 0;
+  };
+  std::shared_ptr<const Content> content_;
   std::vector<int> easy_, normal_, hard_, all_;  // shuffled in place from deal to deal
   engine::RandomStream stream_;
 };

@@ -38,6 +38,7 @@ void GameController::AddClearedCellPoint() {
 }
 
 void GameController::SaveGame() {
+  if (isReplay) return;  // the stored game is the player's, not the one watched
   dataSaveGame.clear();
   dataSaveGameColor.clear();
   infoBlockSaves.clear();

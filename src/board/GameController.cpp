@@ -139,6 +139,8 @@ void GameController::OnFrame() {
   // A press that began over a popup, a screen or a button is never a pick, a drop or a tap,
   // even when the popup is gone by its release; a piece in hand goes back when one opens.
   // A frozen game (a video on screen) takes no touches either.
+  // A record playing back is the only hand on the board.
+  if (isReplay) return;
   const bool covered = (IsInputCovered && IsInputCovered()) || Time::timeScale == 0;
   if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
   if (covered || pressCovered_) {
@@ -197,15 +199,7 @@ void GameController::HandleRelease() {
       return;
     }
     if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
-      int n = 0;
-      for (auto* item : piece->Items)
-        if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
-      SetScore(Score() + n);
-      RecordDrop(piece);
-      piece->ApplyBlock(false);
-      CountBlock += 1;
-      IsLock = true;
-      WaitAppBlock();
+      PlacePiece(piece);
     } else {
       ResetListClear();
       piece->MoveToContainer();
@@ -215,6 +209,18 @@ void GameController::HandleRelease() {
   }
   if (!isRotateOn || !near) return;
   HandleTap();
+}
+
+void GameController::PlacePiece(Block* piece) {
+  int n = 0;
+  for (auto* item : piece->Items)
+    if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
+  SetScore(Score() + n);
+  RecordDrop(piece);
+  piece->ApplyBlock(false);
+  CountBlock += 1;
+  IsLock = true;
+  WaitAppBlock();
 }
 
 void GameController::HandleTap() {
@@ -259,7 +265,7 @@ void GameController::CancelGameActions() {
 void GameController::ResetForStart(bool resetPassedBest) {
   CountBlock = 0;
   recorder.Stop();
-  if (NumberTutorial() != 0) BeginRecord();
+  if (NumberTutorial() != 0 && !isReplay) BeginRecord();
   if (_theHiddenBlockCanBeRotated) _theHiddenBlockCanBeRotated->SetActive(false);
   if (_bgItemInGameContainer) {
     tween::Kill(_bgItemInGameContainer);
@@ -379,6 +385,13 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
+  if (isReplay) {
+    // The end as it looked; no counter, record or popup: a watched game stores nothing.
+    for (auto* cell : BoardItems)
+      if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
+    if (Audio()) Audio()->PlaySoundEffect(Audio()->Gameover);
+    return;
+  }
   recorder.GameOver(Score() + pendingClearPoints, BoardMask());
   Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
   Settings::Save();
@@ -760,6 +773,8 @@ bool GameController::CheckGameOver() {
     }
   }
   if (any) return false;
+  // A watched game's end must not take the player's own saved game with it.
+  if (isReplay) return true;
   isSavegame = false;
   ClearSaveGameData();
   return true;

@@ -177,6 +177,17 @@ class GameController : public engine::Component {
   void ShowTutorialBoard(int board);  // 0, 1, 2: lays out that board with its piece and hand
   void EndTutorial();
 
+  // --- watching a record (GameController.Replay.cpp) ------------------------------------------
+  // True while a record plays back on the board: no input, and nothing is stored.
+  static inline bool isReplay = false;
+  void StartReplay(std::uint64_t seed);
+  // One quarter turn of a slot's piece, as a tap gives it but without a rotator.
+  bool ReplayTurn(int slot);
+  // Lifts a slot's piece and carries it over `cell`; ReplayDrop then lands it there.
+  bool ReplayAim(int slot, int cell, float seconds);
+  bool ReplayDrop(int slot, int cell);
+  void StopReplay();
+
   // --- screens ------------------------------------------------------------------------------
   LHome* lhome = nullptr;
   engine::Node* objLoading = nullptr;
@@ -260,6 +271,7 @@ class GameController : public engine::Component {
   void HandleRelease();
   void HandleTap();
   void RecordDrop(Block* piece);
+  void PlacePiece(Block* piece);
   Block* QuerySlotPiece();
   void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);
   engine::RoutineHandle Later(float seconds, std::function<void()> action);

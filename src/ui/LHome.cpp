@@ -48,6 +48,7 @@ void LHome::OnCreate() {
   if (btRate) btRate->AddListener([this] { OnClickBtRate(); });
   if (btSetting) btSetting->AddListener([this] { OnClickBtSetting(); });
   if (btRotate) btRotate->AddListener([this] { OnClickBtRotate(); });
+  if (btStats) btStats->AddListener([this] { OnClickBtStats(); });
 }
 
 void LHome::OnStart() {
@@ -107,6 +108,11 @@ void LHome::OnClickBtRate() {
 void LHome::OnClickBtSetting() {
   if (isCheckingDailyGift) return;
   if (auto* p = Popups()) p->ShowSetting();
+}
+
+void LHome::OnClickBtStats() {
+  if (isCheckingDailyGift) return;
+  if (auto* p = Popups()) p->ShowStats();
 }
 
 void LHome::OnClickBtRotate() {

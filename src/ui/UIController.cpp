@@ -1,4 +1,5 @@
 // The screen root and the layers' common Show and Hide.
+#include "ui/ReplayPlayer.h"
 #include "ui/UIController.h"
 
 #include "board/GameController.h"
@@ -68,6 +69,7 @@ void UIController::OnFrame() {
 void UIController::Back() {
   auto* gc = GameController::Instance;
   if (GameController::isTutorial) return;
+  if (ReplayPlayer::Instance && ReplayPlayer::Instance->Watching()) return ReplayPlayer::Instance->Leave();
   // The video on screen is modal: it is left only by its own close button.
   if (AdmobController::Instance && AdmobController::Instance->IsShowing()) return;
   if (Popup && Popup->popupRate && Popup->popupRate->ActiveInHierarchy()) return;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "BoardFixture.h"
+#include "PlayingFixture.h"
 #include "Automation.h"
 #include "board/GameStats.h"
 #include "board/ReplayStore.h"
@@ -30,53 +30,7 @@ CheckRun Verify(const fs::path& file) {
 }
 }  // namespace
 
-class ReplayTest : public BoardFixture {
- protected:
-  // The fitting cell for a slot's piece as it lies that clears the most lines, or -1.
-  int BestCell(int slot) {
-    Block* piece = Gc()->BlockInSlot(slot);
-    if (!piece || !piece->CanUse) return -1;
-    const auto& tpl = Gc()->dealer.Pieces().all[size_t(piece->id)];
-    ShapeCells shape = BoardModel::ShapeOf(tpl, piece->quarterTurns);
-    int best = -1, bestLines = -1;
-    for (int cell = 0; cell < 64; ++cell) {
-      BoardModel b;
-      b.taken = Gc()->BoardMask();
-      if (!b.FitsAt(shape, cell)) continue;
-      int lines = b.Drop(shape, cell).lines;
-      if (lines > bestLines) best = cell, bestLines = lines;
-    }
-    return best;
-  }
-  void Tap(int slot) {
-    H().PointerDown(SlotPoint(slot));
-    H().Frames(2);
-    H().PointerUp(SlotPoint(slot));
-    H().Frames(15);
-  }
-  // Drops pieces until the game ends (or `most` drops); turns a piece on the way when it can.
-  int PlayOut(int most, bool turnOne) {
-    int drops = 0;
-    bool turned = !turnOne;
-    while (Gc()->IsPlaying && drops < most) {
-      if (!turned && Gc()->isRotateOn) {
-        for (int s = 0; s < 3 && !turned; ++s)
-          if (Block* b = Gc()->BlockInSlot(s); b && b->Items.size() >= 2 && !Gc()->IsNoneRotation(b->id)) {
-            Tap(s);
-            turned = b->quarterTurns == 1;
-          }
-      }
-      int slot = -1, cell = -1;
-      for (int s = 0; s < 3 && cell < 0; ++s)
-        if ((cell = BestCell(s)) >= 0) slot = s;
-      if (cell < 0) break;
-      DragTo(slot, cell);
-      H().Seconds(0.4);
-      ++drops;
-    }
-    return drops;
-  }
-};
+class ReplayTest : public PlayingFixture {};
 
 TEST_F(ReplayTest, AFinishedGameIsKeptAndPlaysOutToItsScoreAndBoard) {
   StartDealt();
