@@ -5,7 +5,7 @@
 
 #include "Automation.h"
 #include "board/GameController.h"
-#include "board/GameStateReport.h"
+#include "scene/GameStateReport.h"
 
 namespace {
 // The protocol speaks nlohmann-json; the game's own values cross over as text.

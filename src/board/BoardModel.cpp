@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "board/GameContent.h"
+#include "board/rules/Scoring.h"
 
 namespace {
 constexpr std::uint64_t kRow = 0xFFull;
@@ -47,9 +48,8 @@ BoardModel::DropResult BoardModel::Drop(const ShapeCells& shape, int cell) {
 }
 
 int BoardModel::LineBonus(int lines) {
-  // Four lines and more pay as four.
-  lines = std::min(lines, 4);
-  return lines >= 2 ? 5 * (lines - 1) : 0;
+  // Four lines and more pay as four, as the game counts them.
+  return rules::LineBonus(std::min(lines, 4));
 }
 
 ShapeCells BoardModel::ShapeOf(const PieceTemplateData& piece, int quarterTurns) {

@@ -4,32 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-struct Band {
-  float above;  // the band holds when countBlock > above
-  int e[3], n[3];
-};
-// Rows top to bottom; the last row is "otherwise".
-constexpr Band kBands[] = {
-    {230, {10, 5, 0}, {90, 87, 5}},   {200, {15, 5, 10}, {85, 90, 10}}, {190, {30, 10, 15}, {70, 85, 25}},
-    {170, {45, 15, 25}, {55, 85, 35}}, {150, {50, 15, 20}, {50, 85, 50}}, {120, {55, 35, 25}, {45, 65, 45}},
-    {80, {65, 40, 30}, {35, 60, 50}},  {50, {70, 40, 35}, {30, 60, 55}},  {30, {75, 45, 35}, {25, 55, 60}},
-};
-constexpr Band kLastBand = {-1e9f, {80, 50, 40}, {20, 50, 60}};
+#include "board/rules/Dealer.h"
 
-const Band& BandFor(float countBlock) {
-  for (const Band& b : kBands)
-    if (countBlock > b.above) return b;
-  return kLastBand;
-}
-
-bool MustFit(float countBlock, int slot) {
-  if (slot == 0) return true;
-  if (countBlock < 120) return true;
-  if (countBlock < 190) return slot == 1;
-  return false;
-}
-}  // namespace
 
 void Dealer::Configure(const PieceSetData& pieces, int colours) {
   auto c = std::make_shared<Content>();
@@ -58,7 +34,7 @@ void Dealer::Shuffle(std::vector<int>& list) {
 
 void Dealer::Deal(const BoardModel& board, float countBlock, Slots& slots) {
   if (!Configured()) return;
-  const Band& band = BandFor(countBlock);
+  const rules::DealBand& band = rules::BandFor(countBlock);
   std::vector<int> ids, colours;
   for (const Piece& p : slots)
     if (p.id >= 0) ids.push_back(p.id), colours.push_back(p.colour);
@@ -73,12 +49,11 @@ void Dealer::Deal(const BoardModel& board, float countBlock, Slots& slots) {
              static_cast<int>(colours.size()) < Colours());
     colours.push_back(colour);
     const int v = stream_.Range(0, 100);
-    std::vector<int>* list = &hard_;
-    if (v < band.e[u])
-      list = &easy_;
-    else if (v < band.e[u] + band.n[u])
-      list = &normal_;
-    const bool fit = MustFit(countBlock, u);
+    const rules::DealList pick = rules::ListFor(band, u, v);
+    std::vector<int>* list = pick == rules::DealList::Easy     ? &easy_
+                             : pick == rules::DealList::Normal ? &normal_
+                                                               : &hard_;
+    const bool fit = rules::MustFit(countBlock, u);
     int chosen = -1;
     Shuffle(*list);
     for (int id : *list)

@@ -68,6 +68,7 @@ void GameController::StopReplay() {
   StopGame();
   isReplay = false;
   IsPlaying = false;
-  Time::timeScale = 1;
+  Time::Thaw(FreezeReason::Paused);
+  Time::SetSpeed(1);
   SetScore(0);
 }

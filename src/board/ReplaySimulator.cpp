@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "board/rules/Rotation.h"
+
 namespace {
 bool Listed(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -63,8 +65,8 @@ std::string ReplaySimulator::Apply(const ReplayMove& m) {
   const ShapeCells shape = BoardModel::ShapeOf(p.all[static_cast<size_t>(piece.id)], m.turns);
   if (!board.FitsAt(shape, m.cell))
     return "the piece in slot " + std::to_string(m.slot) + " does not fit at cell " + std::to_string(m.cell);
-  // A piece still turned when it lands has cost a rotator; a half-turn shape rests free on 2.
-  lastTurned = m.turns != 0 && !(Listed(p.idRotaTion2, piece.id) && m.turns % 2 == 0);
+  // A piece still turned when it lands has cost a rotator.
+  lastTurned = !rules::TurnRefunds(m.turns, Listed(p.idRotaTion2, piece.id));
   last = board.Drop(shape, m.cell);
   score += last.points;
   combo = last.lines > 0 ? combo + 1 : 0;

@@ -92,7 +92,6 @@ void PopupShop::OnClickBtWatchAds() {
 
 void PopupShop::OnResult(ShowResult result, RotatorViewLimit::Count atTap) {
   watching_ = false;
-  Time::timeScale = 1;
   if (result != ShowResult::Finished) return;
   Notify("You have received 1 block rotator");
   RotatorGrant::Grant(1, [atTap] {
@@ -114,7 +113,6 @@ void PopupShop::OnResult(ShowResult result, RotatorViewLimit::Count atTap) {
 
 void PopupShop::OnClickBtClose() {
   Click();
-  Time::timeScale = 1;
   Close();
 }
 

@@ -67,7 +67,13 @@ bool ReplayPlayer::Watch(const std::string& text, const std::string& title) {
   return true;
 }
 
-void ReplayPlayer::ApplyTimeScale() { Time::timeScale = paused_ ? 0.0f : static_cast<float>(speed_); }
+void ReplayPlayer::ApplyTimeScale() {
+  Time::SetSpeed(static_cast<float>(speed_));
+  if (paused_)
+    Time::Freeze(FreezeReason::Paused);
+  else
+    Time::Thaw(FreezeReason::Paused);
+}
 
 void ReplayPlayer::TogglePause() {
   if (!watching_) return;
