@@ -80,7 +80,8 @@ void BM_VerifyRecord(benchmark::State& state) {
       if (!v.ok) state.SkipWithError(v.error.c_str());
       benchmark::DoNotOptimize(v);
     }
-  state.counters["drops/s"] = benchmark::Counter(double(drops), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["drops/s"] =
+      benchmark::Counter(double(drops), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["bytes/drop"] = double(bytes) / double(drops);
   state.counters["drops/game"] = double(drops) / double(texts.size());
 }

@@ -55,7 +55,8 @@ int BoardModel::LineBonus(int lines) {
 ShapeCells BoardModel::ShapeOf(const PieceTemplateData& piece, int quarterTurns) {
   ShapeCells out;
   if (piece.cells.empty()) return out;
-  const int x0 = static_cast<int>(std::lround(piece.cells[0].x)), y0 = static_cast<int>(std::lround(piece.cells[0].y));
+  const int x0 = static_cast<int>(std::lround(piece.cells[0].x)),
+            y0 = static_cast<int>(std::lround(piece.cells[0].y));
   for (const auto& c : piece.cells) {
     int x = static_cast<int>(std::lround(c.x)) - x0, y = static_cast<int>(std::lround(c.y)) - y0;
     for (int k = 0; k < (quarterTurns & 3); ++k) {

@@ -6,7 +6,6 @@
 
 #include "board/rules/Dealer.h"
 
-
 void Dealer::Configure(const PieceSetData& pieces, int colours) {
   auto c = std::make_shared<Content>();
   c->pieces = pieces;
@@ -29,7 +28,8 @@ void Dealer::Reset(std::uint64_t seed) {
 
 void Dealer::Shuffle(std::vector<int>& list) {
   const int n = static_cast<int>(list.size());
-  for (int i = 0; i < n; ++i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(stream_.Range(0, n))]);
+  for (int i = 0; i < n; ++i)
+    std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(stream_.Range(0, n))]);
 }
 
 void Dealer::Deal(const BoardModel& board, float countBlock, Slots& slots) {

@@ -40,16 +40,19 @@ Vec3 AimOf(Block* piece, BackgroundItem* cell) {
 
 bool GameController::ReplayAim(int slot, int cell, float seconds) {
   Block* piece = BlockInSlot(slot);
-  if (!isReplay || IsLock || !piece || piece->Items.empty() || cell < 0 || cell >= static_cast<int>(BoardItems.size()))
+  if (!isReplay || IsLock || !piece || piece->Items.empty() || cell < 0 ||
+      cell >= static_cast<int>(BoardItems.size()))
     return false;
   piece->ActiveBlock();
-  tween::Move(piece->GetNode(), AimOf(piece, BoardItems[static_cast<size_t>(cell)]), seconds).SetEase(Ease::OutQuad);
+  tween::Move(piece->GetNode(), AimOf(piece, BoardItems[static_cast<size_t>(cell)]), seconds)
+      .SetEase(Ease::OutQuad);
   return true;
 }
 
 bool GameController::ReplayDrop(int slot, int cell) {
   Block* piece = BlockInSlot(slot);
-  if (!isReplay || IsLock || !piece || piece->Items.empty() || cell < 0 || cell >= static_cast<int>(BoardItems.size()))
+  if (!isReplay || IsLock || !piece || piece->Items.empty() || cell < 0 ||
+      cell >= static_cast<int>(BoardItems.size()))
     return false;
   tween::Kill(piece->GetNode());
   piece->GetNode()->localScale = Vec3(1, 1, 1);

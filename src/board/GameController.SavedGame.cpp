@@ -201,5 +201,6 @@ void GameController::ResumeRecord(int score) {
   for (int u = 0; u < 3; ++u)
     if (Block* b = BlockInSlot(u)) slots[static_cast<size_t>(u)] = {b->id, b->ColorId()};
   Dealer resumed = dealer;
-  if (recorder.Resume(dealer, BoardMask(), slots, score, CountBlock, Time::frameCount, resumed)) dealer = resumed;
+  if (recorder.Resume(dealer, BoardMask(), slots, score, CountBlock, Time::frameCount, resumed))
+    dealer = resumed;
 }

@@ -619,7 +619,6 @@ void GameController::ShakeCam() {
 
 // --- dealing and game over ---------------------------------------------------------------------------------
 
-
 Block* GameController::BlockInSlot(int slot) const {
   if (slot < 0 || slot >= static_cast<int>(_listSpawnPos.size())) return nullptr;
   Node* s = _listSpawnPos[slot];
@@ -695,13 +694,16 @@ void GameController::CreateThreeBlock() {
   ListCreated.clear();
   for (int u = 0; u < 3; ++u) {
     const Dealer::Piece& p = slots[static_cast<size_t>(u)];
-    if (p.id >= 0 && p.id < static_cast<int>(BlockAllPrefabs.size())) ListCreated.push_back(BlockAllPrefabs[p.id]);
-    if (before[static_cast<size_t>(u)].id >= 0 || p.id < 0 || p.id >= static_cast<int>(BlockAllPrefabs.size()) ||
-        p.colour < 0 || p.colour >= static_cast<int>(BlockItemSprites.size()))
+    if (p.id >= 0 && p.id < static_cast<int>(BlockAllPrefabs.size()))
+      ListCreated.push_back(BlockAllPrefabs[p.id]);
+    if (before[static_cast<size_t>(u)].id >= 0 || p.id < 0 ||
+        p.id >= static_cast<int>(BlockAllPrefabs.size()) || p.colour < 0 ||
+        p.colour >= static_cast<int>(BlockItemSprites.size()))
       continue;
     Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
     pieceNode->localScale = Vec3(1, 1, 1);
-    BuildPiece(pieceNode->GetComponent<Block>(), BlockAllPrefabs[p.id], u, BlockItemSprites[p.colour], p.colour);
+    BuildPiece(pieceNode->GetComponent<Block>(), BlockAllPrefabs[p.id], u, BlockItemSprites[p.colour],
+               p.colour);
   }
   CheckGameOver();
 }

@@ -31,7 +31,8 @@ void GameRecorder::Drop(int slot, const std::array<int, 3>& turnsNow, int cell, 
     return true;
   };
   for (int u = 0; u < 3; ++u)
-    if (u != slot && turnsNow[static_cast<size_t>(u)] != copy_->turns[u] && copy_->slots[static_cast<size_t>(u)].id >= 0)
+    if (u != slot && turnsNow[static_cast<size_t>(u)] != copy_->turns[u] &&
+        copy_->slots[static_cast<size_t>(u)].id >= 0)
       if (!add({at, u, turnsNow[static_cast<size_t>(u)], -1})) return;
   if (!add({at, slot, turnsNow[static_cast<size_t>(slot)], cell})) return;
   if (copy_->last.lines > 0) GameStats::AddClear(copy_->last.lines, copy_->combo);
@@ -78,8 +79,8 @@ void GameRecorder::Save() const {
 
 void GameRecorder::ForgetSaved() const { ReplayStore::WriteCurrent(""); }
 
-bool GameRecorder::Resume(const Dealer& configured, std::uint64_t board, const Dealer::Slots& slots, int score,
-                          float countBlock, std::uint64_t frame, Dealer& dealerOut) {
+bool GameRecorder::Resume(const Dealer& configured, std::uint64_t board, const Dealer::Slots& slots,
+                          int score, float countBlock, std::uint64_t frame, Dealer& dealerOut) {
   active_ = false;
   const std::string text = ReplayStore::Current();
   if (text.empty()) return false;
@@ -95,7 +96,8 @@ bool GameRecorder::Resume(const Dealer& configured, std::uint64_t board, const D
   for (const ReplayMove& m : r->moves)
     if (!sim.Apply(m).empty()) return false;
   bool same = sim.board.taken == board && sim.score == score && sim.countBlock == countBlock;
-  for (size_t u = 0; u < 3 && same; ++u) same = sim.slots[u].id == slots[u].id && sim.slots[u].colour == slots[u].colour;
+  for (size_t u = 0; u < 3 && same; ++u)
+    same = sim.slots[u].id == slots[u].id && sim.slots[u].colour == slots[u].colour;
   if (!same) {
     Log::Info("the saved game goes on unrecorded: its record does not lead to it");
     return false;

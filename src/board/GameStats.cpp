@@ -46,7 +46,8 @@ void GameStats::AddGame(int score) {
   Add(kGames, 1);
   std::vector<int> scores = LastScores();
   scores.push_back(std::clamp(score, 0, kMostCount));
-  if (scores.size() > static_cast<size_t>(kLastScores)) scores.erase(scores.begin(), scores.end() - kLastScores);
+  if (scores.size() > static_cast<size_t>(kLastScores))
+    scores.erase(scores.begin(), scores.end() - kLastScores);
   std::string text;
   for (int s : scores) text += (text.empty() ? "" : ",") + std::to_string(s);
   Settings::SetString(kScores, text);
@@ -104,7 +105,8 @@ int GameStats::AverageOfLast() {
   std::vector<int> s = LastScores();
   if (s.empty()) return 0;
   const std::int64_t sum = std::accumulate(s.begin(), s.end(), std::int64_t{0});
-  return static_cast<int>((sum + static_cast<std::int64_t>(s.size()) / 2) / static_cast<std::int64_t>(s.size()));
+  return static_cast<int>((sum + static_cast<std::int64_t>(s.size()) / 2) /
+                          static_cast<std::int64_t>(s.size()));
 }
 
 int GameStats::Lines() { return Count(kLines); }
@@ -121,7 +123,7 @@ int GameStats::GiftStreak() {
 }
 
 const std::vector<std::string>& GameStats::Keys() {
-  static const std::vector<std::string> keys = {kGames, kScores, kLines, kBiggest, kCombo, kGift,
+  static const std::vector<std::string> keys = {kGames, kScores, kLines, kBiggest, kCombo,  kGift,
                                                 kVideo, kSpent,  kDays,  kLastDay, kStreak, kStreakDay};
   return keys;
 }

@@ -45,7 +45,9 @@ bool ParseCount(const std::string& s, int& out) {
 std::uint64_t Pack(const ReplayMove& m, std::uint32_t step) {
   const int cell = m.cell < 0 ? 64 : m.cell;
   return ((static_cast<std::uint64_t>(step) * 3 + static_cast<std::uint64_t>(m.slot)) * 4 +
-          static_cast<std::uint64_t>(m.turns)) * 65 + static_cast<std::uint64_t>(cell);
+          static_cast<std::uint64_t>(m.turns)) *
+             65 +
+         static_cast<std::uint64_t>(cell);
 }
 
 std::string PackMoves(const std::vector<ReplayMove>& moves) {
@@ -77,8 +79,12 @@ bool UnpackMoves(const std::string& text, std::vector<ReplayMove>& moves, std::s
   std::uint32_t acc = 0;
   int bits = 0;
   for (char c : text) {
-    int d = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52
-            : c == '-' ? 62 : c == '_' ? 63 : -1;
+    int d = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '-'             ? 62
+            : c == '_'             ? 63
+                                   : -1;
     if (d < 0) return why = "malformed: the moves hold a character that is not base64url", false;
     acc = acc << 6 | static_cast<std::uint32_t>(d);
     bits += 6;
@@ -106,7 +112,8 @@ bool UnpackMoves(const std::string& text, std::vector<ReplayMove>& moves, std::s
     v /= 4;
     m.slot = static_cast<int>(v % 3);
     frame += v / 3;
-    if (frame > 0xFFFFFFFFull) return why = "malformed: the moves run past the last frame a record can hold", false;
+    if (frame > 0xFFFFFFFFull)
+      return why = "malformed: the moves run past the last frame a record can hold", false;
     m.frame = static_cast<std::uint32_t>(frame);
     moves.push_back(m);
   }
@@ -121,16 +128,17 @@ int ReplayRecord::Drops() const {
 }
 
 std::string ReplayRecord::Write() const {
-  std::string body = std::string(kTag) + "." + content + "." + Hex(seed, 16) + "." + std::to_string(score) + "." +
-                     Hex(board, 16) + "." + (finished ? "F" : "P") + "." + PackMoves(moves);
+  std::string body = std::string(kTag) + "." + content + "." + Hex(seed, 16) + "." + std::to_string(score) +
+                     "." + Hex(board, 16) + "." + (finished ? "F" : "P") + "." + PackMoves(moves);
   return body + "." + Hex(Fnv1a(body), 8);
 }
 
 std::optional<ReplayRecord> ReplayRecord::Read(const std::string& raw, std::string* why) {
   std::string local;
   std::string& w = why ? *why : local;
-  if (raw.size() > kMaxText) return w = "oversized: " + std::to_string(raw.size()) + " bytes, at most " +
-                                        std::to_string(kMaxText), std::nullopt;
+  if (raw.size() > kMaxText)
+    return w = "oversized: " + std::to_string(raw.size()) + " bytes, at most " + std::to_string(kMaxText),
+           std::nullopt;
   // A copied line may carry its line end or spaces around it.
   size_t b = raw.find_first_not_of(" \t\r\n"), e = raw.find_last_not_of(" \t\r\n");
   const std::string text = b == std::string::npos ? "" : raw.substr(b, e - b + 1);
@@ -142,12 +150,16 @@ std::optional<ReplayRecord> ReplayRecord::Read(const std::string& raw, std::stri
     if (dot == std::string::npos) break;
     start = dot + 1;
   }
-  if (f[0] != kTag) return w = "malformed: not a game record (it does not start with " + std::string(kTag) + ".)", std::nullopt;
+  if (f[0] != kTag)
+    return w = "malformed: not a game record (it does not start with " + std::string(kTag) + ".)",
+           std::nullopt;
   if (f.size() < 8) return w = "truncated: " + std::to_string(f.size()) + " of 8 fields", std::nullopt;
-  if (f.size() > 8) return w = "malformed: " + std::to_string(f.size()) + " fields, a record has 8", std::nullopt;
+  if (f.size() > 8)
+    return w = "malformed: " + std::to_string(f.size()) + " fields, a record has 8", std::nullopt;
   std::uint64_t check = 0;
   if (!ParseHex(f[7], 8, check))
-    return w = f[7].size() < 8 ? "truncated: the check is cut short" : "malformed: the check is not 8 hex digits",
+    return w = f[7].size() < 8 ? "truncated: the check is cut short"
+                               : "malformed: the check is not 8 hex digits",
            std::nullopt;
   if (Fnv1a(text.substr(0, text.size() - 9)) != check)
     return w = "tampered: the check does not match the record", std::nullopt;
@@ -156,7 +168,8 @@ std::optional<ReplayRecord> ReplayRecord::Read(const std::string& raw, std::stri
   if (r.content.size() != 8 || r.content.find_first_not_of("0123456789abcdef") != std::string::npos)
     return w = "malformed: the content version is not 8 hex digits", std::nullopt;
   if (!ParseHex(f[2], 16, r.seed)) return w = "malformed: the seed is not 16 hex digits", std::nullopt;
-  if (!ParseCount(f[3], r.score)) return w = "malformed: the score is not a number of at most 9 digits", std::nullopt;
+  if (!ParseCount(f[3], r.score))
+    return w = "malformed: the score is not a number of at most 9 digits", std::nullopt;
   if (!ParseHex(f[4], 16, r.board)) return w = "malformed: the board is not 16 hex digits", std::nullopt;
   if (f[5] != "F" && f[5] != "P") return w = "malformed: the end mark is neither F nor P", std::nullopt;
   r.finished = f[5] == "F";

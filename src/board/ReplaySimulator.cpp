@@ -6,7 +6,9 @@
 #include "board/rules/Rotation.h"
 
 namespace {
-bool Listed(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Listed(const std::vector<int>& ids, int id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 std::string Hex8(std::uint32_t v) {
   std::string s(8, '0');
@@ -82,7 +84,8 @@ std::string ReplaySimulator::Apply(const ReplayMove& m) {
   over = true;
   for (int u = 0; u < 3; ++u) {
     const auto& s = slots[static_cast<size_t>(u)];
-    if (s.id >= 0 && board.FitsAnywhere(BoardModel::ShapeOf(p.all[static_cast<size_t>(s.id)], turns[u]))) over = false;
+    if (s.id >= 0 && board.FitsAnywhere(BoardModel::ShapeOf(p.all[static_cast<size_t>(s.id)], turns[u])))
+      over = false;
   }
   return "";
 }

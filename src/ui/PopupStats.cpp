@@ -20,9 +20,9 @@ using namespace engine;
 namespace {
 const Color kSoft(0.82f, 0.86f, 1.0f, 1);
 const Color kGold(1.0f, 0.85f, 0.35f, 1);
-const char* kRows[] = {"Games played", "Best score", "Average of last 20", "Lines cleared", "Biggest clear",
-                       "Longest combo streak", "Rotators earned", "Rotators spent", "Days played",
-                       "Daily gift streak"};
+const char* kRows[] = {"Games played",  "Best score",           "Average of last 20", "Lines cleared",
+                       "Biggest clear", "Longest combo streak", "Rotators earned",    "Rotators spent",
+                       "Days played",   "Daily gift streak"};
 constexpr int kChartAfterRow = 3;  // the chart stands under the average
 
 std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
@@ -36,8 +36,14 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
   ui::Sprite(n->CreateChild("Frame"), "ui_panel", P, 5, Vec2(pw, ph));
   ui::Label(n, "Title", "STATISTICS", 0.62f, Color::White(), P, 12, Vec3(0, ph * 0.5f - 0.75f, 0));
   auto* stats = n->AddComponent<PopupStats>();
-  ui::MakeButton(n, {"btClose", ui::Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P,
-                     Vec3(pw * 0.5f - 0.45f, ph * 0.5f - 0.45f, 0)},
+  ui::MakeButton(n,
+                 {"btClose",
+                  ui::Look::Round,
+                  {0.8f, 0.8f},
+                  "",
+                  "ui_icon_close",
+                  P,
+                  Vec3(pw * 0.5f - 0.45f, ph * 0.5f - 0.45f, 0)},
                  [stats] {
                    ui::Click();
                    stats->Close();
@@ -61,8 +67,8 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
         sr->color = kGold;
         stats->bars.push_back(sr);
       }
-      stats->chartEmpty = ui::Label(chart, "txChartEmpty", "Your last 20 scores show here", 0.3f, kSoft, P, 12,
-                                    Vec3(0, h * 0.5f, 0));
+      stats->chartEmpty = ui::Label(chart, "txChartEmpty", "Your last 20 scores show here", 0.3f, kSoft, P,
+                                    12, Vec3(0, h * 0.5f, 0));
       y -= h + 0.3f;
     }
     Node* row = n->CreateChild("Row" + std::to_string(i));
@@ -76,9 +82,16 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
   // The last games, one at a time, and the buttons that play them back.
   const float pick = -ph * 0.5f + 2.05f, buttons = -ph * 0.5f + 0.85f;
   for (int dir : {-1, 1}) {
-    Node* b = ui::MakeButton(n, {dir < 0 ? "btGamePrev" : "btGameNext", ui::Look::Round, {0.7f, 0.7f}, "", "", P,
-                                 Vec3(dir < 0 ? left + 0.35f : right - 0.35f, pick, 0)},
-                             [stats, dir] { stats->Step(dir); })->GetNode();
+    Node* b = ui::MakeButton(n,
+                             {dir < 0 ? "btGamePrev" : "btGameNext",
+                              ui::Look::Round,
+                              {0.7f, 0.7f},
+                              "",
+                              "",
+                              P,
+                              Vec3(dir < 0 ? left + 0.35f : right - 0.35f, pick, 0)},
+                             [stats, dir] { stats->Step(dir); })
+                  ->GetNode();
     // A chevron of two strokes, pointing the way it steps.
     for (int k : {-1, 1}) {
       Node* stroke = b->CreateChild("Stroke");
@@ -90,11 +103,17 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
   stats->txGame = ui::Label(n, "txGame", "", 0.34f, Color::White(), P, 12, Vec3(0, pick, 0));
   stats->txGame->maxWidth = pw - 2.2f;
   const float bw = (pw - 0.9f - 0.3f) / 3;
-  stats->btWatch = ui::MakeButton(n, {"btWatch", ui::Look::Blue, {bw, 0.9f}, "WATCH", "", P, Vec3(-bw - 0.15f, buttons, 0)},
-                                  [stats] { stats->WatchSelected(); })->GetNode();
-  stats->btWatchBest = ui::MakeButton(n, {"btWatchBest", ui::Look::Green, {bw, 0.9f}, "BEST", "", P, Vec3(0, buttons, 0)},
-                                      [stats] { stats->WatchBest(); })->GetNode();
-  ui::MakeButton(n, {"btResetStats", ui::Look::Pink, {bw, 0.9f}, "RESET", "", P, Vec3(bw + 0.15f, buttons, 0)},
+  stats->btWatch =
+      ui::MakeButton(n,
+                     {"btWatch", ui::Look::Blue, {bw, 0.9f}, "WATCH", "", P, Vec3(-bw - 0.15f, buttons, 0)},
+                     [stats] { stats->WatchSelected(); })
+          ->GetNode();
+  stats->btWatchBest =
+      ui::MakeButton(n, {"btWatchBest", ui::Look::Green, {bw, 0.9f}, "BEST", "", P, Vec3(0, buttons, 0)},
+                     [stats] { stats->WatchBest(); })
+          ->GetNode();
+  ui::MakeButton(n,
+                 {"btResetStats", ui::Look::Pink, {bw, 0.9f}, "RESET", "", P, Vec3(bw + 0.15f, buttons, 0)},
                  [stats] { stats->OnClickBtReset(); });
   n->SetActive(false);
   return stats;
@@ -116,7 +135,8 @@ void PopupStats::WatchSelected() {
   ui::Click();
   auto last = ReplayStore::Last();
   if (selected < 0 || selected >= static_cast<int>(last.size()) || !ReplayPlayer::Instance) return;
-  const std::string title = "Replay of game " + std::to_string(selected + 1) + " of " + std::to_string(last.size());
+  const std::string title =
+      "Replay of game " + std::to_string(selected + 1) + " of " + std::to_string(last.size());
   ReplayPlayer::Instance->Watch(last[static_cast<size_t>(selected)], title);
 }
 
@@ -136,8 +156,8 @@ void PopupStats::Refresh() {
       std::to_string(GameStats::Lines()),
       Lines(GameStats::BiggestClear()),
       std::to_string(GameStats::LongestCombo()),
-      std::to_string(std::min(gift + video, GameStats::kMostCount)) + "  (gift " + std::to_string(gift) + ", video " +
-          std::to_string(video) + ")",
+      std::to_string(std::min(gift + video, GameStats::kMostCount)) + "  (gift " + std::to_string(gift) +
+          ", video " + std::to_string(video) + ")",
       std::to_string(GameStats::Spent()),
       Days(GameStats::DaysPlayed()),
       Days(GameStats::GiftStreak()),
@@ -161,12 +181,13 @@ void PopupStats::Refresh() {
   std::optional<ReplayRecord> game;
   if (selected >= 0) game = ReplayRecord::Read(last[static_cast<size_t>(selected)], nullptr);
   if (txGame)
-    txGame->text = game ? "Game " + std::to_string(selected + 1) + " of " + std::to_string(last.size()) + ": " +
-                              std::to_string(game->score) + " points"
+    txGame->text = game ? "Game " + std::to_string(selected + 1) + " of " + std::to_string(last.size()) +
+                              ": " + std::to_string(game->score) + " points"
                         : "No game recorded yet";
   // Without a record to show, the buttons that would show one are dimmed.
   auto dim = [](Node* button, bool on) {
-    if (auto* face = button ? button->GetComponent<SpriteRenderer>() : nullptr) face->color.a = on ? 1.0f : 0.35f;
+    if (auto* face = button ? button->GetComponent<SpriteRenderer>() : nullptr)
+      face->color.a = on ? 1.0f : 0.35f;
   };
   dim(btWatch, game.has_value());
   dim(btWatchBest, ReplayStore::BestText().has_value());
@@ -176,12 +197,13 @@ void PopupStats::OnClickBtReset() {
   ui::Click();
   auto* popups = ui::Popups();
   if (!popups) return;
-  popups->ShowConfirm("RESET STATISTICS", "Clear every statistic? Rotators,\nbest score and saved game stay.",
-                      [this] {
-                        GameStats::Reset();
-                        Refresh();
-                      },
-                      nullptr);
+  popups->ShowConfirm(
+      "RESET STATISTICS", "Clear every statistic? Rotators,\nbest score and saved game stay.",
+      [this] {
+        GameStats::Reset();
+        Refresh();
+      },
+      nullptr);
 }
 
 void PopupStats::Close() {

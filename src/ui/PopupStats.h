@@ -26,7 +26,7 @@ class PopupStats : public engine::Component {
   void WatchBest();
   void Close();
 
-  std::vector<engine::TextLabel*> values;   // one per row, in row order
+  std::vector<engine::TextLabel*> values;     // one per row, in row order
   std::vector<engine::SpriteRenderer*> bars;  // the chart, oldest score first
   engine::TextLabel* chartEmpty = nullptr;
   engine::TextLabel* txGame = nullptr;  // which of the last games Watch shows

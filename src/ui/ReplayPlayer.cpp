@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 constexpr float kTurnSeconds = 0.15f;  // a quarter turn runs 0.1 s
 constexpr float kCarrySeconds = 0.3f;
-constexpr float kEndSeconds = 4.5f;    // the end's grey-out, then back to the statistics
+constexpr float kEndSeconds = 4.5f;  // the end's grey-out, then back to the statistics
 }  // namespace
 
 void ReplayPlayer::OnCreate() { Instance = this; }

@@ -16,8 +16,8 @@ class ReplayPlayer : public engine::Component {
  public:
   static inline ReplayPlayer* Instance = nullptr;
 
-  engine::Node* bar = nullptr;          // the controls over the header, shown while watching
-  engine::Node* pausedSign = nullptr;   // "PAUSED" over the board
+  engine::Node* bar = nullptr;         // the controls over the header, shown while watching
+  engine::Node* pausedSign = nullptr;  // "PAUSED" over the board
   engine::TextLabel* txSpeed = nullptr;
   engine::Node* hideWhileWatching[4] = {nullptr, nullptr, nullptr, nullptr};  // pause, home, rotate on/off
 

@@ -141,7 +141,8 @@ ParticleEmitter* Burst(Node* parent, const std::string& name, int layer) {
 
 // The controls of a replay in the header's places of pause, home and the rotate switch, and
 // the sign shown over the board while it is paused.
-void BuildReplayControls(Node* gameNode, const UiSceneRefs& refs, Node* btPause, Node* btHome, GameController* gc) {
+void BuildReplayControls(Node* gameNode, const UiSceneRefs& refs, Node* btPause, Node* btHome,
+                         GameController* gc) {
   const int L = DataStatic::SORT_UI;
   Node* bar = refs.header->CreateChild("ReplayBar");
   auto* player = gameNode->AddComponent<ReplayPlayer>();
@@ -162,7 +163,8 @@ void BuildReplayControls(Node* gameNode, const UiSceneRefs& refs, Node* btPause,
   caption->SetPosition(Vec3(0, board ? board->Position().y + 3.45f + 0.24f : 3.9f, 0));
   ui::Label(caption, "Text", "REPLAY", 0.3f, kSoftText, L, 12);
   Node* sign = gameNode->CreateChild("ReplayPaused");
-  auto* text = ui::Label(sign, "Text", "PAUSED", 0.9f, Color::White(), ui::SORT_HOME - 1, 40, Vec3(0, 0.4f, 0));
+  auto* text =
+      ui::Label(sign, "Text", "PAUSED", 0.9f, Color::White(), ui::SORT_HOME - 1, 40, Vec3(0, 0.4f, 0));
   text->outline = 0.14f;
   sign->SetActive(false);
   player->pausedSign = sign;
@@ -234,11 +236,14 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     lhome->btPlay = ui::MakeButton(homeNode, {"btPlay", Look::Green, {3.9f, 1.4f}, "PLAY", "", H, Vec3(0, playY, 0)}, nullptr);
     const float rowY = playY - 2.0f;
     const float xs[] = {-2.4f, -0.8f, 0.8f, 2.4f};
-    lhome->btSetting =
-        ui::MakeButton(homeNode, {"btSetting", Look::Round, {1.15f, 1.15f}, "", "ui_icon_gear", H, Vec3(xs[0], rowY, 0)}, nullptr);
-    lhome->btRotate =
-        ui::MakeButton(homeNode, {"btRotate", Look::Round, {1.15f, 1.15f}, "", "rotate_icon", H, Vec3(xs[1], rowY, 0)}, nullptr);
-    lhome->btStats = ui::MakeButton(homeNode, {"btStats", Look::Round, {1.15f, 1.15f}, "", "", H, Vec3(xs[2], rowY, 0)}, nullptr);
+    lhome->btSetting = ui::MakeButton(
+        homeNode, {"btSetting", Look::Round, {1.15f, 1.15f}, "", "ui_icon_gear", H, Vec3(xs[0], rowY, 0)},
+        nullptr);
+    lhome->btRotate = ui::MakeButton(
+        homeNode, {"btRotate", Look::Round, {1.15f, 1.15f}, "", "rotate_icon", H, Vec3(xs[1], rowY, 0)},
+        nullptr);
+    lhome->btStats = ui::MakeButton(
+        homeNode, {"btStats", Look::Round, {1.15f, 1.15f}, "", "", H, Vec3(xs[2], rowY, 0)}, nullptr);
     {  // its icon: three rising bars
       Node* icon = lhome->btStats->GetNode()->CreateChild("Icon");
       const float hs[] = {0.22f, 0.36f, 0.5f};
@@ -248,8 +253,9 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
         ui::Sprite(bar, "ui_white", H, 11, Vec2(0.12f, hs[b]));
       }
     }
-    lhome->btRate =
-        ui::MakeButton(homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(xs[3], rowY, 0)}, nullptr);
+    lhome->btRate = ui::MakeButton(
+        homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(xs[3], rowY, 0)},
+        nullptr);
     lhome->textNumberRotate = Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0));
     SortBadge(lhome->textNumberRotate, H);
     const char* captions[] = {"Settings", "Rotators", "Statistics", "Rate"};

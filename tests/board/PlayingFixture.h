@@ -36,7 +36,8 @@ class PlayingOn : public Base {
     while (this->Gc()->IsPlaying && drops < most) {
       if (!turned && this->Gc()->isRotateOn) {
         for (int s = 0; s < 3 && !turned; ++s)
-          if (Block* b = this->Gc()->BlockInSlot(s); b && b->Items.size() >= 2 && !this->Gc()->IsNoneRotation(b->id)) {
+          if (Block* b = this->Gc()->BlockInSlot(s);
+              b && b->Items.size() >= 2 && !this->Gc()->IsNoneRotation(b->id)) {
             Tap(s);
             turned = b->quarterTurns == 1;
           }
@@ -52,6 +53,5 @@ class PlayingOn : public Base {
     return drops;
   }
 };
-
 
 using PlayingFixture = PlayingOn<BoardFixture>;

@@ -42,7 +42,8 @@ int RandomStream::Range(int minInclusive, int maxExclusive) {
   // Rejection keeps every value equally likely (no modulo bias).
   const std::uint64_t threshold = (0 - span) % span;
   std::uint64_t v;
-  do v = NextU64(); while (v < threshold);
+  do v = NextU64();
+  while (v < threshold);
   return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(v % span));
 }
 
