@@ -31,5 +31,6 @@ void StoreVersion::Migrate() {
   for (int v = stored; v < kCurrent; ++v) kSteps[v]();
   Settings::SetInt(KEY, kCurrent);
   Settings::Save();
-  Log::Info("stored data migrated from version " + std::to_string(stored) + " to " + std::to_string(kCurrent));
+  Log::Info("stored data migrated from version " + std::to_string(stored) + " to " +
+            std::to_string(kCurrent));
 }

@@ -8,8 +8,10 @@
 #include "board/GameController.h"
 #include "board/GameStats.h"
 #include "board/ReplayStore.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/PopupController.h"
 #include "ui/ReplayPlayer.h"
@@ -102,19 +104,28 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
   }
   stats->txGame = ui::Label(n, "txGame", "", 0.34f, Color::White(), P, 12, Vec3(0, pick, 0));
   stats->txGame->maxWidth = pw - 2.2f;
-  const float bw = (pw - 0.9f - 0.3f) / 3;
-  stats->btWatch =
-      ui::MakeButton(n,
-                     {"btWatch", ui::Look::Blue, {bw, 0.9f}, "WATCH", "", P, Vec3(-bw - 0.15f, buttons, 0)},
-                     [stats] { stats->WatchSelected(); })
-          ->GetNode();
-  stats->btWatchBest =
-      ui::MakeButton(n, {"btWatchBest", ui::Look::Green, {bw, 0.9f}, "BEST", "", P, Vec3(0, buttons, 0)},
-                     [stats] { stats->WatchBest(); })
-          ->GetNode();
-  ui::MakeButton(n,
-                 {"btResetStats", ui::Look::Pink, {bw, 0.9f}, "RESET", "", P, Vec3(bw + 0.15f, buttons, 0)},
-                 [stats] { stats->OnClickBtReset(); });
+  const float bw = (pw - 0.9f - 0.45f) / 4;
+  struct Action {
+    const char* name;
+    ui::Look look;
+    const char* text;
+    void (PopupStats::*run)();
+  };
+  const Action actions[] = {{"btWatch", ui::Look::Blue, "WATCH", &PopupStats::WatchSelected},
+                            {"btWatchBest", ui::Look::Green, "BEST", &PopupStats::WatchBest},
+                            {"btExportGame", ui::Look::Violet, "EXPORT", &PopupStats::ExportSelected},
+                            {"btResetStats", ui::Look::Pink, "RESET", &PopupStats::OnClickBtReset}};
+  Node* made[4];
+  for (int k = 0; k < 4; ++k) {
+    const Action& a = actions[k];
+    made[k] = ui::MakeButton(
+                  n, {a.name, a.look, {bw, 0.9f}, a.text, "", P, Vec3((k - 1.5f) * (bw + 0.15f), buttons, 0)},
+                  [stats, run = a.run] { (stats->*run)(); })
+                  ->GetNode();
+    made[k]->Find("Text")->GetComponent<TextLabel>()->maxWidth = bw - 0.25f;
+  }
+  stats->btWatch = made[0];
+  stats->btWatchBest = made[1];
   n->SetActive(false);
   return stats;
 }
@@ -138,6 +149,17 @@ void PopupStats::WatchSelected() {
   const std::string title =
       "Replay of game " + std::to_string(selected + 1) + " of " + std::to_string(last.size());
   ReplayPlayer::Instance->Watch(last[static_cast<size_t>(selected)], title);
+}
+
+void PopupStats::ExportSelected() {
+  ui::Click();
+  auto last = ReplayStore::Last();
+  if (selected < 0 || selected >= static_cast<int>(last.size())) return ui::Notify("No game recorded yet");
+  auto game = ReplayRecord::Read(last[static_cast<size_t>(selected)], nullptr);
+  const std::string name = "blockpuzzle-game-" + std::to_string(game ? game->score : 0) + ".txt";
+  const std::string where =
+      Engine::GetPlatform().ExportText(name, last[static_cast<size_t>(selected)] + "\n");
+  ui::Notify(where.empty() ? "The game could not be exported" : "Game exported to\n" + where);
 }
 
 void PopupStats::WatchBest() {

@@ -24,6 +24,7 @@ class PopupStats : public engine::Component {
   void Step(int by);  // through the last games
   void WatchSelected();
   void WatchBest();
+  void ExportSelected();  // the selected game's record as a file
   void Close();
 
   std::vector<engine::TextLabel*> values;     // one per row, in row order

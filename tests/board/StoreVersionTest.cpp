@@ -26,8 +26,9 @@ class StoreVersionTest : public BoardFixture {
  protected:
   void SetUp() override {}  // each test boots on its own profile
   fs::path Profile(const std::string& settings) {
-    fs::path dir = fs::temp_directory_path() / ("bp-store-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("bp-store-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "settings.json") << settings;
@@ -66,9 +67,12 @@ TEST_F(StoreVersionTest, TodaysStoreLoadsUnchangedWithItsSavedGame) {
     if (key == "keyMap" || key == "count_session_start" || !before.contains(key)) continue;
     SCOPED_TRACE(key);
     const engine::Json& was = before[key];
-    if (auto* i = std::get_if<int>(&value)) EXPECT_EQ(*i, was.get<int>());
-    else if (auto* f = std::get_if<float>(&value)) EXPECT_FLOAT_EQ(*f, was.get<float>());
-    else EXPECT_EQ(std::get<std::string>(value), was.get<std::string>());
+    if (auto* i = std::get_if<int>(&value))
+      EXPECT_EQ(*i, was.get<int>());
+    else if (auto* f = std::get_if<float>(&value))
+      EXPECT_FLOAT_EQ(*f, was.get<float>());
+    else
+      EXPECT_EQ(std::get<std::string>(value), was.get<std::string>());
   }
   for (const auto& member : before.items())
     if (member.first != "keyMap") EXPECT_TRUE(Settings::HasKey(member.first)) << member.first << " was lost";

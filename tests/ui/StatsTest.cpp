@@ -2,7 +2,12 @@
 // asks first and keeps rotators, the best score and the saved game, and the back key.
 #include "ScreensFixture.h"
 #include "../board/PlayingFixture.h"
+#include <fstream>
+
 #include "board/GameStats.h"
+#include "board/ReplayStore.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "ui/PopupController.h"
 #include "ui/PopupStats.h"
 #include "ui/ReplayPlayer.h"
@@ -137,4 +142,16 @@ TEST_F(ReplayView, TheBestGamePlaysBackAndNothingStoredChanges) {
   EXPECT_TRUE(Shown("popupStats")) << "back to the statistics";
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
   EXPECT_EQ(Settings::ToJson(), before) << "a replay changes nothing stored";
+
+  // Exported as a file beside the settings: the same record, checkable as it stands.
+  Press("btExportGame");
+  const std::string settingsPath = engine::Engine::GetPlatform().GetStorage().FilePath();
+  const std::string file = settingsPath.substr(0, settingsPath.find_last_of('/')) +
+                           "/exports/blockpuzzle-game-" + std::to_string(finalScore) + ".txt";
+  std::ifstream in(file);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, ReplayStore::Last().back()) << file;
+  EXPECT_TRUE(ReplaySimulator::Verify(text, Gc()->dealer).ok);
+  EXPECT_NE(Text("Text"), "<none>");
 }
