@@ -9,6 +9,7 @@
 #include "board/Block.h"
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
+#include "board/DataStatic.h"
 #include "board/EffectBonus.h"
 #include "board/EffectScore.h"
 #include "board/HandTutorialController.h"
@@ -40,7 +41,7 @@ using namespace engine;
 namespace {
 AudioManager* Audio() { return AudioManager::Instance; }
 // Bounds of the stored counters: a value outside them is a damaged store, read as the default.
-constexpr int kMostStoredCount = 999999999;
+constexpr int kMostStoredCount = DataStatic::MAX_COUNT;
 constexpr int kMostRotators = 99999;
 int StoredRotateOn() { return Settings::GetIntInRange("IsRotateOn", 0, 1, 1); }
 }  // namespace
@@ -48,14 +49,16 @@ int StoredRotateOn() { return Settings::GetIntInRange("IsRotateOn", 0, 1, 1); }
 // --- score, best score, counters -------------------------------------------------------------
 
 void GameController::SetScore(int value) {
-  _score = value;
+  _score = value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value);
   if (OnScoreChanged) OnScoreChanged();
 }
 
-int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, kMostStoredCount, 0); }
+void GameController::AddScore(int points) { SetScore(AddWithin(_score, points, 0, DataStatic::MAX_SCORE)); }
+
+int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, DataStatic::MAX_SCORE, 0); }
 
 void GameController::SetBestScore(int value) {
-  Settings::SetInt("best_score", value);
+  Settings::SetInt("best_score", value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value));
   if (OnBestScoreChanged) OnBestScoreChanged();
 }
 
@@ -198,7 +201,7 @@ void GameController::HandleRelease() {
       int n = 0;
       for (auto* item : piece->Items)
         if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
-      SetScore(Score() + n);
+      AddScore(n);
       piece->ApplyBlock(false);
       CountBlock += 1;
       IsLock = true;
@@ -284,7 +287,9 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
     NextTutorial();
     return;
   }
-  if (isFisrt)
+  // A stored game is resumed by every path back to play (a relaunch, the in-game Home, the
+  // pause popup's Home); only Replay and the end of a game delete it first.
+  if (isFisrt || IsCheckSaved())
     LoadGame(isPlayAnimationHeaderAndFooter);
   else
     DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
@@ -344,7 +349,7 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
-  Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
+  Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0), 1, 0, kMostStoredCount));
   Settings::Save();
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
@@ -553,7 +558,7 @@ void GameController::BonusScore(int index, Vec3 pos, int idColorBlock) {
   if (index < 2 || index > 5) return;
   int bonus = 5 * (index - 1);
   Log::Info("BonusScore=" + std::to_string(bonus));
-  SetScore(Score() + bonus);
+  AddScore(bonus);
   SpawnScoreEffect(pos, "+" + std::to_string(bonus), idColorBlock);
 }
 

@@ -44,7 +44,10 @@ class GameController : public engine::Component {
   static constexpr const char* pushEventReplayer = "pushEventReplay";
 
   static int Score() { return _score; }
+  // Held within 0 .. DataStatic::MAX_SCORE.
   static void SetScore(int value);
+  // Points the game itself adds: they stop at the bound, never wrap.
+  static void AddScore(int points);
   static int BestScore();
   static void SetBestScore(int value);
   static int NumRotate();

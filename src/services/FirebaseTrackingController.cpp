@@ -1,9 +1,11 @@
 // First-week retention tracking over the stored settings and the game clock.
 #include "services/FirebaseTrackingController.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/settings/Settings.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "services/GameClock.h"
@@ -64,7 +66,7 @@ void FirebaseTrackingController::TrackSessionStart() {
   const std::int64_t now = GameClock::NowUtc();
   Log::Info("now=" + FormatIsoInstant(now));
   if (now < firstWeekTracking) {
-    countSessionStart += 1;
+    countSessionStart = engine::AddWithin(countSessionStart, 1, 0, std::numeric_limits<int>::max());
     struct Step {
       int threshold;
       bool* flag;

@@ -20,6 +20,10 @@ class Storage {
   // Moves an unreadable copy aside so it is not overwritten; returns where it went.
   virtual std::string MoveAside() = 0;
   virtual std::string Describe() const = 0;  // where the data lives, for logs and README
+  // The copy stored before the last save, kept as a journal for when the current copy
+  // turns out unreadable; nullopt where there is none (or no such copy is kept).
+  virtual std::optional<std::string> LoadPrevious(std::string* /*error*/) { return std::nullopt; }
+  virtual std::string DescribePrevious() const { return ""; }
   // The stored file's path, empty when the data lives in no file (the browser's storage).
   virtual std::string FilePath() const { return ""; }
 };
