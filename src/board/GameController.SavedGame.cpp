@@ -67,6 +67,7 @@ void GameController::SaveGame() {
   data.infoBlockSaves = infoBlockSaves;
   // One save for both keys: a kill leaves the earlier game or this one, never a mix.
   Settings::SetString(keyDataMap, SavedGame::Write(data));
+  KeepStoreFromEviction();
   SetCountBlockSave(CountBlock);
   Settings::Save();
 }

@@ -17,6 +17,7 @@
 #include "board/PoolingEffect.h"
 #include "board/RaycasCheckFull.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Extensions.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
@@ -57,7 +59,12 @@ void GameController::AddScore(int points) { SetScore(AddWithin(_score, points, 0
 
 int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, DataStatic::MAX_SCORE, 0); }
 
+void GameController::KeepStoreFromEviction() {
+  if (Engine::HasPlatform()) Engine::GetPlatform().GetStorage().KeepFromEviction();
+}
+
 void GameController::SetBestScore(int value) {
+  if (value > 0) KeepStoreFromEviction();
   Settings::SetInt("best_score", value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value));
   if (OnBestScoreChanged) OnBestScoreChanged();
 }
@@ -829,7 +836,10 @@ void GameController::ToggleRotate(bool isOn) {
   Settings::Save();
 }
 
-void GameController::AddMoreRotate(int number) { SetNumRotate(NumRotate() + number); }
+void GameController::AddMoreRotate(int number) {
+  if (number > 0) KeepStoreFromEviction();  // rotators earned are worth keeping
+  SetNumRotate(AddWithin(NumRotate(), number, 0, kMostRotators));
+}
 
 void GameController::ShowTabTheBlockToRotate() {
   if (!isEnableRotate || !_tapTheBlockToRotate) return;

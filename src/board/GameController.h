@@ -50,6 +50,9 @@ class GameController : public engine::Component {
   static void AddScore(int points);
   static int BestScore();
   static void SetBestScore(int value);
+  // Once there is something to lose (a best, rotators earned, a saved game): asks the
+  // platform to keep the store from eviction.
+  static void KeepStoreFromEviction();
   static int NumRotate();
   static void SetNumRotate(int value);
   static int NumberTutorial();

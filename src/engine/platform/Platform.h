@@ -24,6 +24,9 @@ class Storage {
   // turns out unreadable; nullopt where there is none (or no such copy is kept).
   virtual std::optional<std::string> LoadPrevious(std::string* /*error*/) { return std::nullopt; }
   virtual std::string DescribePrevious() const { return ""; }
+  // Asks that the store be kept when the device runs short of space (a browser may evict a
+  // page's storage otherwise). Called once there is something to lose; a refusal is fine.
+  virtual void KeepFromEviction() {}
   // The stored file's path, empty when the data lives in no file (the browser's storage).
   virtual std::string FilePath() const { return ""; }
 };

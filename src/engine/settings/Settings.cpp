@@ -24,9 +24,10 @@ struct State {
   int saveFailures = 0;     // failures of saving so far, each counted once until a save succeeds
 };
 
+// Never destroyed: an app or harness torn down by exit() still detaches from it.
 State& S() {
-  static State state;
-  return state;
+  static auto* state = new State;
+  return *state;
 }
 
 const char* TypeName(const Settings::Value& v) {
