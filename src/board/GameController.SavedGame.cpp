@@ -9,6 +9,7 @@
 #include "board/DataStatic.h"
 #include "board/GameController.h"
 #include "board/PoolingBlock.h"
+#include "board/rules/Scoring.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -34,7 +35,7 @@ void GameController::SetCountBlockSave(float value) { Settings::SetFloat(kCountB
 
 void GameController::AddClearedCellPoint() {
   if (pendingClearPoints > 0) --pendingClearPoints;
-  AddScore(1);
+  AddScore(rules::kPointsPerClearedCell);
 }
 
 void GameController::SaveGame() {

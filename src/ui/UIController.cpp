@@ -1,4 +1,4 @@
-// The screen root and the layers' common Show and Hide.
+// The screen root: the layers, the back key, the header's slide-in and the fireworks.
 #include "ui/UIController.h"
 
 #include "board/GameController.h"
@@ -18,32 +18,18 @@
 
 using namespace engine;
 
-// --- LayerBase ------------------------------------------------------------------------------
-
-void LayerBase::OnCreate() { _ani = GetNode()->GetComponent<Animator>(); }
-
-void LayerBase::Show() {
-  GetNode()->SetActive(true);
-  if (_ani && _ani->HasState("Show"))
-    _ani->Play("Show", 0);
-  else if (popIn)
-    ui::PopIn(GetNode());
-}
-
-void LayerBase::Hide() { GetNode()->SetActive(false); }
-
-bool LayerBase::IsVisible() const { return GetNode()->ActiveInHierarchy(); }
-
 // --- UIController ---------------------------------------------------------------------------
 
 void UIController::OnCreate() {
   Instance = this;
+  GameEvents::Instance = &events_;
   GameController::IsInputCovered = [] { return Instance && Instance->IsCoveringBoard(); };
 }
 
 void UIController::OnDestroy() {
   if (Instance == this) {
     Instance = nullptr;
+    if (GameEvents::Instance == &events_) GameEvents::Instance = nullptr;
     GameController::IsInputCovered = nullptr;
   }
 }
@@ -56,8 +42,7 @@ void UIController::OnStart() {
 bool UIController::IsCoveringBoard() const {
   if (HomePage && HomePage->IsVisible()) return true;
   if (Popup && Popup->IsVisible()) return true;
-  if (auto* gc = GameController::Instance)
-    if (gc->popupHighscore && gc->popupHighscore->IsVisible()) return true;
+  if (Highscore && Highscore->IsVisible()) return true;
   return false;
 }
 
