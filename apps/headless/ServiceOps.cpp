@@ -30,8 +30,8 @@ int BoundedInt(const json& v, const char* key, long long lo, long long hi) {
                 (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(hi)
                                         : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi);
   if (!inside)
-    throw std::runtime_error(std::string("\"") + key + "\" must be an integer from " + std::to_string(lo) + " to " +
-                             std::to_string(hi));
+    throw std::runtime_error(std::string("\"") + key + "\" must be an integer from " + std::to_string(lo) +
+                             " to " + std::to_string(hi));
   return int(v.get<std::int64_t>());
 }
 

@@ -62,7 +62,8 @@ void GameController::KeepStoreFromEviction() {
 
 void GameController::SetBestScore(int value) {
   if (value > 0) KeepStoreFromEviction();
-  Settings::SetInt("best_score", value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value));
+  Settings::SetInt("best_score",
+                   value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value));
   if (OnBestScoreChanged) OnBestScoreChanged();
 }
 
@@ -352,7 +353,8 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
-  Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0), 1, 0, kMostStoredCount));
+  Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0), 1,
+                                            0, kMostStoredCount));
   Settings::Save();
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();

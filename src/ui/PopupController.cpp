@@ -30,7 +30,9 @@ bool Shown(Node* n) { return n && n->ActiveInHierarchy(); }
 bool Shown(Component* c) { return c && c->GetNode()->ActiveInHierarchy(); }
 }  // namespace
 
-int PopupController::countGameover() { return Settings::GetIntInRange("count_gameover", 0, DataStatic::MAX_COUNT, 0); }
+int PopupController::countGameover() {
+  return Settings::GetIntInRange("count_gameover", 0, DataStatic::MAX_COUNT, 0);
+}
 void PopupController::setCountGameover(int value) { Settings::SetInt("count_gameover", value); }
 
 void PopupController::Open() { GetNode()->SetActive(true); }
@@ -113,7 +115,8 @@ void PopupController::DecideGameEnd() {
   if (score > GameController::BestScore()) {
     GameController::SetBestScore(score);
     if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
-    int count = AddWithin(Settings::GetIntInRange("CountHighscore", 0, DataStatic::MAX_COUNT, 0), 1, 0, DataStatic::MAX_COUNT);
+    int count = AddWithin(Settings::GetIntInRange("CountHighscore", 0, DataStatic::MAX_COUNT, 0), 1, 0,
+                          DataStatic::MAX_COUNT);
     Settings::SetInt("CountHighscore", count);
     Settings::Save();
     if (count >= 2 && GameController::BestScore() >= 100 && Settings::GetInt("IsCompletedRate", 0) != 1 &&

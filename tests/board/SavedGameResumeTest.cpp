@@ -21,8 +21,6 @@ using engine::Settings;
 
 namespace {
 
-std::string Record() { return Settings::GetString("keyMap", ""); }
-
 std::string FileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
@@ -52,7 +50,9 @@ class SavedGameResumeTest : public BoardFixture {
     H().Seconds(1.0);  // the restore's 0.6 s wait and slide-in
   }
   // What a kill would leave: the settings file on disk, read by another reader.
-  nlohmann::json OnDisk() const { return nlohmann::json::parse(FileText(dir_ / "settings.json"), nullptr, false); }
+  nlohmann::json OnDisk() const {
+    return nlohmann::json::parse(FileText(dir_ / "settings.json"), nullptr, false);
+  }
 
   int FitCell(int slot) {
     Block* b = Gc()->BlockInSlot(slot);
@@ -149,9 +149,11 @@ TEST_F(SavedGameResumeTest, HomeThenPlayResumesTheGameByEveryPath) {
 }
 
 TEST_F(SavedGameResumeTest, AnUnknownTemplateSkipsOnlyThatPieceAndKeepsTheGame) {
-  Launch({{"keyMap",
-           std::string(R"({"score":55,"dataMap":[3,4],"dataColor":[1,2],"infoBlockSaves":[)"
-                       R"({"indexSpawn":0,"idPrefab":9999,"idColor":0},{"indexSpawn":2,"idPrefab":1,"idColor":5}]})")}});
+  Launch(
+      {{"keyMap",
+        std::string(
+            R"({"score":55,"dataMap":[3,4],"dataColor":[1,2],"infoBlockSaves":[)"
+            R"({"indexSpawn":0,"idPrefab":9999,"idColor":0},{"indexSpawn":2,"idPrefab":1,"idColor":5}]})")}});
   EXPECT_EQ(GameController::Score(), 55);
   EXPECT_EQ(OccupiedCells(), (std::vector<int>{3, 4}));
   EXPECT_EQ(Gc()->BlockInSlot(0), nullptr) << "the unknown piece is skipped";
@@ -168,7 +170,8 @@ TEST_F(SavedGameResumeTest, ScoresAndCountersStopAtTheirBoundAndTheBestSurvives)
           {"CountHighscore", INT_MAX},
           {"count_gameover", INT_MAX},
           {"countGameOver", INT_MAX}});
-  EXPECT_EQ(GameController::Score(), DataStatic::MAX_SCORE) << "a score from an earlier build is kept at the bound";
+  EXPECT_EQ(GameController::Score(), DataStatic::MAX_SCORE)
+      << "a score from an earlier build is kept at the bound";
 
   // One last drop that ends the game: only (1, 0) and the diagonal are free, and the
   // domino left waiting then fits nowhere.
@@ -184,7 +187,8 @@ TEST_F(SavedGameResumeTest, ScoresAndCountersStopAtTheirBoundAndTheBestSurvives)
   H().Seconds(6);
   EXPECT_FALSE(Gc()->IsPlaying) << "the game is over";
   EXPECT_EQ(Settings::GetInt("best_score"), DataStatic::MAX_SCORE);
-  EXPECT_EQ(GameController::BestScore(), DataStatic::MAX_SCORE) << "the stored best is read back, not taken as damaged";
+  EXPECT_EQ(GameController::BestScore(), DataStatic::MAX_SCORE)
+      << "the stored best is read back, not taken as damaged";
   for (const char* counter : {"CountHighscore", "count_gameover", "countGameOver"}) {
     const int v = Settings::GetInt(counter);
     EXPECT_GE(v, 0) << counter << " wrapped";
@@ -210,7 +214,8 @@ TEST_F(SavedGameResumeTest, AFailingSaveIsLoggedAndShownOnceAndRecoversByItself)
     H().Pause();
     H().Resume();
     H().Frames(2);
-    if (NotifyController::Instance && NotifyController::Instance->IsShowing() && NotifyController::Instance->TxtContent)
+    if (NotifyController::Instance && NotifyController::Instance->IsShowing() &&
+        NotifyController::Instance->TxtContent)
       notices.push_back(NotifyController::Instance->TxtContent->text);
     H().Seconds(3);  // the notice comes and goes
   }

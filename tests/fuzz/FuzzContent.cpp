@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       PieceSetData pieces;
       std::string error;
       if (!GameContent::ParsePieces(text, "pieces.json", pieces, error)) {
-        FUZZ_CHECK(error.find("pieces.json") != std::string::npos, "a refusal that does not name the file: " + error);
+        FUZZ_CHECK(error.find("pieces.json") != std::string::npos,
+                   "a refusal that does not name the file: " + error);
         break;
       }
       for (std::size_t i = 0; i < pieces.all.size(); ++i) {

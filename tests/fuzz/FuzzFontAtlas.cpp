@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } else {
     if (engine::Atlas::LoadFromMemory(text, Page()))
-      for (const std::string& name : engine::Atlas::Names()) FUZZ_CHECK(engine::Atlas::Get(name), "a listed sprite is missing");
+      for (const std::string& name : engine::Atlas::Names())
+        FUZZ_CHECK(engine::Atlas::Get(name), "a listed sprite is missing");
     engine::Atlas::Clear();
   }
   return 0;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool ok = config.Accept(std::string(reinterpret_cast<const char*>(data), size), &reason);
   FUZZ_CHECK(ok || !reason.empty(), "a refusal without a reason");
   config.Activate();
-  if (!ok) FUZZ_CHECK(config.GetString("adUnitRewarded") == "house_rotator", "a refused text changed a value");
+  if (!ok)
+    FUZZ_CHECK(config.GetString("adUnitRewarded") == "house_rotator", "a refused text changed a value");
   (void)config.GetString("anything");
   return 0;
 }

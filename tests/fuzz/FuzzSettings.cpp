@@ -27,7 +27,10 @@ class MemoryStorage : public engine::Storage {
     bytes = b;
     return true;
   }
-  std::string MoveAside() override { bytes.reset(); return "memory.corrupt"; }
+  std::string MoveAside() override {
+    bytes.reset();
+    return "memory.corrupt";
+  }
   std::string Describe() const override { return "memory"; }
 };
 
@@ -39,13 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryStorage storage;
   storage.bytes = std::string(reinterpret_cast<const char*>(data), size);
   // The second half of the input is the journal copy, so both paths of the loader run.
-  if (size > 2 && data[0] == 'J') storage.previous = std::string(reinterpret_cast<const char*>(data) + size / 2, size - size / 2);
+  if (size > 2 && data[0] == 'J')
+    storage.previous = std::string(reinterpret_cast<const char*>(data) + size / 2, size - size / 2);
   Settings::Attach(&storage);
   // A change to save (the loaded store may already be clean).
   Settings::SetInt("fuzz_probe", Settings::GetInt("fuzz_probe", 0) == 1 ? 2 : 1);
   const auto before = Settings::All();
   for (const auto& entry : before)
-    if (const float* f = std::get_if<float>(&entry.second)) FUZZ_CHECK(std::isfinite(*f), "a non-finite float was kept");
+    if (const float* f = std::get_if<float>(&entry.second))
+      FUZZ_CHECK(std::isfinite(*f), "a non-finite float was kept");
   // A counter read the way the game reads one never leaves its range.
   const int best = Settings::GetIntInRange("best_score", 0, 999999999, 0);
   FUZZ_CHECK(best >= 0 && best <= 999999999, "GetIntInRange out of range");

@@ -47,7 +47,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     return fail(missing ? FileFault::Missing : FileFault::ReadFailed,
                 "cannot open " + path + ": " + std::strerror(errno));
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) {
     std::string why = "cannot inspect " + path + ": " + std::strerror(errno);
     ::close(fd);
@@ -77,7 +77,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     // A file that grows while it is read is cut off at the limit, not read on without end.
     if (bytes.size() > limit) {
       ::close(fd);
-      return fail(FileFault::TooLarge, path + " grew past " + std::to_string(limit) + " bytes while it was read");
+      return fail(FileFault::TooLarge,
+                  path + " grew past " + std::to_string(limit) + " bytes while it was read");
     }
   }
   ::close(fd);

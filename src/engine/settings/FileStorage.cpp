@@ -83,8 +83,8 @@ bool FileStorage::Save(const std::string& bytes, std::string* error) {
   std::string& err = error ? *error : local;
   // The same bound as the reader's: a file written here is always one the next start reads.
   if (bytes.size() > kMaxBytes) {
-    err = "the settings are " + std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(kMaxBytes) +
-          " a settings file may hold";
+    err = "the settings are " + std::to_string(bytes.size()) + " bytes, more than the " +
+          std::to_string(kMaxBytes) + " a settings file may hold";
     return false;
   }
   const std::string dir = FolderOf(path_);

@@ -20,8 +20,8 @@ struct State {
   bool dirty = false;
   bool warnedNoStorage = false;
   std::set<std::string> reportedOutOfRange;  // keys already logged by GetIntInRange
-  std::string saveFailure;  // the failure logged last; empty while saves succeed
-  int saveFailures = 0;     // failures of saving so far, each counted once until a save succeeds
+  std::string saveFailure;                   // the failure logged last; empty while saves succeed
+  int saveFailures = 0;  // failures of saving so far, each counted once until a save succeeds
 };
 
 // Never destroyed: an app or harness torn down by exit() still detaches from it.
@@ -114,7 +114,8 @@ T Get(const std::string& key, const T& defaultValue) {
 
 bool RefuseTooLarge(const std::string& key, std::size_t size) {
   Log::Error("settings: \"" + key + "\" is not stored: the settings would be " + std::to_string(size) +
-             " bytes or more, beyond the " + std::to_string(Settings::kMaxBytes) + " a settings file may hold");
+             " bytes or more, beyond the " + std::to_string(Settings::kMaxBytes) +
+             " a settings file may hold");
   return false;
 }
 
@@ -222,7 +223,8 @@ bool Settings::SetString(const std::string& key, const std::string& value) {
     const std::size_t size = Serialise(s.values).size();
     it->second = std::move(old);
     if (size > kMaxBytes) return RefuseTooLarge(key, size);
-  } else if (Serialise(s.values).size() + Json(key).dump().size() + Json(value).dump().size() + 2 > kMaxBytes) {
+  } else if (Serialise(s.values).size() + Json(key).dump().size() + Json(value).dump().size() + 2 >
+             kMaxBytes) {
     return RefuseTooLarge(key, value.size());
   }
   Set<std::string>(key, value);

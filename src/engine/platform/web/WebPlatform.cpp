@@ -51,8 +51,10 @@ EM_JS(char*, bp_storage_save, (const char* key, const char* bytes), {
     var k = UTF8ToString(key), v = UTF8ToString(bytes);
     // The value being replaced stays as KEY.prev: the journal for an unreadable store.
     var old = window.localStorage.getItem(k);
-    if (old !== null && old !== v) {
-      try { window.localStorage.setItem(k + ".prev", old); } catch (e) {}
+    if (old != = null&& old != = v) {
+      try {
+        window.localStorage.setItem(k + ".prev", old);
+      } catch (e) {}
     }
     window.localStorage.setItem(k, v);
     if (window.localStorage.getItem(k) !== v) throw new Error("value read back differs");
@@ -71,9 +73,9 @@ EM_JS(char*, bp_storage_save, (const char* key, const char* bytes), {
 EM_JS(void, bp_storage_persist, (), {
   try {
     if (navigator.storage && navigator.storage.persist) {
-      navigator.storage.persist().then(function (granted) {
-        window.blockPuzzleStoragePersisted = granted;
-      }, function () { window.blockPuzzleStoragePersisted = false; });
+      navigator.storage.persist().then(
+          function(granted) { window.blockPuzzleStoragePersisted = granted; },
+          function() { window.blockPuzzleStoragePersisted = false; });
     }
   } catch (e) {}
 });
