@@ -51,7 +51,8 @@ EM_JS(char*, bp_storage_save, (const char* key, const char* bytes), {
     var k = UTF8ToString(key), v = UTF8ToString(bytes);
     // The value being replaced stays as KEY.prev: the journal for an unreadable store.
     var old = window.localStorage.getItem(k);
-    if (old != = null&& old != = v) {
+    // Loose comparisons: old is a string or null, v a string.
+    if (old != null && old != v) {
       try {
         window.localStorage.setItem(k + ".prev", old);
       } catch (e) {}
