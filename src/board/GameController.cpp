@@ -11,6 +11,7 @@
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
 #include "board/BoardModel.h"
+#include "board/DataStatic.h"
 #include "board/EffectBonus.h"
 #include "board/EffectScore.h"
 #include "board/HandTutorialController.h"
@@ -18,6 +19,7 @@
 #include "board/PoolingEffect.h"
 #include "board/RaycasCheckFull.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Extensions.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -28,6 +30,7 @@
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
@@ -39,7 +42,7 @@ using namespace engine;
 
 namespace {
 // Bounds of the stored counters: a value outside them is a damaged store, read as the default.
-constexpr int kMostStoredCount = 999999999;
+constexpr int kMostStoredCount = DataStatic::MAX_COUNT;
 constexpr int kMostRotators = 99999;
 int StoredRotateOn() { return Settings::GetIntInRange("IsRotateOn", 0, 1, 1); }
 }  // namespace
@@ -47,14 +50,22 @@ int StoredRotateOn() { return Settings::GetIntInRange("IsRotateOn", 0, 1, 1); }
 // --- score, best score, counters -------------------------------------------------------------
 
 void GameController::SetScore(int value) {
-  _score = value;
+  _score = value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value);
   if (OnScoreChanged) OnScoreChanged();
 }
 
-int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, kMostStoredCount, 0); }
+void GameController::AddScore(int points) { SetScore(AddWithin(_score, points, 0, DataStatic::MAX_SCORE)); }
+
+int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, DataStatic::MAX_SCORE, 0); }
+
+void GameController::KeepStoreFromEviction() {
+  if (Engine::HasPlatform()) Engine::GetPlatform().GetStorage().KeepFromEviction();
+}
 
 void GameController::SetBestScore(int value) {
-  Settings::SetInt("best_score", value);
+  if (value > 0) KeepStoreFromEviction();
+  Settings::SetInt("best_score",
+                   value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value));
   if (OnBestScoreChanged) OnBestScoreChanged();
 }
 
@@ -221,7 +232,7 @@ void GameController::PlacePiece(Block* piece) {
   int n = 0;
   for (auto* item : piece->Items)
     if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
-  SetScore(Score() + n);
+  AddScore(n);
   RecordDrop(piece);
   piece->ApplyBlock(false);
   CountBlock += 1;
@@ -301,7 +312,9 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
     NextTutorial();
     return;
   }
-  if (isFisrt)
+  // A stored game is resumed by every path back to play (a relaunch, the in-game Home, the
+  // pause popup's Home); only Replay and the end of a game delete it first.
+  if (isFisrt || IsCheckSaved())
     LoadGame(isPlayAnimationHeaderAndFooter);
   else
     DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
@@ -393,7 +406,8 @@ void GameController::ShowGameover() {
   // A watched game ends as it looked, with no counter, record or popup: it stores nothing.
   if (!isReplay) {
     recorder.GameOver(Score() + pendingClearPoints, BoardMask());
-    Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
+    Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0), 1,
+                                              0, kMostStoredCount));
     Settings::Save();
   }
   for (auto* cell : BoardItems)
@@ -596,7 +610,7 @@ void GameController::BonusScore(int index, Vec3 pos, int idColorBlock) {
   const int bonus = rules::LineBonus(index);
   if (bonus == 0) return;
   Log::Info("BonusScore=" + std::to_string(bonus));
-  SetScore(Score() + bonus);
+  AddScore(bonus);
   SpawnScoreEffect(pos, "+" + std::to_string(bonus), idColorBlock);
 }
 
@@ -814,7 +828,10 @@ void GameController::ToggleRotate(bool isOn) {
   Settings::Save();
 }
 
-void GameController::AddMoreRotate(int number) { SetNumRotate(NumRotate() + number); }
+void GameController::AddMoreRotate(int number) {
+  if (number > 0) KeepStoreFromEviction();  // rotators earned are worth keeping
+  SetNumRotate(AddWithin(NumRotate(), number, 0, kMostRotators));
+}
 
 void GameController::ShowTabTheBlockToRotate() {
   if (!isEnableRotate || !_tapTheBlockToRotate) return;

@@ -44,9 +44,15 @@ class GameController : public engine::Component {
   static constexpr const char* pushEventReplayer = "pushEventReplay";
 
   static int Score() { return _score; }
+  // Held within 0 .. DataStatic::MAX_SCORE.
   static void SetScore(int value);
+  // Points the game itself adds: they stop at the bound, never wrap.
+  static void AddScore(int points);
   static int BestScore();
   static void SetBestScore(int value);
+  // Once there is something to lose (a best, rotators earned, a saved game): asks the
+  // platform to keep the store from eviction.
+  static void KeepStoreFromEviction();
   static int NumRotate();
   static void SetNumRotate(int value);
   static int NumberTutorial();

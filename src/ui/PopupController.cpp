@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "board/DataStatic.h"
 #include "board/GameController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,9 @@ bool Shown(Node* n) { return n && n->ActiveInHierarchy(); }
 bool Shown(Component* c) { return c && c->GetNode()->ActiveInHierarchy(); }
 }  // namespace
 
-int PopupController::countGameover() { return Settings::GetInt("count_gameover", 0); }
+int PopupController::countGameover() {
+  return Settings::GetIntInRange("count_gameover", 0, DataStatic::MAX_COUNT, 0);
+}
 void PopupController::setCountGameover(int value) { Settings::SetInt("count_gameover", value); }
 
 void PopupController::Open() { GetNode()->SetActive(true); }
@@ -116,11 +119,12 @@ void PopupController::DecideGameEnd() {
   if (decided_) return;
   decided_ = true;
   int score = GameController::Score();
-  if (score >= 1000) setCountGameover(countGameover() + 1);
+  if (score >= 1000) setCountGameover(AddWithin(countGameover(), 1, 0, DataStatic::MAX_COUNT));
   if (score > GameController::BestScore()) {
     GameController::SetBestScore(score);
     if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
-    int count = Settings::GetInt("CountHighscore", 0) + 1;
+    int count = AddWithin(Settings::GetIntInRange("CountHighscore", 0, DataStatic::MAX_COUNT, 0), 1, 0,
+                          DataStatic::MAX_COUNT);
     Settings::SetInt("CountHighscore", count);
     Settings::Save();
     if (count >= 2 && GameController::BestScore() >= 100 && Settings::GetInt("IsCompletedRate", 0) != 1 &&

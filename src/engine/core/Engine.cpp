@@ -155,6 +155,7 @@ void Engine::RequestQuit() {
 }
 
 Platform& Engine::GetPlatform() { return *State().platform; }
+bool Engine::HasPlatform() { return State().platform != nullptr; }
 const EngineConfig& Engine::Config() { return State().config; }
 Renderer* Engine::GetRenderer() { return State().renderer.get(); }
 bool Engine::InFrame() { return State().inFrame; }

@@ -42,6 +42,7 @@ class Engine {
   static void RequestQuit();
 
   static Platform& GetPlatform();
+  static bool HasPlatform();  // false before Init
   static const EngineConfig& Config();
   static Renderer* GetRenderer();  // null when rendering is off
   static bool InFrame();

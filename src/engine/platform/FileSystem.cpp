@@ -2,9 +2,13 @@
 // build would otherwise carry the stream and locale code for this one read.
 #include "engine/platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -47,6 +51,59 @@ std::string ExportBesideSettings(const std::string& settingsPath, const std::str
     return "";
   }
   return path;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, FileFault* fault,
+                                           std::string* error) {
+  auto fail = [&](FileFault f, std::string why) -> std::optional<std::string> {
+    if (fault) *fault = f;
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (fault) *fault = FileFault::None;
+  // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return fail(missing ? FileFault::Missing : FileFault::ReadFailed,
+                "cannot open " + path + ": " + std::strerror(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    std::string why = "cannot inspect " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    return fail(FileFault::ReadFailed, why);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(FileFault::NotRegular, path + " is not a regular file");
+  }
+  if (std::uint64_t(st.st_size) > limit) {
+    ::close(fd);
+    return fail(FileFault::TooLarge, path + " is " + std::to_string(st.st_size) + " bytes, more than the " +
+                                         std::to_string(limit) + " allowed");
+  }
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string why = "cannot read " + path + ": " + std::strerror(errno);
+      ::close(fd);
+      return fail(FileFault::ReadFailed, why);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, std::size_t(n));
+    // A file that grows while it is read is cut off at the limit, not read on without end.
+    if (bytes.size() > limit) {
+      ::close(fd);
+      return fail(FileFault::TooLarge,
+                  path + " grew past " + std::to_string(limit) + " bytes while it was read");
+    }
+  }
+  ::close(fd);
+  return bytes;
 }
 
 }  // namespace engine

@@ -72,6 +72,14 @@ EM_JS(char*, bp_storage_load, (const char* key, int* status), {
 EM_JS(char*, bp_storage_save, (const char* key, const char* bytes), {
   try {
     var k = UTF8ToString(key), v = UTF8ToString(bytes);
+    // The value being replaced stays as KEY.prev: the journal for an unreadable store.
+    var old = window.localStorage.getItem(k);
+    // Loose comparisons: old is a string or null, v a string.
+    if (old != null && old != v) {
+      try {
+        window.localStorage.setItem(k + ".prev", old);
+      } catch (e) {}
+    }
     window.localStorage.setItem(k, v);
     if (window.localStorage.getItem(k) !== v) throw new Error("value read back differs");
     return 0;
@@ -82,6 +90,18 @@ EM_JS(char*, bp_storage_save, (const char* key, const char* bytes), {
     stringToUTF8(s, p, n);
     return p;
   }
+});
+
+// Asks the browser to keep this origin's storage under pressure. Refused, unanswered or
+// missing (older browsers, private windows): the page goes on as before.
+EM_JS(void, bp_storage_persist, (), {
+  try {
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(
+          function(granted) { window.blockPuzzleStoragePersisted = granted; },
+          function() { window.blockPuzzleStoragePersisted = false; });
+    }
+  } catch (e) {}
 });
 
 // Copies the stored value to KEY.bad-TIME and removes the original; empty name on failure.
@@ -289,6 +309,22 @@ bool WebStorage::Save(const std::string& bytes, std::string* error) {
 std::string WebStorage::MoveAside() { return TakeString(bp_storage_move_aside(key_.c_str())); }
 
 std::string WebStorage::Describe() const { return "localStorage[\"" + key_ + "\"]"; }
+
+std::optional<std::string> WebStorage::LoadPrevious(std::string* error) {
+  int status = 0;
+  std::string s = TakeString(bp_storage_load((key_ + ".prev").c_str(), &status));
+  if (status == 1) return s;
+  if (status < 0 && error) *error = "localStorage unreadable (" + s + ")";
+  return std::nullopt;
+}
+
+std::string WebStorage::DescribePrevious() const { return "localStorage[\"" + key_ + ".prev\"]"; }
+
+void WebStorage::KeepFromEviction() {
+  if (askedToKeep_) return;
+  askedToKeep_ = true;
+  bp_storage_persist();
+}
 
 // --- packed files --------------------------------------------------------------------------
 

@@ -18,10 +18,16 @@ class WebStorage : public Storage {
   bool Save(const std::string& bytes, std::string* error) override;
   std::string MoveAside() override;
   std::string Describe() const override;
+  // KEY.prev: the value the last save replaced.
+  std::optional<std::string> LoadPrevious(std::string* error) override;
+  std::string DescribePrevious() const override;
+  // navigator.storage.persist(), asked once per page.
+  void KeepFromEviction() override;
   const std::string& Key() const { return key_; }
 
  private:
   std::string key_;
+  bool askedToKeep_ = false;
 };
 
 class WebPlatform : public Platform {
