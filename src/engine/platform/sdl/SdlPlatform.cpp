@@ -36,6 +36,9 @@ void AudioCallback(void*, Uint8* stream, int len) {
 // much at most, so tweens and routines do not jump to their ends.
 constexpr double kMaxFrameSeconds = 0.25;
 
+// SDL stamps each event in milliseconds since it started: the time of the input itself.
+double Seconds(Uint32 sdlTicks) { return double(sdlTicks) / 1000.0; }
+
 }  // namespace
 
 double MillisecondsSinceProcessStart() {
@@ -170,13 +173,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       px(float(e.button.x), float(e.button.y), x, y);
       mouseDown_ = true;
-      Input::FeedPointerDown(Input::Source::Mouse, 0, x, y);
+      Input::FeedPointerDown(Input::Source::Mouse, 0, x, y, Seconds(e.button.timestamp));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       px(float(e.button.x), float(e.button.y), x, y);
       mouseDown_ = false;
-      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y);
+      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y, Seconds(e.button.timestamp));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -185,7 +188,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_FINGERDOWN:
       Input::FeedPointerDown(Input::Source::Touch, long(e.tfinger.fingerId), e.tfinger.x * float(drawableW_),
-                             e.tfinger.y * float(drawableH_));
+                             e.tfinger.y * float(drawableH_), Seconds(e.tfinger.timestamp));
       break;
     case SDL_FINGERMOTION:
       Input::FeedPointerMove(Input::Source::Touch, long(e.tfinger.fingerId), e.tfinger.x * float(drawableW_),
@@ -193,7 +196,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_FINGERUP:
       Input::FeedPointerUp(Input::Source::Touch, long(e.tfinger.fingerId), e.tfinger.x * float(drawableW_),
-                           e.tfinger.y * float(drawableH_));
+                           e.tfinger.y * float(drawableH_), Seconds(e.tfinger.timestamp));
       break;
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::FeedBack();
