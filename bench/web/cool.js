@@ -384,7 +384,7 @@ async function latencyFigures(browser, url) {
     const g = await gameScreen(browser, url, CHECKER, [0, 0, 1], { cpu: 4 });
     const s = await g.page.evaluate(() => window.blockPuzzle.state());
     // A drag start: the press on a waiting piece, then its first move.
-    const from = await toClient(g.page, s.slots[2].pos);
+    const from = await toClient(g.page, s.slots[0].pos);
     await g.page.evaluate(() => { window.__latency = []; });
     await g.touch.start(from);
     await until(g.page, () => window.__latency.length > 0);
