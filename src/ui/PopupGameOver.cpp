@@ -74,8 +74,10 @@ void PopupGameOver::OnEnable() {
           auto* g2 = GameController::Instance;
           bool passed = g2 && g2->isPassedBestScore;
           if (passed && objLabelNew) objLabelNew->SetActive(true);
-          if (cupAnimation && passed) GetNode()->StartRoutine(RoutineCupSwings(cupAnimation, "cup_loop"));
-          else if (cupAnimation) cupAnimation->Play("cup_once");
+          if (cupAnimation && passed)
+            GetNode()->StartRoutine(RoutineCupSwings(cupAnimation, "cup_loop"));
+          else if (cupAnimation)
+            cupAnimation->Play("cup_once");
           if (Audio()) Audio()->PlaySoundEffect(Audio()->ShakeCup);
         });
     });

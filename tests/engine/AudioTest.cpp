@@ -120,7 +120,9 @@ TEST_F(MixerTest, ASinkHearsEveryChangeAndTakesOverWhatPlaysAlready) {
       log.push_back(b);
     }
     void Stop(std::uint64_t id) override { log.push_back(id ? "stop" : "stop all"); }
-    void SetVolume(std::uint64_t, float v) override { log.push_back("volume " + std::to_string(int(v * 100))); }
+    void SetVolume(std::uint64_t, float v) override {
+      log.push_back("volume " + std::to_string(int(v * 100)));
+    }
     void SetMaster(float v) override { log.push_back("master " + std::to_string(int(v * 100))); }
   } sink;
   auto music = Mixer::Start(Constant("music", 2.0), 0.5f, true);
@@ -137,8 +139,9 @@ TEST_F(MixerTest, ASinkHearsEveryChangeAndTakesOverWhatPlaysAlready) {
   Mixer::StopVoice(music);  // gone already
   Mixer::StopAll();
   Mixer::SetSink(nullptr);
-  const std::vector<std::string> want = {"master 100", "start music 0.50 1 0.75", "start hit 1.00 0 0.00",
-                                         "volume 25", "master 50", "stop", "stop all"};
+  const std::vector<std::string> want = {
+      "master 100", "start music 0.50 1 0.75", "start hit 1.00 0 0.00", "volume 25", "master 50", "stop",
+      "stop all"};
   EXPECT_EQ(sink.log, want);
 }
 

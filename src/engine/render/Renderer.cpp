@@ -483,7 +483,8 @@ void Renderer::Draw(Scene& scene) {
   m.runs.clear();
   for (int q = 0, n = int(m.vertices.size() / 4); q < n; ++q) {
     const int program = m.vertices[size_t(q) * 4].params[3] == float(kShapeMode) ? 1 : 0;
-    if (m.runs.empty() || m.runs.back().program != program || m.runs.back().batch.quadCount >= kMaxQuadsPerDraw)
+    if (m.runs.empty() || m.runs.back().program != program ||
+        m.runs.back().batch.quadCount >= kMaxQuadsPerDraw)
       m.runs.push_back({program, {q, 0}});
     m.runs.back().batch.quadCount++;
   }
