@@ -5,11 +5,13 @@
 
 #include <emscripten.h>
 
+// The blocks below are JavaScript: the C++ formatter would break them (=== becomes == =).
+// clang-format off
 EM_JS(int, bp_audio_create, (), {
   try {
     var AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return 0;
-    var ctx = new AC({latencyHint : "interactive"});
+    var ctx = new AC({ latencyHint: "interactive" });
     // The shaper reads -1..1: the bus arrives halved so that sums up to 2 bend as the
     // native mixer's soft clip does (linear to 0.75, then toward 1).
     var n = 1025, curve = new Float32Array(n);
@@ -24,9 +26,8 @@ EM_JS(int, bp_audio_create, (), {
     var master = ctx.createGain();
     master.gain.value = 0.5;
     master.connect(clip);
-    Module["bpAudio"] =
-        {ctx : ctx, master : master, buffers : {}, voices : new Map(), suspendedByPage : false};
-    if (ctx.state != = "running") ctx.resume();
+    Module["bpAudio"] = { ctx: ctx, master: master, buffers: {}, voices: new Map(), suspendedByPage: false };
+    if (ctx.state !== "running") ctx.resume();
     return 1;
   } catch (e) {
     console.error("ERROR: audio could not start: " + e);
@@ -37,7 +38,7 @@ EM_JS(int, bp_audio_create, (), {
 EM_JS(void, bp_audio_resume, (), {
   var a = Module["bpAudio"];
   try {
-    if (a&& a.ctx.state != = "running" && !a.suspendedByPage) a.ctx.resume();
+    if (a && a.ctx.state !== "running" && !a.suspendedByPage) a.ctx.resume();
   } catch (e) {}
 });
 
@@ -64,7 +65,7 @@ EM_JS(void, bp_audio_play, (double voice, int clip, float volume, int loop, doub
     src.connect(gain);
     gain.connect(a.master);
     src.onended = function() {
-      if (a.voices.get(voice) == = src) a.voices.delete(voice);
+      if (a.voices.get(voice) === src) a.voices.delete(voice);
       gain.disconnect();
     };
     src.gain = gain;
@@ -79,12 +80,8 @@ EM_JS(void, bp_audio_stop, (double voice), {
   var a = Module["bpAudio"];
   if (!a) return;
   try {
-    var stop = function(src) {
-      try {
-        src.stop();
-      } catch (e) {}
-    };
-    if (voice == = 0) {
+    var stop = function(src) { try { src.stop(); } catch (e) {} };
+    if (voice === 0) {
       a.voices.forEach(stop);
       a.voices.clear();
     } else if (a.voices.has(voice)) {
@@ -113,18 +110,16 @@ EM_JS(void, bp_audio_page, (int hidden), {
   if (!a) return;
   try {
     a.suspendedByPage = !!hidden;
-    if (hidden)
-      a.ctx.suspend();
-    else
-      a.ctx.resume();
+    if (hidden) a.ctx.suspend(); else a.ctx.resume();
   } catch (e) {}
 });
 
 // 2: running, 1: suspended, 0: no context.
 EM_JS(int, bp_audio_state, (), {
   var a = Module["bpAudio"];
-  return a ? (a.ctx.state == = "running" ? 2 : 1) : 0;
+  return a ? (a.ctx.state === "running" ? 2 : 1) : 0;
 });
+// clang-format on
 
 namespace engine {
 
