@@ -17,7 +17,7 @@ class WebAudio : public VoiceSink {
   void Unlock();
   void PageHidden(bool hidden);
   bool Started() const { return started_; }
-  bool Running() const;   // the context plays (not suspended)
+  bool Running() const;  // the context plays (not suspended)
   bool HasGraph() const;  // the context and its output stage exist
 
   void Start(std::uint64_t id, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
