@@ -25,6 +25,29 @@
 
 // --- browser helpers ---------------------------------------------------------------------
 
+// A download of `text` as a plain-text file; it stays readable from the page hook too.
+EM_JS(int, bp_export_text, (const char* name, const char* text), {
+  try {
+    var a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([UTF8ToString(text)], {
+      type:
+        "text/plain"
+    }));
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(
+        function() {
+          URL.revokeObjectURL(a.href);
+          a.remove();
+        },
+        1000);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 // localStorage: status 1 = found (bytes returned), 0 = nothing stored, -1 = error (text returned).
 EM_JS(char*, bp_storage_load, (const char* key, int* status), {
   function give(s) {
@@ -294,6 +317,10 @@ WebPlatform::WebPlatform(Options options) : options_(std::move(options)), storag
 WebPlatform* WebPlatform::Current() { return gCurrent; }
 
 double WebPlatform::NowSeconds() { return emscripten_get_now() / 1000.0; }
+
+std::string WebPlatform::ExportText(const std::string& fileName, const std::string& text) {
+  return bp_export_text(fileName.c_str(), text.c_str()) ? "your downloads" : "";
+}
 
 bool WebPlatform::OpenUrl(const std::string& url) {
   if (!IsWebAddress(url)) {

@@ -53,6 +53,7 @@ class WebPlatform : public Platform {
   double NowSeconds() override;
   Storage& GetStorage() override { return storage_; }
   bool OpenUrl(const std::string& url) override;
+  std::string ExportText(const std::string& fileName, const std::string& text) override;
   void ArmUrlForTap(const std::string& url, PixelRect area) override;
   void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;
