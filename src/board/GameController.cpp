@@ -10,6 +10,7 @@
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
 #include "board/EffectBonus.h"
+#include "board/GameAnnouncer.h"
 #include "board/EffectScore.h"
 #include "board/HandTutorialController.h"
 #include "board/PoolingBlock.h"
@@ -145,10 +146,14 @@ void GameController::OnFrame() {
       _curBlock->MoveToContainer();
       _curBlock = nullptr;
     }
+    keyHand_ = false;
     if (Input::PointerReleased() || !Input::PointerHeld()) pressCovered_ = false;
     return;
   }
   if (!IsPlaying || IsLock) return;
+  // Keys and the pointer take turns: a press takes a piece lifted by keys back first.
+  if (keyHand_ && Input::PointerPressed()) ReturnKeyPiece();
+  if (HandleKeys()) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
     _mouseDownTime = Time::realtimeSinceStartup;
@@ -156,10 +161,12 @@ void GameController::OnFrame() {
     if (!_curBlock) {
       _curBlock = QuerySlotPiece();
       if (_curBlock) {
-        if (_curBlock->CanUse)
+        if (_curBlock->CanUse) {
           _curBlock->ActiveBlock();
-        else
+          GameAnnouncer::PieceChosen(SlotOf(_curBlock), *_curBlock, GameAnnouncer::Landing::Lifted, -1, -1);
+        } else {
           _curBlock = nullptr;
+        }
       }
       if (isTutorial && !isDoingTutRotation && HandTutorialController::instance)
         HandTutorialController::instance->SetKill();
@@ -194,29 +201,35 @@ void GameController::HandleRelease() {
       HandleTap();
       return;
     }
-    if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
-      int n = 0;
-      for (auto* item : piece->Items)
-        if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
-      SetScore(Score() + n);
-      piece->ApplyBlock(false);
-      CountBlock += 1;
-      IsLock = true;
-      WaitAppBlock();
-    } else {
-      ResetListClear();
-      piece->MoveToContainer();
-      if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
-    }
+    DropOrReturn(piece);
     return;
   }
   if (!isRotateOn || !near) return;
   HandleTap();
 }
 
+void GameController::DropOrReturn(Block* piece) {
+  if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
+    int n = 0;
+    for (auto* item : piece->Items)
+      if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
+    SetScore(Score() + n);
+    piece->ApplyBlock(false);
+    CountBlock += 1;
+    IsLock = true;
+    WaitAppBlock();
+  } else {
+    ResetListClear();
+    piece->MoveToContainer();
+    if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
+  }
+}
+
 void GameController::HandleTap() {
-  Block* piece = QuerySlotPiece();
-  if (!piece) return;
+  if (Block* piece = QuerySlotPiece()) TapPiece(piece);
+}
+
+void GameController::TapPiece(Block* piece) {
   if (IsNoneRotation(piece->id) || (isTutorial && isActionRotation)) return;
   // A tap during a running quarter turn is dropped, so a piece always rests on a right angle.
   if (piece->BlocksContain && tween::IsPlaying(piece->BlocksContain)) return;
@@ -267,6 +280,7 @@ void GameController::ResetForStart(bool resetPassedBest) {
   SetScore(0);
   IsLock = false;
   _curBlock = nullptr;
+  keyHand_ = false;
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(true);
 }
 
@@ -312,6 +326,7 @@ void GameController::StopGame() {
   boardInPlay_ = false;
   CancelGameActions();
   _curBlock = nullptr;
+  keyHand_ = false;
   // The lines shown for a held piece belong to the stopped game: their cells go back now.
   lst.clear();
   IsLock = false;
@@ -323,7 +338,10 @@ void GameController::WaitAppBlock() { Later(0.3f, [this] { RunPostDrop(); }); }
 
 void GameController::RunPostDrop() {
   // Every step is guarded on its own: whatever fails, the input must come back.
+  linesLastDrop = 0;
   Guarded("post-drop CheckFull", [this] { CheckFull(); });
+  // The drop's worth in full: the wave adds the cleared cells' points over the next moments.
+  GameAnnouncer::AfterDrop(Score() + pendingClearPoints, linesLastDrop);
   Guarded("post-drop deal", [this] {
     if (CheckEmptySet()) {
       if (NumberTutorial() != 0)
@@ -344,6 +362,8 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
+  keyHand_ = false;
+  GameAnnouncer::GameOver(Score() + pendingClearPoints);
   Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
   Settings::Save();
   for (auto* cell : BoardItems)
@@ -457,6 +477,7 @@ void GameController::CheckFull() {
   std::vector<RaycasCheckFull*> full;
   for (auto* probe : RaycasCheckFulls)
     if (probe->IsFull()) full.push_back(probe);
+  linesLastDrop = static_cast<int>(full.size());
   if (full.empty()) {
     comboEat = 0;
     return;

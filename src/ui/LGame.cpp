@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/GameAnnouncer.h"
 #include "board/GameController.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -53,6 +54,7 @@ void LGame::OnScoreChanged() {
   if (!GameController::isTutorial && best > 0 && !gc->isScoreLoadedFromSave && !gc->isPassedBestScore &&
       GameController::Score() > best) {
     gc->isPassedBestScore = true;
+    GameAnnouncer::NewBest(GameController::Score());
     if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
     if (auto* ui = UIController::Instance) ui->ShowFirework(3);
   }

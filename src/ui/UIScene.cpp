@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/ButtonSound.h"
+#include "ui/KeyFocus.h"
 #include "ui/LGame.h"
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
@@ -144,6 +145,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
 
   Node* root = scene.CreateNode("UIController");
   auto* uic = root->AddComponent<UIController>();
+  root->AddComponent<KeyFocus>();
 
   // --- in-game layer: the header and the slot row live under it ---------------------------------
   Node* gameNode = scene.CreateNode("LGame");
@@ -170,6 +172,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     ui::Sprite(back, "bg_gradient", H, 0, screen);
     back->AddComponent<Button>()->size = screen;
     back->GetComponent<Button>()->sortingLayer = H;
+    back->GetComponent<Button>()->focusable = false;
     const float titleY = hh * 0.52f;
     // A row of jewels over the title, in the board's colours.
     const char* cells[] = {"cell_blue", "cell_orange", "cell_pink", "cell_sky", "cell_green"};

@@ -108,6 +108,7 @@ Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, 
   b->size = size;
   b->sortingLayer = layer;
   b->sortingOrder = 0;
+  b->focusable = false;
   return b;
 }
 

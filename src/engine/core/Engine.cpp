@@ -155,6 +155,9 @@ void Engine::RequestQuit() {
 }
 
 Platform& Engine::GetPlatform() { return *State().platform; }
+void Engine::Announce(const std::string& text) {
+  if (State().initialised && State().platform) State().platform->Announce(text);
+}
 const EngineConfig& Engine::Config() { return State().config; }
 Renderer* Engine::GetRenderer() { return State().renderer.get(); }
 bool Engine::InFrame() { return State().inFrame; }

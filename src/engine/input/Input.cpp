@@ -3,7 +3,9 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -22,8 +24,16 @@ struct Event {
   float x, y;
 };
 
+struct KeyEvent {
+  Input::Key key;
+  bool down;
+};
+constexpr int kKeys = static_cast<int>(Input::Key::Count);
+
 struct State {
   std::deque<Event> queue;
+  std::deque<KeyEvent> keyQueue;
+  std::array<bool, kKeys> keyHeld{}, keyPressed{}, keyReleased{};
   int pendingBack = 0;
   int width = 0, height = 0;
 
@@ -165,7 +175,29 @@ Vec2 Input::PointerWorld() {
 }
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 bool Input::BackReleased() { return S().back; }
+bool Input::KeyPressed(Key k) { return k < Key::Count && S().keyPressed[static_cast<int>(k)]; }
+bool Input::KeyHeld(Key k) { return k < Key::Count && S().keyHeld[static_cast<int>(k)]; }
+bool Input::KeyReleased(Key k) { return k < Key::Count && S().keyReleased[static_cast<int>(k)]; }
+
+bool Input::KeyFromName(const char* name, Key& out) {
+  static const struct {
+    const char* name;
+    Key key;
+  } kNames[] = {{"1", Key::Digit1}, {"2", Key::Digit2},       {"3", Key::Digit3},       {"Tab", Key::Tab},
+                {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+                {"ArrowDown", Key::Down}, {"Enter", Key::Enter}, {" ", Key::Space},    {"Space", Key::Space},
+                {"r", Key::R},           {"R", Key::R},            {"Escape", Key::Escape}};
+  if (!name) return false;
+  for (const auto& n : kNames)
+    if (std::strcmp(n.name, name) == 0) {
+      out = n.key;
+      return true;
+    }
+  return false;
+}
 Button* Input::PressedButton() { return S().pressedButton; }
+const std::vector<Button*>& Input::Buttons() { return S().buttons; }
+Button* Input::ButtonAt(Vec2 world) { return TopmostAt(S(), world); }
 
 // --- feeding ---------------------------------------------------------------------------
 
@@ -186,6 +218,14 @@ void Input::FeedPointerUp(Source src, long id, float x, float y) {
   S().queue.push_back({Event::Kind::Up, src, id, x, y});
 }
 void Input::FeedBack() { ++S().pendingBack; }
+void Input::FeedKey(Key k, bool down, bool repeat) {
+  if (k >= Key::Count) return;
+  State& s = S();
+  // A repeat is a fresh press of a key that stays down.
+  if (down && repeat) s.keyQueue.push_back({k, false});
+  s.keyQueue.push_back({k, down});
+  if (k == Key::Escape && !down) ++s.pendingBack;
+}
 void Input::FeedScreenSize(int width, int height) {
   S().width = width;
   S().height = height;
@@ -204,11 +244,36 @@ void Input::BeginFrame() {
     s.queue.pop_front();
   }
   RouteButtons();
+  LatchKeys();
+}
+
+// At most one change per key and frame, as with the pointer: a press and release sent
+// together show as pressed in one frame and released in the next.
+void Input::LatchKeys() {
+  State& s = S();
+  s.keyPressed.fill(false);
+  s.keyReleased.fill(false);
+  std::array<bool, kKeys> changed{};
+  while (!s.keyQueue.empty()) {
+    const KeyEvent e = s.keyQueue.front();
+    const int i = static_cast<int>(e.key);
+    if (e.down == s.keyHeld[i]) {
+      s.keyQueue.pop_front();
+      continue;
+    }
+    if (changed[i]) break;
+    changed[i] = true;
+    s.keyHeld[i] = e.down;
+    (e.down ? s.keyPressed : s.keyReleased)[i] = true;
+    s.keyQueue.pop_front();
+  }
 }
 
 bool Input::Busy() {
   const State& s = S();
-  return !s.queue.empty() || s.pendingBack > 0 || s.pressed || s.held || s.released || s.back;
+  const auto any = [](const std::array<bool, kKeys>& a) { return std::find(a.begin(), a.end(), true) != a.end(); };
+  return !s.queue.empty() || s.pendingBack > 0 || s.pressed || s.held || s.released || s.back ||
+         !s.keyQueue.empty() || any(s.keyPressed) || any(s.keyReleased);
 }
 
 void Input::Reset() {
@@ -216,6 +281,10 @@ void Input::Reset() {
   s.queue.clear();
   s.pendingBack = 0;
   s.pressed = s.held = s.released = s.back = false;
+  s.keyQueue.clear();
+  s.keyHeld.fill(false);
+  s.keyPressed.fill(false);
+  s.keyReleased.fill(false);
   s.primaryActive = false;
   s.touches.clear();
   if (s.pressedButton) s.pressedButton->pressed_ = false;

@@ -52,6 +52,8 @@ class Platform {
   // Reads a whole file of the app's content or assets; nullopt when missing.
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) = 0;
   virtual const char* Name() const = 0;  // "sdl", "web", "headless"
+  // Says a short text to screen readers (the web page's live region); elsewhere nothing.
+  virtual void Announce(const std::string& text) {}
 };
 
 }  // namespace engine

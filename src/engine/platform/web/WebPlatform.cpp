@@ -336,9 +336,10 @@ EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
 }
 
 EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* self) {
-  if (std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
-  if (type == EMSCRIPTEN_EVENT_KEYUP) static_cast<WebPlatform*>(self)->OnBack();
-  return EM_TRUE;
+  Input::Key key;
+  if (!Input::KeyFromName(e->key, key) || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+  static_cast<WebPlatform*>(self)->OnKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat != 0);
+  return EM_TRUE;  // Tab and Space would move the page's focus or scroll it
 }
 
 EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -633,6 +634,12 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
       OpenArmedUrl(x, y);
     }
   }
+}
+
+void WebPlatform::OnKey(Input::Key key, bool down, bool repeat) {
+  if (!down) StartAudio();  // a key's release is a user activation
+  Input::FeedKey(key, down, repeat);
+  Wake();
 }
 
 void WebPlatform::OnBack() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ class WebPlatform : public Platform {
   static WebPlatform* Current();
   void OnTick();
   void OnClock();  // the sparse frame's time has come
+  void OnKey(Input::Key key, bool down, bool repeat);
   void OnBack();
   void OnVisibility(bool hidden);
   // Pointer from the page, in CSS pixels relative to the viewport.
