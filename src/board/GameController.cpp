@@ -9,6 +9,7 @@
 #include "board/Block.h"
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
+#include "board/Accessibility.h"
 #include "board/EffectBonus.h"
 #include "board/GameAnnouncer.h"
 #include "board/EffectScore.h"
@@ -99,6 +100,7 @@ void GameController::OnStart() {
   InitBgBoard();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
   InitBlocksPrefab();
+  ShowCellSymbols(Accessibility::ColourBlind());
 }
 
 void GameController::OnAppPause(bool paused) {
@@ -600,7 +602,8 @@ void GameController::ShakeCam() {
   if (!_bgItemInGameContainer) return;
   tween::Kill(_bgItemInGameContainer);
   _bgItemInGameContainer->localPosition = _bgItemInGameContainerDefaultPosition;
-  tween::ShakePosition(_bgItemInGameContainer, ShakeTime, Vec3(ShakeLeng, ShakeLeng, ShakeLeng), ShakeVibrato,
+  const float strength = Accessibility::Shake(ShakeLeng);
+  tween::ShakePosition(_bgItemInGameContainer, ShakeTime, Vec3(strength, strength, strength), ShakeVibrato,
                        ShakeRandomness, true);
 }
 

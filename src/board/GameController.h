@@ -69,7 +69,10 @@ class GameController : public engine::Component {
   std::vector<Block*> NormalBlocksPrefabs;
   std::vector<Block*> HardBlockPrefabs;
   std::vector<Block*> BlockAllPrefabs;
-  std::vector<const engine::Sprite*> BlockItemSprites;
+  std::vector<const engine::Sprite*> BlockItemSprites;  // the shown look: one of the two below
+  std::vector<const engine::Sprite*> BlockItemPlainSprites, BlockItemSymbolSprites;
+  // Every cell in play, in a slot, in hand, on the board or previewed, with or without symbols.
+  void ShowCellSymbols(bool on);
   std::vector<int> idNoneRotation;
   std::vector<int> idRotaTion2;
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/Accessibility.h"
 #include "board/GameAnnouncer.h"
 #include "board/GameController.h"
 #include "engine/core/Node.h"
@@ -45,7 +46,7 @@ void LGame::OnScoreChanged() {
     float from = static_cast<float>(std::atoi(TxtScore->text.c_str()));
     float to = static_cast<float>(GameController::Score());
     TextLabel* label = TxtScore;
-    _scoreTween = tween::Float(from, to, 0.3f, [label](float v) { label->text = std::to_string(int(v)); }, label)
+    _scoreTween = tween::Float(from, to, Accessibility::Motion(0.3f), [label](float v) { label->text = std::to_string(int(v)); }, label)
                       .SetEase(Ease::Linear)
                       .Id();
   }

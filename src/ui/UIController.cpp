@@ -1,6 +1,7 @@
 // The screen root and the layers' common Show and Hide.
 #include "ui/UIController.h"
 
+#include "board/Accessibility.h"
 #include "board/GameController.h"
 #include "services/AdmobController.h"
 #include "engine/anim/Animator.h"
@@ -86,6 +87,7 @@ void UIController::Back() {
 void UIController::ShowFirework(float lifeTime) {
   if (!objFirework) return;
   objFirework->SetActive(true);
+  Accessibility::ShowEffect(objFirework);
   std::vector<ParticleEmitter*> emitters;
   objFirework->GetComponentsInChildren<ParticleEmitter>(emitters);
   for (auto* em : emitters) em->Play();
@@ -104,7 +106,7 @@ void UIController::PlayAnimationHeaderAndFooter() {
     if (!n) return;
     tween::Kill(n);
     n->localPosition = rest + Vec3(0, dy, 0);
-    tween::MoveLocal(n, rest, 0.5f);
+    tween::MoveLocal(n, rest, Accessibility::Motion(0.5f));
   };
   slide(objHeader, headerRest_, 5);
   slide(objFooter, footerRest_, -5);

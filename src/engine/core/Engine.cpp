@@ -155,6 +155,7 @@ void Engine::RequestQuit() {
 }
 
 Platform& Engine::GetPlatform() { return *State().platform; }
+bool Engine::HasPlatform() { return State().initialised && State().platform; }
 void Engine::Announce(const std::string& text) {
   if (State().initialised && State().platform) State().platform->Announce(text);
 }

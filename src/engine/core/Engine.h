@@ -42,6 +42,7 @@ class Engine {
   static void RequestQuit();
 
   static Platform& GetPlatform();
+  static bool HasPlatform();
   static void Announce(const std::string& text);  // through the platform, when there is one
   static const EngineConfig& Config();
   static Renderer* GetRenderer();  // null when rendering is off

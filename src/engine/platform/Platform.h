@@ -54,6 +54,8 @@ class Platform {
   virtual const char* Name() const = 0;  // "sdl", "web", "headless"
   // Says a short text to screen readers (the web page's live region); elsewhere nothing.
   virtual void Announce(const std::string& text) {}
+  // The system asks for less motion (a browser's prefers-reduced-motion).
+  virtual bool PrefersReducedMotion() const { return false; }
 };
 
 }  // namespace engine

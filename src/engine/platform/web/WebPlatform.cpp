@@ -165,6 +165,27 @@ EM_JS(void, bp_open_url, (const char* url), {
   try { window.open(UTF8ToString(url), "_blank", "noopener"); } catch (e) {}
 });
 
+// The live region keeps the last few texts as paragraphs: a screen reader says each one
+// added, also when it repeats the one before.
+EM_JS(void, bp_announce, (const char* text), {
+  try {
+    var live = document.getElementById("live");
+    if (!live) return;
+    var p = document.createElement("p");
+    p.textContent = UTF8ToString(text);
+    live.appendChild(p);
+    while (live.childNodes.length > 3) live.removeChild(live.firstChild);
+  } catch (e) {}
+});
+
+EM_JS(int, bp_reduced_motion, (), {
+  try {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(void, bp_first_frame, (), {
   try { if (Module["bpFirstFrame"]) Module["bpFirstFrame"](performance.now()); } catch (e) {}
 });
@@ -635,6 +656,10 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
     }
   }
 }
+
+void WebPlatform::Announce(const std::string& text) { bp_announce(text.c_str()); }
+
+bool WebPlatform::PrefersReducedMotion() const { return bp_reduced_motion() == 1; }
 
 void WebPlatform::OnKey(Input::Key key, bool down, bool repeat) {
   if (!down) StartAudio();  // a key's release is a user activation
