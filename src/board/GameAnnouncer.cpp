@@ -7,7 +7,7 @@
 using engine::Engine;
 
 namespace {
-std::string Cells(int n) { return std::to_string(n) + (n == 1 ? " cell" : " cells"); }
+std::string Num(int n) { return std::to_string(n); }
 }  // namespace
 
 const char* GameAnnouncer::ColourName(int colourId) {
@@ -16,26 +16,23 @@ const char* GameAnnouncer::ColourName(int colourId) {
 }
 
 std::string GameAnnouncer::PieceText(int slot, const Block& piece) {
-  return "Piece " + std::to_string(slot + 1) + ", " + ColourName(piece.ColorId()) + ", " +
-         Cells(int(piece.Items.size()));
+  const int n = int(piece.Items.size());
+  return "Piece " + Num(slot + 1) + ", " + ColourName(piece.ColorId()) + ", " + Num(n) + (n == 1 ? " cell" : " cells");
 }
 
 void GameAnnouncer::PieceChosen(int slot, const Block& piece, Landing landing, int row, int col) {
-  std::string where = "row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
-  switch (landing) {
-    case Landing::Lifted: Engine::Announce(PieceText(slot, piece)); break;
-    case Landing::Fits: Engine::Announce(PieceText(slot, piece) + ": lands at " + where); break;
-    case Landing::Blocked: Engine::Announce(PieceText(slot, piece) + ": does not fit at " + where); break;
-    case Landing::Unusable: Engine::Announce(PieceText(slot, piece) + ": fits nowhere"); break;
-  }
-}
-
-void GameAnnouncer::AfterDrop(int score, int lines) {
-  std::string text = "Score " + std::to_string(score);
-  if (lines > 0) text = std::to_string(lines) + (lines == 1 ? " line cleared. " : " lines cleared. ") + text;
+  static const char* kWhere[] = {"", ": lands at ", ": does not fit at ", ": fits nowhere"};
+  std::string text = PieceText(slot, piece) + kWhere[int(landing)];
+  if (landing == Landing::Fits || landing == Landing::Blocked) text += "row " + Num(row + 1) + ", column " + Num(col + 1);
   Engine::Announce(text);
 }
 
-void GameAnnouncer::NewBest(int score) { Engine::Announce("New best score: " + std::to_string(score)); }
+void GameAnnouncer::AfterDrop(int score, int lines) {
+  std::string text;
+  if (lines > 0) text = Num(lines) + (lines == 1 ? " line cleared. " : " lines cleared. ");
+  Engine::Announce(text + "Score " + Num(score));
+}
 
-void GameAnnouncer::GameOver(int score) { Engine::Announce("Game over. Score " + std::to_string(score)); }
+void GameAnnouncer::NewBest(int score) { Engine::Announce("New best score: " + Num(score)); }
+
+void GameAnnouncer::GameOver(int score) { Engine::Announce("Game over. Score " + Num(score)); }

@@ -19,9 +19,8 @@ using K = Input::Key;
 
 namespace {
 
-// Each cell's column and row step from the piece's first cell, read from where the cells lie.
+// How far the piece's cells reach, in columns and rows, from its first cell.
 struct Footprint {
-  std::vector<std::pair<int, int>> steps;
   int minC = 0, maxC = 0, minR = 0, maxR = 0;
 };
 
@@ -29,11 +28,10 @@ Footprint FootprintOf(const Block& piece, float pitch) {
   Footprint f;
   if (piece.Items.empty() || pitch <= 0) return f;
   const Vec3 first = piece.Items[0]->GetNode()->Position();
-  const float scale = std::max(piece.GetNode()->localScale.x, 0.01f);
+  const float step = std::max(piece.GetNode()->localScale.x, 0.01f) * pitch;
   for (auto* item : piece.Items) {
-    const Vec3 d = (item->GetNode()->Position() - first) / scale;
-    const int dc = int(std::lround(d.x / pitch)), dr = int(std::lround(-d.y / pitch));
-    f.steps.push_back({dc, dr});
+    const Vec3 d = item->GetNode()->Position() - first;
+    const int dc = int(std::floor(d.x / step + 0.5f)), dr = int(std::floor(-d.y / step + 0.5f));
     f.minC = std::min(f.minC, dc), f.maxC = std::max(f.maxC, dc);
     f.minR = std::min(f.minR, dr), f.maxR = std::max(f.maxR, dr);
   }

@@ -14,7 +14,7 @@ using namespace engine;
 void GameController::ShowCellSymbols(bool on) {
   const auto& from = on ? BlockItemPlainSprites : BlockItemSymbolSprites;
   const auto& to = on ? BlockItemSymbolSprites : BlockItemPlainSprites;
-  if (!to.empty()) BlockItemSprites = to;
+  for (size_t i = 0; i < BlockItemSprites.size() && i < to.size(); ++i) BlockItemSprites[i] = to[i];
   auto swap = [&](const Sprite*& s) {
     auto it = std::find(from.begin(), from.end(), s);
     if (s && it != from.end() && size_t(it - from.begin()) < to.size()) s = to[size_t(it - from.begin())];
@@ -23,15 +23,11 @@ void GameController::ShowCellSymbols(bool on) {
   if (!scene) return;
   // Pooled cells too: a cell taken from the pool keeps its sprite until it is dealt again.
   std::vector<BlockItem*> cells;
-  std::vector<BackgroundItem*> board;
-  for (Node* top : scene->TopLevel()) {
-    top->GetComponentsInChildren<BlockItem>(cells, true);
-    top->GetComponentsInChildren<BackgroundItem>(board, true);
-  }
+  for (Node* top : scene->TopLevel()) top->GetComponentsInChildren<BlockItem>(cells, true);
   for (BlockItem* c : cells) {
     swap(c->DefaultSprite);
     if (c->Render) swap(c->Render->sprite);
   }
-  for (BackgroundItem* b : board)
+  for (BackgroundItem* b : BoardItems)
     if (b->Preview) swap(b->Preview->sprite);
 }

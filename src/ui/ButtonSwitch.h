@@ -1,7 +1,5 @@
 // An on/off switch on a pill button: "ON" in green or "OFF" in grey, flipped by each tap.
 #pragma once
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,8 +10,8 @@ class TextLabel;
 
 class ButtonSwitch : public engine::Component {
  public:
-  std::function<bool()> get;
-  std::function<void(bool)> set;
+  bool (*get)() = nullptr;
+  void (*set)(bool) = nullptr;
   engine::SpriteRenderer* face = nullptr;
   engine::TextLabel* state = nullptr;
   engine::Color onColor = engine::Color::FromHex("#2FC25BFF");

@@ -258,21 +258,19 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     makeSwitch("btSound", true, -1.2f, "Sound");
     makeSwitch("btMusic", false, 1.2f, "Music");
     // The access switches: a caption and an ON / OFF pill on one row each.
-    auto makeAccessSwitch = [&](const char* name, const char* caption, float y, std::function<bool()> get,
-                                std::function<void(bool)> set) {
+    auto makeAccessSwitch = [&](const char* name, const char* caption, float y, bool (*get)(), void (*set)(bool)) {
       ui::Label(n, std::string(name) + "Caption", caption, 0.4f, Color::White(), P, 12, Vec3(-2.45f, y, 0))->align =
           TextAlign::Left;
       auto* b = ui::MakeButton(n, {name, Look::Green, {1.5f, 0.72f}, "OFF", "", P, Vec3(1.75f, y, 0)}, nullptr);
       auto* sw = b->GetNode()->AddComponent<ButtonSwitch>();
       sw->face = b->GetNode()->GetComponent<SpriteRenderer>();
       sw->state = b->GetNode()->Find("Text")->GetComponent<TextLabel>();
-      sw->get = std::move(get);
-      sw->set = std::move(set);
+      sw->get = get;
+      sw->set = set;
     };
-    makeAccessSwitch("btColourBlind", "Colour-blind", 0.0f, [] { return Accessibility::ColourBlind(); },
-                     [](bool on) { Accessibility::SetColourBlind(on); });
-    makeAccessSwitch("btReducedMotion", "Reduced motion", -0.95f, [] { return Accessibility::ReducedMotion(); },
-                     [](bool on) { Accessibility::SetReducedMotion(on); });
+    makeAccessSwitch("btColourBlind", "Colour-blind", 0.0f, &Accessibility::ColourBlind, &Accessibility::SetColourBlind);
+    makeAccessSwitch("btReducedMotion", "Reduced motion", -0.95f, &Accessibility::ReducedMotion,
+                     &Accessibility::SetReducedMotion);
     ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -1.95f, 0));
     setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -1.95f, 0));
     setting->txBestScore->align = TextAlign::Left;

@@ -30,9 +30,22 @@ struct KeyEvent {
 };
 constexpr int kKeys = static_cast<int>(Input::Key::Count);
 
+// Key changes waiting for their frame: a few at most, so a small ring (a full one drops the newest).
+struct KeyQueue {
+  std::array<KeyEvent, 32> ring;
+  int head = 0, size = 0;
+  bool Empty() const { return size == 0; }
+  const KeyEvent& Front() const { return ring[size_t(head)]; }
+  void Pop() { head = (head + 1) % 32, --size; }
+  void Push(KeyEvent e) {
+    if (size < 32) ring[size_t((head + size++) % 32)] = e;
+  }
+  void Clear() { head = size = 0; }
+};
+
 struct State {
   std::deque<Event> queue;
-  std::deque<KeyEvent> keyQueue;
+  KeyQueue keyQueue;
   std::array<bool, kKeys> keyHeld{}, keyPressed{}, keyReleased{};
   int pendingBack = 0;
   int width = 0, height = 0;
@@ -222,8 +235,8 @@ void Input::FeedKey(Key k, bool down, bool repeat) {
   if (k >= Key::Count) return;
   State& s = S();
   // A repeat is a fresh press of a key that stays down.
-  if (down && repeat) s.keyQueue.push_back({k, false});
-  s.keyQueue.push_back({k, down});
+  if (down && repeat) s.keyQueue.Push({k, false});
+  s.keyQueue.Push({k, down});
   if (k == Key::Escape && !down) ++s.pendingBack;
 }
 void Input::FeedScreenSize(int width, int height) {
@@ -254,18 +267,16 @@ void Input::LatchKeys() {
   s.keyPressed.fill(false);
   s.keyReleased.fill(false);
   std::array<bool, kKeys> changed{};
-  while (!s.keyQueue.empty()) {
-    const KeyEvent e = s.keyQueue.front();
+  while (!s.keyQueue.Empty()) {
+    const KeyEvent e = s.keyQueue.Front();
     const int i = static_cast<int>(e.key);
-    if (e.down == s.keyHeld[i]) {
-      s.keyQueue.pop_front();
-      continue;
+    if (e.down != s.keyHeld[i]) {
+      if (changed[i]) break;
+      changed[i] = true;
+      s.keyHeld[i] = e.down;
+      (e.down ? s.keyPressed : s.keyReleased)[i] = true;
     }
-    if (changed[i]) break;
-    changed[i] = true;
-    s.keyHeld[i] = e.down;
-    (e.down ? s.keyPressed : s.keyReleased)[i] = true;
-    s.keyQueue.pop_front();
+    s.keyQueue.Pop();
   }
 }
 
@@ -273,7 +284,7 @@ bool Input::Busy() {
   const State& s = S();
   const auto any = [](const std::array<bool, kKeys>& a) { return std::find(a.begin(), a.end(), true) != a.end(); };
   return !s.queue.empty() || s.pendingBack > 0 || s.pressed || s.held || s.released || s.back ||
-         !s.keyQueue.empty() || any(s.keyPressed) || any(s.keyReleased);
+         !s.keyQueue.Empty() || any(s.keyPressed) || any(s.keyReleased);
 }
 
 void Input::Reset() {
@@ -281,7 +292,7 @@ void Input::Reset() {
   s.queue.clear();
   s.pendingBack = 0;
   s.pressed = s.held = s.released = s.back = false;
-  s.keyQueue.clear();
+  s.keyQueue.Clear();
   s.keyHeld.fill(false);
   s.keyPressed.fill(false);
   s.keyReleased.fill(false);
