@@ -14,7 +14,8 @@
 #include "engine/core/Tween.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "ui/AudioManager.h"
+#include "board/GameEvents.h"
+#include "board/rules/Rotation.h"
 
 using namespace engine;
 
@@ -106,11 +107,11 @@ void Block::ApplyBlock(bool isOffSound) {
   }
   Items.clear();
   if (PoolingBlock::Pool) PoolingBlock::Pool->Despawn(GetNode());
-  if (!isOffSound && AudioManager::Instance) AudioManager::Instance->PlaySoundEffect(AudioManager::Instance->PutItem);
+  if (!isOffSound) TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::PutItem); });
 }
 
 void Block::MoveToContainer() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundEffect(AudioManager::Instance->blockBack);
+  TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::BlockBack); });
   tween::Kill(GetNode());
   tween::Scale(GetNode(), Vec3(0.5f, 0.5f, 0.5f), Accessibility::Motion(0.5f));
   if (Container) tween::Move(GetNode(), Container->Position(), Accessibility::Motion(0.3f));
@@ -142,7 +143,7 @@ void Block::SetCannotUseState() {
 }
 
 void Block::RotateBlock() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+  TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Click); });
   if (!BlocksContain) return;
   Node* contain = BlocksContain;
   // The turn is counted, not read back from a float angle, so the refund never misses.
@@ -164,7 +165,7 @@ void Block::RotateBlock() {
             SetCannotUseState();
         }
         bool halfTurnShape = gc && gc->IsRotation2(id);
-        if (turns % 4 == 0 || (halfTurnShape && turns % 2 == 0)) {
+        if (rules::TurnRefunds(turns, halfTurnShape)) {
           if (gc) GameController::SetNumRotate(GameController::NumRotate() + 1);
           IsRotate = false;
           if (RotateIcon) RotateIcon->SetActive(false);

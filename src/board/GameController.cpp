@@ -31,16 +31,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
-#include "ui/AudioManager.h"
-#include "ui/LHome.h"
-#include "ui/PopupController.h"
-#include "ui/Popups.h"
-#include "ui/UIController.h"
+#include "board/GameEvents.h"
+#include "board/rules/Dealer.h"
+#include "board/rules/Scoring.h"
 
 using namespace engine;
 
 namespace {
-AudioManager* Audio() { return AudioManager::Instance; }
 // Bounds of the stored counters: a value outside them is a damaged store, read as the default.
 constexpr int kMostStoredCount = 999999999;
 constexpr int kMostRotators = 99999;
@@ -305,8 +302,8 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
   else
     DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
   isSavegame = true;
-  if (Audio()) Audio()->PlaySoundEffect(Audio()->StartLevel);
-  if (isPlayAnimationHeaderAndFooter && UIController::Instance) UIController::Instance->PlayAnimationHeaderAndFooter();
+  TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::StartLevel); });
+  if (isPlayAnimationHeaderAndFooter) TellScreens([](GameEvents& e) { e.PlayHeaderAndFooter(); });
 }
 
 void GameController::DealLater(float seconds) {
@@ -317,7 +314,6 @@ void GameController::DealLater(float seconds) {
 }
 
 void GameController::ReplayGame() {
-  Time::timeScale = 1;
   StopGame();
   ResetForStart(false);
 }
@@ -370,22 +366,20 @@ void GameController::ShowGameover() {
   Settings::Save();
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
-  if (Audio()) Audio()->PlaySoundEffect(Audio()->Gameover);
+  TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Gameover); });
   Later(3.5f, [this] {
-    PopupController* popups = UIController::Instance ? UIController::Instance->Popup : nullptr;
     // Pause or a confirmation opened in the last moments of the game give way first.
-    if (popups) popups->CloseForGameEnd();
-    if (Score() > BestScore() && popupHighscore) {
+    TellScreens([](GameEvents& e) { e.CloseForGameEnd(); });
+    GameEvents* screens = GameEvents::Instance;
+    if (Score() > BestScore() && screens && screens->HasHighscorePopup()) {
       Log::Info("new high score " + std::to_string(Score()));
       // Stored as the popup opens: a player who leaves on it keeps the best.
-      if (popups) popups->DecideGameEnd();
-      popupHighscore->Open([] {
-        if (UIController::Instance && UIController::Instance->Popup) UIController::Instance->Popup->ShowGameoverPopup();
-      });
+      screens->DecideGameEnd();
+      screens->OpenHighscore([] { TellScreens([](GameEvents& e) { e.ShowGameoverPopup(); }); });
     } else {
       Later(0.1f, [] {
         Log::Info("game over popup");
-        if (UIController::Instance && UIController::Instance->Popup) UIController::Instance->Popup->ShowGameoverPopup();
+        TellScreens([](GameEvents& e) { e.ShowGameoverPopup(); });
       });
     }
   });
@@ -511,10 +505,9 @@ void GameController::CheckFull() {
   // Praise and shake are a look: they may run after the game has been stopped.
   Extensions::StartDelayAction(this, 0.2f, [this, lines] {
     if (lines >= 3) ShakeCam();
-    if (!Audio()) return;
-    if (lines == 2) Audio()->PlaySoundEffect(Audio()->Perfect);
-    if (lines == 3) Audio()->PlaySoundEffect(Audio()->Excellent);
-    if (lines == 4) Audio()->PlaySoundEffect(Audio()->Amazing);
+    if (lines == 2) TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Perfect); });
+    if (lines == 3) TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Excellent); });
+    if (lines == 4) TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Amazing); });
   });
   listBgBlockExplosion.clear();
   for (auto* probe : full)
@@ -524,7 +517,7 @@ void GameController::CheckFull() {
         listBgBlockExplosion.push_back(cell);
   ShowClearFullBlock();
   comboEat += 1;
-  if (Audio()) Audio()->PlayEatSound(lines, comboEat);
+  TellScreens([this, lines](GameEvents& e) { e.PlayEatSound(lines, comboEat); });
 }
 
 void GameController::ShowClearFullBlock() {
@@ -573,8 +566,8 @@ void GameController::GetNeighbor(int index) {
 }
 
 void GameController::BonusScore(int index, Vec3 pos, int idColorBlock) {
-  if (index < 2 || index > 5) return;
-  int bonus = 5 * (index - 1);
+  const int bonus = rules::LineBonus(index);
+  if (bonus == 0) return;
   Log::Info("BonusScore=" + std::to_string(bonus));
   SetScore(Score() + bonus);
   SpawnScoreEffect(pos, "+" + std::to_string(bonus), idColorBlock);
@@ -608,33 +601,6 @@ void GameController::ShakeCam() {
 }
 
 // --- dealing and game over ---------------------------------------------------------------------------------
-
-namespace {
-struct Band {
-  float above;  // the band holds when CountBlock > above
-  int e[3], n[3];
-};
-// Rows top to bottom; the last row (above < 0 never fails for CountBlock >= 0) is "otherwise".
-constexpr Band kBands[] = {
-    {230, {10, 5, 0}, {90, 87, 5}},   {200, {15, 5, 10}, {85, 90, 10}}, {190, {30, 10, 15}, {70, 85, 25}},
-    {170, {45, 15, 25}, {55, 85, 35}}, {150, {50, 15, 20}, {50, 85, 50}}, {120, {55, 35, 25}, {45, 65, 45}},
-    {80, {65, 40, 30}, {35, 60, 50}},  {50, {70, 40, 35}, {30, 60, 55}},  {30, {75, 45, 35}, {25, 55, 60}},
-};
-constexpr Band kLastBand = {-1e9f, {80, 50, 40}, {20, 50, 60}};
-
-const Band& BandFor(float countBlock) {
-  for (const Band& b : kBands)
-    if (countBlock > b.above) return b;
-  return kLastBand;
-}
-
-bool MustFit(float countBlock, int slot) {
-  if (slot == 0) return true;
-  if (countBlock < 120) return true;
-  if (countBlock < 190) return slot == 1;
-  return false;
-}
-}  // namespace
 
 Block* GameController::BlockInSlot(int slot) const {
   if (slot < 0 || slot >= static_cast<int>(_listSpawnPos.size())) return nullptr;
@@ -703,7 +669,7 @@ void GameController::CreateThreeBlock() {
   // A game may be started before this controller's own scene start has run.
   if (dealAll_.empty()) PrepareDealLists();
   ListCreated.clear();
-  const Band& band = BandFor(CountBlock);
+  const rules::DealBand& band = rules::BandFor(CountBlock);
   std::vector<int> colours;
   // A slot that still holds a piece keeps it: its shape and colour count as drawn.
   for (int u = 0; u < 3; ++u)
@@ -725,12 +691,11 @@ void GameController::CreateThreeBlock() {
     pieceNode->localScale = Vec3(1, 1, 1);
     Block* piece = pieceNode->GetComponent<Block>();
     int v = Random::Range(0, 100);
-    std::vector<Block*>* list = &dealHard_;
-    if (v < band.e[u])
-      list = &dealEasy_;
-    else if (v < band.e[u] + band.n[u])
-      list = &dealNormal_;
-    bool fit = MustFit(CountBlock, u);
+    const rules::DealList pick = rules::ListFor(band, u, v);
+    std::vector<Block*>* list = pick == rules::DealList::Easy     ? &dealEasy_
+                                : pick == rules::DealList::Normal ? &dealNormal_
+                                                                  : &dealHard_;
+    bool fit = rules::MustFit(CountBlock, u);
     Block* chosen = nullptr;
     RandomList1(*list);
     for (Block* t : *list)
@@ -866,15 +831,15 @@ void GameController::PlaySavedGame() {
   if (isFisrtOpenApp) {
     isFisrtOpenApp = false;
     if (IsCheckSaved()) {
-      if (lhome) lhome->GetNode()->SetActive(false);
+      TellScreens([](GameEvents& e) { e.SetHomeVisible(false); });
       if (objLoading) objLoading->SetActive(true);
       Extensions::StartDelayAction(this, 0.1f, [this] {
-        if (lhome) lhome->Play();
+        TellScreens([](GameEvents& e) { e.PlayFromHome(); });
         if (objLoading) objLoading->SetActive(false);
       });
       return;
     }
-    if (lhome) lhome->Play();
+    TellScreens([](GameEvents& e) { e.PlayFromHome(); });
   }
   if (objLoading) objLoading->SetActive(false);
 }

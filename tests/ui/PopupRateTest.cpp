@@ -1,7 +1,7 @@
 // The rating prompt: five stars lit on open, a star lights those up to it, OK remembers the
 // rating and opens the market page only at five stars; Not now and the back key store nothing.
 #include "RotatorPopupsFixture.h"
-#include "board/GameStateReport.h"
+#include "scene/GameStateReport.h"
 #include "engine/settings/Settings.h"
 
 using engine::Settings;
