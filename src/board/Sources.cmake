@@ -4,4 +4,5 @@ bp_sources(BOARD_SOURCES board
   BackgroundItem.cpp Block.cpp BlockFxController.cpp BlockItem.cpp BoardItemPool.cpp EffectBonus.cpp
   EffectScore.cpp GameContent.cpp GameController.cpp GameController.SavedGame.cpp
   GameController.Tutorial.cpp HandTutorialController.cpp LifeTimeEffect.cpp PoolingBlock.cpp
-  PoolingEffect.cpp RaycasCheckFull.cpp SavedGame.cpp)
+  PoolingEffect.cpp RaycasCheckFull.cpp SavedGame.cpp Accessibility.cpp GameAnnouncer.cpp
+  GameController.Keyboard.cpp GameController.Symbols.cpp)
