@@ -2,8 +2,6 @@
 // the arrow keys (or Tab) move a focus ring between the buttons a tap could reach and Enter
 // or Space presses the focused one. The ring shows only once a key has been used.
 #pragma once
-#include <vector>
-
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -18,14 +16,9 @@ class KeyFocus : public engine::Component {
 
   void OnCreate() override;
   void OnFrame() override;
-  void OnLateFrame() override;
 
  private:
-  bool Active() const;
-  engine::Button* Move(float dx, float dy) const;
-  engine::Button* Default() const;
-  void Candidates(std::vector<engine::Button*>& out) const;
-  bool IsCandidate(engine::Button* b) const;
+  engine::Button* Next(float dx, float dy, bool inOrder) const;
 
   engine::Button* focused_ = nullptr;
   engine::Node* ring_ = nullptr;
