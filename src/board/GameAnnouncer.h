@@ -1,8 +1,6 @@
 // What a screen reader hears of a game: the piece chosen and where it would land, the score
 // after each drop, lines cleared, a new best and the game's end.
 #pragma once
-#include <string>
-
 class Block;
 
 class GameAnnouncer {
@@ -14,5 +12,4 @@ class GameAnnouncer {
   static void NewBest(int score);
   static void GameOver(int score);
   static const char* ColourName(int colourId);
-  static std::string PieceText(int slot, const Block& piece);
 };

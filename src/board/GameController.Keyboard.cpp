@@ -135,12 +135,14 @@ void GameController::FollowKeyCursor(bool forcePreview) {
     piece->ResetItemFull();
     DisplayCanClear();
     // Said once the preview has caught up with the move (it waits for the piece to grow).
-    if (keyAnnounce_ && node->localScale.x == 1.0f && !(piece->BlocksContain && tween::IsPlaying(piece->BlocksContain))) {
+    if (keyAnnounce_ && node->localScale.x == 1.0f &&
+        !(piece->BlocksContain && tween::IsPlaying(piece->BlocksContain))) {
       keyAnnounce_ = false;
       // Where it lands: the top-left corner of the cells it covers.
-      GameAnnouncer::PieceChosen(keySlot_, *piece,
-                                 piece->IsPlacable ? GameAnnouncer::Landing::Fits : GameAnnouncer::Landing::Blocked,
-                                 keyRow_ + f.minR, keyCol_ + f.minC);
+      GameAnnouncer::PieceChosen(
+          keySlot_, *piece,
+          piece->IsPlacable ? GameAnnouncer::Landing::Fits : GameAnnouncer::Landing::Blocked,
+          keyRow_ + f.minR, keyCol_ + f.minC);
     }
   }
 }

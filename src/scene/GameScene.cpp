@@ -589,7 +589,8 @@ void BuildGameScene(Scene& scene) {
   for (auto& name : layout.cellSprites) {
     gc->BlockItemPlainSprites.push_back(Atlas::Get(name));
     // Without a twin the colour-blind look keeps the plain cell.
-    gc->BlockItemSymbolSprites.push_back(Atlas::Has(name + "_sym") ? Atlas::Get(name + "_sym") : Atlas::Get(name));
+    gc->BlockItemSymbolSprites.push_back(Atlas::Has(name + "_sym") ? Atlas::Get(name + "_sym")
+                                                                   : Atlas::Get(name));
   }
   gc->BlockItemSprites = gc->BlockItemPlainSprites;
   gc->_listSpawnPos = slotNodes;

@@ -46,7 +46,9 @@ void LGame::OnScoreChanged() {
     float from = static_cast<float>(std::atoi(TxtScore->text.c_str()));
     float to = static_cast<float>(GameController::Score());
     TextLabel* label = TxtScore;
-    _scoreTween = tween::Float(from, to, Accessibility::Motion(0.3f), [label](float v) { label->text = std::to_string(int(v)); }, label)
+    _scoreTween = tween::Float(
+                      from, to, Accessibility::Motion(0.3f),
+                      [label](float v) { label->text = std::to_string(int(v)); }, label)
                       .SetEase(Ease::Linear)
                       .Id();
   }

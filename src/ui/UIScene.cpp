@@ -243,11 +243,19 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   {  // settings
     Node* n = Panel(popupNode, "popupSetting", Vec2(pw, 8.0f), P, "SETTINGS", 3.25f);
     auto* setting = n->AddComponent<PopupSetting>();
-    setting->btClose = ui::MakeButton(n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P,
-                                          Vec3(pw * 0.5f - 0.45f, 3.55f, 0)}, nullptr);
+    setting->btClose = ui::MakeButton(
+        n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P, Vec3(pw * 0.5f - 0.45f, 3.55f, 0)},
+        nullptr);
     auto makeSwitch = [&](const char* name, bool sound, float x, const char* caption) {
-      auto* b = ui::MakeButton(n, {name, Look::Round, {1.3f, 1.3f}, "", sound ? "ui_icon_sound_on" : "ui_icon_music_on", P,
-                                   Vec3(x, 1.75f, 0)}, nullptr);
+      auto* b = ui::MakeButton(n,
+                               {name,
+                                Look::Round,
+                                {1.3f, 1.3f},
+                                "",
+                                sound ? "ui_icon_sound_on" : "ui_icon_music_on",
+                                P,
+                                Vec3(x, 1.75f, 0)},
+                               nullptr);
       auto* sw = b->GetNode()->AddComponent<ButtonSound>();
       sw->_isButtonSound = sound;
       sw->_img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
@@ -258,24 +266,27 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     makeSwitch("btSound", true, -1.2f, "Sound");
     makeSwitch("btMusic", false, 1.2f, "Music");
     // The access switches: a caption and an ON / OFF pill on one row each.
-    auto makeAccessSwitch = [&](const char* name, const char* caption, float y, bool (*get)(), void (*set)(bool)) {
-      ui::Label(n, std::string(name) + "Caption", caption, 0.4f, Color::White(), P, 12, Vec3(-2.45f, y, 0))->align =
-          TextAlign::Left;
-      auto* b = ui::MakeButton(n, {name, Look::Green, {1.5f, 0.72f}, "OFF", "", P, Vec3(1.75f, y, 0)}, nullptr);
+    auto makeAccessSwitch = [&](const char* name, const char* caption, float y, bool (*get)(),
+                                void (*set)(bool)) {
+      ui::Label(n, std::string(name) + "Caption", caption, 0.4f, Color::White(), P, 12, Vec3(-2.45f, y, 0))
+          ->align = TextAlign::Left;
+      auto* b =
+          ui::MakeButton(n, {name, Look::Green, {1.5f, 0.72f}, "OFF", "", P, Vec3(1.75f, y, 0)}, nullptr);
       auto* sw = b->GetNode()->AddComponent<ButtonSwitch>();
       sw->face = b->GetNode()->GetComponent<SpriteRenderer>();
       sw->state = b->GetNode()->Find("Text")->GetComponent<TextLabel>();
       sw->get = get;
       sw->set = set;
     };
-    makeAccessSwitch("btColourBlind", "Colour-blind", 0.0f, &Accessibility::ColourBlind, &Accessibility::SetColourBlind);
+    makeAccessSwitch("btColourBlind", "Colour-blind", 0.0f, &Accessibility::ColourBlind,
+                     &Accessibility::SetColourBlind);
     makeAccessSwitch("btReducedMotion", "Reduced motion", -0.95f, &Accessibility::ReducedMotion,
                      &Accessibility::SetReducedMotion);
     ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -1.95f, 0));
     setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -1.95f, 0));
     setting->txBestScore->align = TextAlign::Left;
-    setting->btContinue =
-        ui::MakeButton(n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -3.05f, 0)}, nullptr);
+    setting->btContinue = ui::MakeButton(
+        n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -3.05f, 0)}, nullptr);
     popups->popupSetting = setting;
   }
   {  // game over

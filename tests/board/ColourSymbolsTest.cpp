@@ -28,16 +28,26 @@ struct Vision {
   float m[3][3];
 };
 const Vision kVisions[] = {
-    {"protanopia", {{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.099216f}, {-0.003882f, -0.048116f, 1.051998f}}},
-    {"deuteranopia", {{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}}},
-    {"tritanopia", {{1.255528f, -0.076749f, -0.178779f}, {-0.078411f, 0.930809f, 0.147602f}, {0.004733f, 0.691367f, 0.303900f}}},
+    {"protanopia",
+     {{0.152286f, 1.052583f, -0.204868f},
+      {0.114503f, 0.786281f, 0.099216f},
+      {-0.003882f, -0.048116f, 1.051998f}}},
+    {"deuteranopia",
+     {{0.367322f, 0.860646f, -0.227968f},
+      {0.280085f, 0.672501f, 0.047413f},
+      {-0.011820f, 0.042940f, 0.968881f}}},
+    {"tritanopia",
+     {{1.255528f, -0.076749f, -0.178779f},
+      {-0.078411f, 0.930809f, 0.147602f},
+      {0.004733f, 0.691367f, 0.303900f}}},
 };
 
 // CIE L* (0..100) of an sRGB pixel (0..255) as seen with the given vision.
 float Lightness(const std::uint8_t* px, const Vision& v) {
   const Rgb lin = {ToLinear(px[0] / 255.f), ToLinear(px[1] / 255.f), ToLinear(px[2] / 255.f)};
   Rgb s{};
-  for (int r = 0; r < 3; ++r) s[r] = std::clamp(v.m[r][0] * lin[0] + v.m[r][1] * lin[1] + v.m[r][2] * lin[2], 0.f, 1.f);
+  for (int r = 0; r < 3; ++r)
+    s[r] = std::clamp(v.m[r][0] * lin[0] + v.m[r][1] * lin[1] + v.m[r][2] * lin[2], 0.f, 1.f);
   const float y = 0.2126f * s[0] + 0.7152f * s[1] + 0.0722f * s[2];
   return y > 0.008856f ? 116.f * std::cbrt(y) - 16.f : 903.3f * y;
 }
@@ -51,9 +61,11 @@ struct Shot {
 
 bool Take(engine::Harness& h, Shot& out) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("bp-symbols-" + std::to_string(::getpid()) + ".png")).string();
+      (std::filesystem::temp_directory_path() / ("bp-symbols-" + std::to_string(::getpid()) + ".png"))
+          .string();
   std::vector<std::uint8_t> bytes;
-  const bool ok = h.Screenshot(path) && engine::image::ReadFile(path, bytes) && engine::image::DecodePng(bytes, out.img);
+  const bool ok =
+      h.Screenshot(path) && engine::image::ReadFile(path, bytes) && engine::image::DecodePng(bytes, out.img);
   std::remove(path.c_str());
   return ok;
 }
@@ -108,7 +120,8 @@ float MaskLightness(const Shot& s, int cx, int cy, int half, const std::vector<b
 // colours must differ by symbol or by lightness in every simulated vision.
 TEST(ColourSymbols, EveryPairStaysApartUnderSimulatedColourBlindness) {
   ASSERT_TRUE(engine::Atlas::Load(BP_ASSETS_DIR));
-  static const char* kCells[] = {"cell_blue", "cell_orange", "cell_pink", "cell_sky", "cell_red", "cell_green", "cell_violet"};
+  static const char* kCells[] = {"cell_blue", "cell_orange", "cell_pink",  "cell_sky",
+                                 "cell_red",  "cell_green",  "cell_violet"};
   engine::Scene::Register("SymbolSheet", [](engine::Scene& s) {
     auto* cam = s.CreateNode("Camera")->AddComponent<engine::Camera>();
     cam->orthographicSize = 1;
@@ -147,8 +160,12 @@ TEST(ColourSymbols, EveryPairStaysApartUnderSimulatedColourBlindness) {
       const std::uint8_t* q = shot.At(xx - x + px, yy - y + py);
       return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
     };
-    ink.push_back(Disc(shot, x, y, half, [&](const std::uint8_t* p, int xx, int yy) { return White(p) && differs(p, xx, yy); }));
-    halo.push_back(Disc(shot, x, y, half, [&](const std::uint8_t* p, int xx, int yy) { return Dark(p) && differs(p, xx, yy); }));
+    ink.push_back(Disc(shot, x, y, half, [&](const std::uint8_t* p, int xx, int yy) {
+      return White(p) && differs(p, xx, yy);
+    }));
+    halo.push_back(Disc(shot, x, y, half, [&](const std::uint8_t* p, int xx, int yy) {
+      return Dark(p) && differs(p, xx, yy);
+    }));
     EXPECT_LT(Count(InkMask(shot, px, py, half)), 40) << "the plain cell shows a symbol";
     EXPECT_GT(Count(ink.back()), 1500) << "no symbol drawn";
     // Crisp: along each row, from the last ink pixel to the first halo pixel is at most a
@@ -229,7 +246,8 @@ TEST_F(PreviewSymbolsTest, TheLinePreviewShowsTheHeldPiecesSymbol) {
     const engine::Vec2 p = cam->WorldToScreen(engine::Vec3(CellPoint(index).x, CellPoint(index).y, 0));
     return std::pair<int, int>{int(std::lround(p.x)), shot.img.height - int(std::lround(p.y))};
   };
-  const int half = int(std::lround((cam->WorldToScreen(engine::Vec3(0.4f, 0, 0)).x - cam->WorldToScreen(engine::Vec3()).x)));
+  const int half = int(
+      std::lround((cam->WorldToScreen(engine::Vec3(0.4f, 0, 0)).x - cam->WorldToScreen(engine::Vec3()).x)));
   // A symbol's shape is told by its outline (filled symbols all cover the middle).
   auto maskOf = [&](int index) {
     auto [x, y] = pixel(index);
@@ -243,13 +261,15 @@ TEST_F(PreviewSymbolsTest, TheLinePreviewShowsTheHeldPiecesSymbol) {
     const auto m = maskOf(Index(c, 7));
     // A pixel's shift between cells blurs a thin outline's match: the same shape still
     // matches far better than another.
-    EXPECT_GT(Overlap(m, red), Overlap(m, orange) + 0.3f) << "the row to clear does not show the held piece's symbol";
+    EXPECT_GT(Overlap(m, red), Overlap(m, orange) + 0.3f)
+        << "the row to clear does not show the held piece's symbol";
   }
   H().PointerMove(FingerFor(piece, Index(3, 2)));
   H().Frames(10);
   ASSERT_TRUE(Take(H(), shot));
   const auto back = maskOf(Index(0, 7));
-  EXPECT_GT(Overlap(back, orange), Overlap(back, red) + 0.3f) << "moved away, the row shows its own symbol again";
+  EXPECT_GT(Overlap(back, orange), Overlap(back, red) + 0.3f)
+      << "moved away, the row shows its own symbol again";
 
   Accessibility::SetColourBlind(false);
   H().Frames(2);

@@ -26,7 +26,9 @@ class KeyboardPlayTest : public BoardFixture {
     ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
     Ask({{"op", "frames"}, {"n", frames}});
   }
-  std::vector<std::string> Announced() { return Ask({{"op", "announced"}})["texts"].get<std::vector<std::string>>(); }
+  std::vector<std::string> Announced() {
+    return Ask({{"op", "announced"}})["texts"].get<std::vector<std::string>>();
+  }
   static bool Has(const std::vector<std::string>& texts, const std::string& part) {
     for (auto& t : texts)
       if (t.find(part) != std::string::npos) return true;
@@ -48,9 +50,12 @@ class KeyboardPlayTest : public BoardFixture {
     for (int row = 0; row < 8; ++row) {
       for (int col = 0; col < 8; ++col) {
         // A step against the board's edge moves nothing and says the same place again.
-        if (col > 0) Press((row % 2 == 0) ? "ArrowRight" : "ArrowLeft");
-        else if (row > 0) Press("ArrowDown");
-        else Press("ArrowLeft");
+        if (col > 0)
+          Press((row % 2 == 0) ? "ArrowRight" : "ArrowLeft");
+        else if (row > 0)
+          Press("ArrowDown");
+        else
+          Press("ArrowLeft");
         if (Has(Announced(), "lands at")) return true;
       }
     }
@@ -144,7 +149,8 @@ TEST_F(KeyboardPlayTest, TabChoosesTheNextPieceAndThePointerTakesOver) {
   H().Frames(20);
   H().PointerUp(engine::Vec2(0, 0));
   H().Frames(20);
-  EXPECT_NEAR(Gc()->BlockInSlot(2)->GetNode()->localScale.x, 0.5f, 1e-3f) << "the press sent the keys' piece home";
+  EXPECT_NEAR(Gc()->BlockInSlot(2)->GetNode()->localScale.x, 0.5f, 1e-3f)
+      << "the press sent the keys' piece home";
   EXPECT_EQ(Gc()->CountBlock, 0);
 }
 

@@ -29,7 +29,8 @@ class ReducedMotionTest : public BoardFixture, public ::testing::WithParamInterf
     DragTo(1, Index(0, 5));
     for (int f = 0; f < 60; ++f) {
       run.scoreByFrame.push_back(GameController::Score());
-      run.shakeMoved = std::max(run.shakeMoved, (Gc()->_bgItemInGameContainer->localPosition - rest).Length());
+      run.shakeMoved =
+          std::max(run.shakeMoved, (Gc()->_bgItemInGameContainer->localPosition - rest).Length());
       H().Frames(1);
     }
     for (int i = 0; i < 64; ++i) run.board.push_back(Cell(i)->HasItem ? 1 : 0);

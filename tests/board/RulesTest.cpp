@@ -12,7 +12,8 @@ TEST(DealerRules, BandsGrowHarsherAndChangeOnlyAboveTheirThreshold) {
   struct Case {
     float count;
     int easy0;
-  } cases[] = {{0, 80}, {30, 80}, {30.5f, 75}, {50, 75}, {51, 70}, {120, 65}, {121, 55}, {230, 15}, {231, 10}, {1e6f, 10}};
+  } cases[] = {{0, 80},   {30, 80},  {30.5f, 75}, {50, 75},  {51, 70},
+               {120, 65}, {121, 55}, {230, 15},   {231, 10}, {1e6f, 10}};
   for (const Case& c : cases) EXPECT_EQ(rules::BandFor(c.count).easy[0], c.easy0) << "CountBlock " << c.count;
 
   int lastEasy = 300;
@@ -43,7 +44,7 @@ TEST(DealerRules, WhichSlotsMustGetAPieceThatFits) {
   struct Case {
     float count;
     bool slot0, slot1, slot2;
-  } cases[] = {{0, true, true, true}, {119, true, true, true}, {120, true, true, false},
+  } cases[] = {{0, true, true, true},    {119, true, true, true},   {120, true, true, false},
                {189, true, true, false}, {190, true, false, false}, {5000, true, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(rules::MustFit(c.count, 0), c.slot0) << c.count;

@@ -20,9 +20,12 @@ struct JewelColour {
   int symbol;
 };
 constexpr JewelColour kJewels[] = {
-    {"cell_blue", 0x2E6BFF, engine::ShapeStyle::Diamond}, {"cell_orange", 0xFF8C1A, engine::ShapeStyle::Triangle},
-    {"cell_pink", 0xFF4DB0, engine::ShapeStyle::Cross},   {"cell_sky", 0x22CCF2, engine::ShapeStyle::Bars},
-    {"cell_red", 0xEE2F3F, engine::ShapeStyle::Dot},      {"cell_green", 0x3CCF4E, engine::ShapeStyle::Plus},
+    {"cell_blue", 0x2E6BFF, engine::ShapeStyle::Diamond},
+    {"cell_orange", 0xFF8C1A, engine::ShapeStyle::Triangle},
+    {"cell_pink", 0xFF4DB0, engine::ShapeStyle::Cross},
+    {"cell_sky", 0x22CCF2, engine::ShapeStyle::Bars},
+    {"cell_red", 0xEE2F3F, engine::ShapeStyle::Dot},
+    {"cell_green", 0x3CCF4E, engine::ShapeStyle::Plus},
     {"cell_violet", 0x9A4BFF, engine::ShapeStyle::Ring},
 };
 
@@ -232,7 +235,8 @@ ART_SPRITES(RegisterGameArt) {
   // Cells: 96 design pixels shown 0.8 units wide.
   for (const JewelColour& j : kJewels) {
     RegisterShape({j.name, 96, 96, 120.f}, Jewel(RGBA::Hex(j.base), 96));
-    RegisterShape({std::string(j.name) + "_sym", 96, 96, 120.f}, WithSymbol(Jewel(RGBA::Hex(j.base), 96), j.symbol, 96));
+    RegisterShape({std::string(j.name) + "_sym", 96, 96, 120.f},
+                  WithSymbol(Jewel(RGBA::Hex(j.base), 96), j.symbol, 96));
   }
   RegisterShape({"board_well", 96, 96, 120.f}, Well(96));
   RegisterShape({"board_bg", 192, 192, 192.f / 6.9f}, Board(192));

@@ -151,7 +151,8 @@ ART_SPRITES(RegisterUiArt) {
                 Button(round.Shade(0.3f), round.Shade(-0.3f), 5, 96 * 0.07f, kWhite.WithAlpha(0.6f), 2.5f));
   RegisterShape({"ui_badge", 48, 48, 96.f}, Badge());
   {  // The key focus: a bright band around a button, dark-edged to show on light faces too.
-    engine::ShapeStyle ring = shapes::Flat(RGBA::Hex(0xFFE14D), RGBA::Hex(0xFFC21A), 32, 3, RGBA::Hex(0x1A1030, 0.9f), 1.5f);
+    engine::ShapeStyle ring =
+        shapes::Flat(RGBA::Hex(0xFFE14D), RGBA::Hex(0xFFC21A), 32, 3, RGBA::Hex(0x1A1030, 0.9f), 1.5f);
     ring.ring = 6;
     RegisterShape({"ui_focus_ring", 64, 64, 96.f}, ring);
   }

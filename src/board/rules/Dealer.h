@@ -5,13 +5,13 @@
 namespace rules {
 
 struct DealBand {
-  float above;  // the band holds when CountBlock > above
+  float above;             // the band holds when CountBlock > above
   int easy[3], normal[3];  // per slot, percent chances of the easy and the normal list; the rest is hard
 };
 
 // Rows top to bottom; the first row whose `above` CountBlock exceeds holds.
 inline constexpr DealBand kDealBands[] = {
-    {230, {10, 5, 0}, {90, 87, 5}},   {200, {15, 5, 10}, {85, 90, 10}}, {190, {30, 10, 15}, {70, 85, 25}},
+    {230, {10, 5, 0}, {90, 87, 5}},    {200, {15, 5, 10}, {85, 90, 10}},  {190, {30, 10, 15}, {70, 85, 25}},
     {170, {45, 15, 25}, {55, 85, 35}}, {150, {50, 15, 20}, {50, 85, 50}}, {120, {55, 35, 25}, {45, 65, 45}},
     {80, {65, 40, 30}, {35, 60, 50}},  {50, {70, 40, 35}, {30, 60, 55}},  {30, {75, 45, 35}, {25, 55, 60}},
 };

@@ -156,7 +156,7 @@ void Engine::RequestQuit() {
 
 Platform& Engine::GetPlatform() { return *State().platform; }
 bool Engine::HasPlatform() { return State().initialised && State().platform; }
-void Engine::Announce(const std::string& text) {
+void Engine::Announce(const char* text) {
   if (State().initialised && State().platform) State().platform->Announce(text);
 }
 const EngineConfig& Engine::Config() { return State().config; }

@@ -196,10 +196,11 @@ bool Input::KeyFromName(const char* name, Key& out) {
   static const struct {
     const char* name;
     Key key;
-  } kNames[] = {{"1", Key::Digit1}, {"2", Key::Digit2},       {"3", Key::Digit3},       {"Tab", Key::Tab},
-                {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
-                {"ArrowDown", Key::Down}, {"Enter", Key::Enter}, {" ", Key::Space},    {"Space", Key::Space},
-                {"r", Key::R},           {"R", Key::R},            {"Escape", Key::Escape}};
+  } kNames[] = {{"1", Key::Digit1},   {"2", Key::Digit2},       {"3", Key::Digit3},
+                {"Tab", Key::Tab},    {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+                {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down}, {"Enter", Key::Enter},
+                {" ", Key::Space},    {"Space", Key::Space},    {"r", Key::R},
+                {"R", Key::R},        {"Escape", Key::Escape}};
   if (!name) return false;
   for (const auto& n : kNames)
     if (std::strcmp(n.name, name) == 0) {
@@ -282,7 +283,9 @@ void Input::LatchKeys() {
 
 bool Input::Busy() {
   const State& s = S();
-  const auto any = [](const std::array<bool, kKeys>& a) { return std::find(a.begin(), a.end(), true) != a.end(); };
+  const auto any = [](const std::array<bool, kKeys>& a) {
+    return std::find(a.begin(), a.end(), true) != a.end();
+  };
   return !s.queue.empty() || s.pendingBack > 0 || s.pressed || s.held || s.released || s.back ||
          !s.keyQueue.Empty() || any(s.keyPressed) || any(s.keyReleased);
 }

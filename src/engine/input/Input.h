@@ -26,7 +26,7 @@ class Input {
 
   // The keys the game plays by. A key's auto-repeat counts as another press.
   enum class Key { Digit1, Digit2, Digit3, Tab, Left, Right, Up, Down, Enter, Space, R, Escape, Count };
-  static bool KeyPressed(Key k);   // went down this frame
+  static bool KeyPressed(Key k);  // went down this frame
   static bool KeyHeld(Key k);
   static bool KeyReleased(Key k);  // went up this frame
   // A browser's KeyboardEvent.key name ("ArrowLeft", "Enter", " ", "1", "r" ...); false when
@@ -37,7 +37,7 @@ class Input {
   // The button that took the current press, while the pointer is down on it.
   static Button* PressedButton();
   static const std::vector<Button*>& Buttons();  // every enabled button, in registration order
-  static Button* ButtonAt(Vec2 world);  // the button a press there would go to, or null
+  static Button* ButtonAt(Vec2 world);           // the button a press there would go to, or null
 
   // --- fed by backends (any time between frames) ---------------------------------
   enum class Source { Mouse, Touch };

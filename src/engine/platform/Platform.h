@@ -53,7 +53,7 @@ class Platform {
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) = 0;
   virtual const char* Name() const = 0;  // "sdl", "web", "headless"
   // Says a short text to screen readers (the web page's live region); elsewhere nothing.
-  virtual void Announce(const std::string& text) {}
+  virtual void Announce(const char* text) {}
   // The system asks for less motion (a browser's prefers-reduced-motion).
   virtual bool PrefersReducedMotion() const { return false; }
 };

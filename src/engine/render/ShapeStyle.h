@@ -170,11 +170,11 @@ inline void PackShape(const ShapeStyle& s, std::uint8_t* row) {
     return std::uint8_t(v);
   };
   four(0, len(s.inset), len(s.radius),
-       bits({s.kind == ShapeStyle::Ribbon, s.shadow.a > 0, s.innerShadow.a > 0, s.tableCentre.a > 0 || s.tableEdge.a > 0,
-             s.bevelLight.a > 0 || s.bevelDark.a > 0, s.gloss.a > 0, s.outline.a > 0 && s.outlineWidth > 0,
-             s.sparkle.a > 0 || s.sparkleGlow.a > 0}),
-       bits({s.glow.a > 0, s.ring > 0, s.tailTop.a > 0 || s.tailBottom.a > 0, s.crease.a > 0 && s.creaseWidth > 0,
-             s.symbol > 0 && s.symbol <= ShapeStyle::Bars}));
+       bits({s.kind == ShapeStyle::Ribbon, s.shadow.a > 0, s.innerShadow.a > 0,
+             s.tableCentre.a > 0 || s.tableEdge.a > 0, s.bevelLight.a > 0 || s.bevelDark.a > 0, s.gloss.a > 0,
+             s.outline.a > 0 && s.outlineWidth > 0, s.sparkle.a > 0 || s.sparkleGlow.a > 0}),
+       bits({s.glow.a > 0, s.ring > 0, s.tailTop.a > 0 || s.tailBottom.a > 0,
+             s.crease.a > 0 && s.creaseWidth > 0, s.symbol > 0 && s.symbol <= ShapeStyle::Bars}));
   col(1, s.top), col(2, s.bottom);
   col(3, s.shadow), four(4, len(s.shadowY), len(s.shadowBlur), len(s.innerShadowWidth), len(s.outlineWidth));
   col(5, s.innerShadow), col(6, s.outline);

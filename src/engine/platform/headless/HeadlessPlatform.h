@@ -38,7 +38,7 @@ class HeadlessPlatform : public Platform {
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
   const char* Name() const override { return "headless"; }
-  void Announce(const std::string& text) override { announced_.push_back(text); }
+  void Announce(const char* text) override { announced_.push_back(text); }
   std::vector<std::string> TakeAnnounced() { return std::move(announced_); }
 
   const std::string& ProfileDir() const { return profileDir_; }

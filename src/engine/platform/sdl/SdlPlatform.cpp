@@ -29,15 +29,19 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 std::optional<Input::Key> GameKey(SDL_Keycode sym) {
   using K = Input::Key;
   switch (sym) {
-    case SDLK_1: case SDLK_KP_1: return K::Digit1;
-    case SDLK_2: case SDLK_KP_2: return K::Digit2;
-    case SDLK_3: case SDLK_KP_3: return K::Digit3;
+    case SDLK_1:
+    case SDLK_KP_1: return K::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2: return K::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3: return K::Digit3;
     case SDLK_TAB: return K::Tab;
     case SDLK_LEFT: return K::Left;
     case SDLK_RIGHT: return K::Right;
     case SDLK_UP: return K::Up;
     case SDLK_DOWN: return K::Down;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return K::Enter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return K::Enter;
     case SDLK_SPACE: return K::Space;
     case SDLK_r: return K::R;
     case SDLK_ESCAPE: return K::Escape;

@@ -657,7 +657,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
   }
 }
 
-void WebPlatform::Announce(const std::string& text) { bp_announce(text.c_str()); }
+void WebPlatform::Announce(const char* text) { bp_announce(text); }
 
 bool WebPlatform::PrefersReducedMotion() const { return bp_reduced_motion() == 1; }
 

@@ -62,7 +62,7 @@ class WebPlatform : public Platform {
   // Whether the page's data (or the built-in files) holds `path`, without copying it.
   bool HasFile(const std::string& path);
   const char* Name() const override { return "web"; }
-  void Announce(const std::string& text) override;
+  void Announce(const char* text) override;
   bool PrefersReducedMotion() const override;
 
   // --- the page hook (window.blockPuzzle) --------------------------------------------
