@@ -15,12 +15,14 @@
 #include "engine/core/Pool.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/render/Renderer.h"
+#include "ui/PopupDailyGift.h"
 
 using namespace engine;
 
 namespace {
 
 void BM_BoardFrameSymbols(benchmark::State& state) {
+  PopupDailyGift::offerOnHome = false;  // straight into the game the home screen starts
   Harness::Options o;
   o.width = 1080;
   o.height = 2400;
