@@ -12,7 +12,9 @@
 #include "board/BoardItemPool.h"
 #include "board/BoardModel.h"
 #include "board/DataStatic.h"
+#include "board/Accessibility.h"
 #include "board/EffectBonus.h"
+#include "board/GameAnnouncer.h"
 #include "board/EffectScore.h"
 #include "board/HandTutorialController.h"
 #include "board/PoolingBlock.h"
@@ -108,6 +110,7 @@ void GameController::OnStart() {
   InitBgBoard();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
   InitBlocksPrefab();
+  ShowCellSymbols(Accessibility::ColourBlind());
 }
 
 void GameController::OnAppPause(bool paused) {
@@ -157,11 +160,15 @@ void GameController::OnFrame() {
   if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
   if (covered || pressCovered_) {
     ReturnPieceInHand();
+    keyHand_ = false;
     // A popup that opened during a press voids the whole press, even once it is closed.
     pressCovered_ = Input::PointerHeld() && !Input::PointerReleased();
     return;
   }
   if (!IsPlaying || IsLock) return;
+  // Keys and the pointer take turns: a press takes a piece lifted by keys back first.
+  if (keyHand_ && Input::PointerPressed()) ReturnKeyPiece();
+  if (HandleKeys()) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
     _mouseDownTime = Input::PointerPressTime();
@@ -169,10 +176,12 @@ void GameController::OnFrame() {
     if (!_curBlock) {
       _curBlock = QuerySlotPiece();
       if (_curBlock) {
-        if (_curBlock->CanUse)
+        if (_curBlock->CanUse) {
           _curBlock->ActiveBlock();
-        else
+          GameAnnouncer::PieceChosen(SlotOf(_curBlock), *_curBlock, GameAnnouncer::Landing::Lifted, -1, -1);
+        } else {
           _curBlock = nullptr;
+        }
       }
       if (isTutorial && !isDoingTutRotation && HandTutorialController::instance)
         HandTutorialController::instance->SetKill();
@@ -215,13 +224,7 @@ void GameController::HandleRelease() {
       HandleTap();
       return;
     }
-    if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
-      PlacePiece(piece);
-    } else {
-      ResetListClear();
-      piece->MoveToContainer();
-      if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
-    }
+    DropOrReturn(piece);
     return;
   }
   if (!isRotateOn || !near) return;
@@ -240,9 +243,21 @@ void GameController::PlacePiece(Block* piece) {
   WaitAppBlock();
 }
 
+void GameController::DropOrReturn(Block* piece) {
+  if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
+    PlacePiece(piece);
+  } else {
+    ResetListClear();
+    piece->MoveToContainer();
+    if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
+  }
+}
+
 void GameController::HandleTap() {
-  Block* piece = QuerySlotPiece();
-  if (!piece) return;
+  if (Block* piece = QuerySlotPiece()) TapPiece(piece);
+}
+
+void GameController::TapPiece(Block* piece) {
   if (IsNoneRotation(piece->id) || (isTutorial && isActionRotation)) return;
   // A tap during a running quarter turn is dropped, so a piece always rests on a right angle.
   if (piece->BlocksContain && tween::IsPlaying(piece->BlocksContain)) return;
@@ -295,6 +310,7 @@ void GameController::ResetForStart(bool resetPassedBest) {
   SetScore(0);
   IsLock = false;
   _curBlock = nullptr;
+  keyHand_ = false;
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(true);
 }
 
@@ -371,6 +387,7 @@ void GameController::StopGame() {
   recorder.Stop();
   CancelGameActions();
   _curBlock = nullptr;
+  keyHand_ = false;
   // The lines shown for a held piece belong to the stopped game: their cells go back now.
   lst.clear();
   IsLock = false;
@@ -382,7 +399,10 @@ void GameController::WaitAppBlock() { Later(0.3f, [this] { RunPostDrop(); }); }
 
 void GameController::RunPostDrop() {
   // Every step is guarded on its own: whatever fails, the input must come back.
+  linesLastDrop = 0;
   Guarded("post-drop CheckFull", [this] { CheckFull(); });
+  // The drop's worth in full: the wave adds the cleared cells' points over the next moments.
+  GameAnnouncer::AfterDrop(Score() + pendingClearPoints, linesLastDrop);
   Guarded("post-drop deal", [this] {
     if (CheckEmptySet()) {
       if (NumberTutorial() != 0)
@@ -403,6 +423,8 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
+  keyHand_ = false;
+  GameAnnouncer::GameOver(Score() + pendingClearPoints);
   // A watched game ends as it looked, with no counter, record or popup: it stores nothing.
   if (!isReplay) {
     recorder.GameOver(Score() + pendingClearPoints, BoardMask());
@@ -515,6 +537,7 @@ void GameController::CheckFull() {
   std::vector<RaycasCheckFull*> full;
   for (auto* probe : RaycasCheckFulls)
     if (probe->IsFull()) full.push_back(probe);
+  linesLastDrop = static_cast<int>(full.size());
   if (full.empty()) {
     comboEat = 0;
     return;
@@ -636,7 +659,8 @@ void GameController::ShakeCam() {
   if (!_bgItemInGameContainer) return;
   tween::Kill(_bgItemInGameContainer);
   _bgItemInGameContainer->localPosition = _bgItemInGameContainerDefaultPosition;
-  tween::ShakePosition(_bgItemInGameContainer, ShakeTime, Vec3(ShakeLeng, ShakeLeng, ShakeLeng), ShakeVibrato,
+  const float strength = Accessibility::Shake(ShakeLeng);
+  tween::ShakePosition(_bgItemInGameContainer, ShakeTime, Vec3(strength, strength, strength), ShakeVibrato,
                        ShakeRandomness, true);
 }
 

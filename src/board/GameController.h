@@ -75,7 +75,10 @@ class GameController : public engine::Component {
   std::vector<Block*> NormalBlocksPrefabs;
   std::vector<Block*> HardBlockPrefabs;
   std::vector<Block*> BlockAllPrefabs;
-  std::vector<const engine::Sprite*> BlockItemSprites;
+  std::vector<const engine::Sprite*> BlockItemSprites;  // the shown look: one of the two below
+  std::vector<const engine::Sprite*> BlockItemPlainSprites, BlockItemSymbolSprites;
+  // Every cell in play, in a slot, in hand, on the board or previewed, with or without symbols.
+  void ShowCellSymbols(bool on);
   std::vector<int> idNoneRotation;
   std::vector<int> idRotaTion2;
 
@@ -113,6 +116,7 @@ class GameController : public engine::Component {
   std::vector<BackgroundItem*> listBgBlockExplosionNext;
   std::vector<BackgroundItem*> listNeighborTemp;
   int comboEat = 0;
+  int linesLastDrop = 0;  // lines the last drop cleared
   int idColorEat = 0;
   std::vector<const engine::Prefab*> _breakBlockEffect;
   const engine::Prefab* _scoreEffect = nullptr;
@@ -276,6 +280,17 @@ class GameController : public engine::Component {
   void HandleTap();
   void RecordDrop(Block* piece);
   void PlacePiece(Block* piece);
+  void TapPiece(Block* piece);
+  void DropOrReturn(Block* piece);
+  // Play by keys (GameController.Keyboard.cpp): true while the keys hold the hand.
+  bool HandleKeys();
+  void ChooseSlot(int slot);
+  void MoveKeyCursor(int dc, int dr);
+  void PlaceKeyPiece();
+  void ReturnKeyPiece();
+  void FollowKeyCursor(bool forcePreview);
+  float BoardPitch() const;
+  int SlotOf(const Block* piece) const;  // 0..2, or -1
   Block* QuerySlotPiece();
   void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);
   engine::RoutineHandle Later(float seconds, std::function<void()> action);
@@ -285,6 +300,10 @@ class GameController : public engine::Component {
   std::vector<engine::RoutineHandle> gameActions_;
   bool reportedContentError_ = false;
   bool pressCovered_ = false;  // the current press began over a screen, popup or button
+  bool keyHand_ = false;       // _curBlock was lifted by keys, not by the pointer
+  int keySlot_ = -1;           // the slot the keys chose last
+  int keyCol_ = 3, keyRow_ = 3;  // the board cell the chosen piece's first cell lies over
+  bool keyAnnounce_ = false;     // the keys moved the piece: say where it lands once previewed
   // Saved game and tutorial.
   void ResumeRecord(int score);
   void RestorePieces(const std::vector<InfoBlockSave>& pieces, float slideDelay);

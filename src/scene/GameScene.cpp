@@ -590,7 +590,13 @@ void BuildGameScene(Scene& scene) {
   } else {
     gc->contentError = piecesError;
   }
-  for (auto& name : layout.cellSprites) gc->BlockItemSprites.push_back(Atlas::Get(name));
+  for (auto& name : layout.cellSprites) {
+    gc->BlockItemPlainSprites.push_back(Atlas::Get(name));
+    // Without a twin the colour-blind look keeps the plain cell.
+    gc->BlockItemSymbolSprites.push_back(Atlas::Has(name + "_sym") ? Atlas::Get(name + "_sym")
+                                                                   : Atlas::Get(name));
+  }
+  gc->BlockItemSprites = gc->BlockItemPlainSprites;
   gc->_listSpawnPos = slotNodes;
   gc->_setPositionLayer = Mask(DataStatic::LAYER_SPAWN_SLOT);
   for (auto& p : T().breaks) gc->_breakBlockEffect.push_back(p.get());

@@ -1,6 +1,7 @@
 // The screen root: the layers, the back key, the header's slide-in and the fireworks.
 #include "ui/UIController.h"
 
+#include "board/Accessibility.h"
 #include "board/GameController.h"
 #include "services/AdmobController.h"
 #include "engine/anim/Animator.h"
@@ -73,6 +74,7 @@ void UIController::Back() {
 void UIController::ShowFirework(float lifeTime) {
   if (!objFirework) return;
   objFirework->SetActive(true);
+  Accessibility::ShowEffect(objFirework);
   std::vector<ParticleEmitter*> emitters;
   objFirework->GetComponentsInChildren<ParticleEmitter>(emitters);
   for (auto* em : emitters) em->Play();
@@ -91,7 +93,7 @@ void UIController::PlayAnimationHeaderAndFooter() {
     if (!n) return;
     tween::Kill(n);
     n->localPosition = rest + Vec3(0, dy, 0);
-    tween::MoveLocal(n, rest, 0.5f);
+    tween::MoveLocal(n, rest, Accessibility::Motion(0.5f));
   };
   slide(objHeader, headerRest_, 5);
   slide(objFooter, footerRest_, -5);

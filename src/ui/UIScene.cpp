@@ -14,7 +14,10 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "board/Accessibility.h"
 #include "ui/ButtonSound.h"
+#include "ui/ButtonSwitch.h"
+#include "ui/KeyFocus.h"
 #include "ui/LGame.h"
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
@@ -181,6 +184,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
 
   Node* root = scene.CreateNode("UIController");
   auto* uic = root->AddComponent<UIController>();
+  root->AddComponent<KeyFocus>();
 
   // --- in-game layer: the header and the slot row live under it ---------------------------------
   Node* gameNode = scene.CreateNode("LGame");
@@ -208,6 +212,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     ui::Sprite(back, "bg_gradient", H, 0, screen);
     back->AddComponent<Button>()->size = screen;
     back->GetComponent<Button>()->sortingLayer = H;
+    back->GetComponent<Button>()->focusable = false;
     const float titleY = hh * 0.52f;
     // A row of jewels over the title, in the board's colours.
     const char* cells[] = {"cell_blue", "cell_orange", "cell_pink", "cell_sky", "cell_green"};
@@ -290,27 +295,52 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     popups->popupPause = pause;
   }
   {  // settings
-    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, 6.2f), P, "SETTINGS", 2.35f);
+    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, 8.0f), P, "SETTINGS", 3.25f);
     auto* setting = n->AddComponent<PopupSetting>();
-    setting->btClose = ui::MakeButton(n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P,
-                                          Vec3(pw * 0.5f - 0.45f, 2.65f, 0)}, nullptr);
+    setting->btClose = ui::MakeButton(
+        n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P, Vec3(pw * 0.5f - 0.45f, 3.55f, 0)},
+        nullptr);
     auto makeSwitch = [&](const char* name, bool sound, float x, const char* caption) {
-      auto* b = ui::MakeButton(n, {name, Look::Round, {1.3f, 1.3f}, "", sound ? "ui_icon_sound_on" : "ui_icon_music_on", P,
-                                   Vec3(x, 0.85f, 0)}, nullptr);
+      auto* b = ui::MakeButton(n,
+                               {name,
+                                Look::Round,
+                                {1.3f, 1.3f},
+                                "",
+                                sound ? "ui_icon_sound_on" : "ui_icon_music_on",
+                                P,
+                                Vec3(x, 1.75f, 0)},
+                               nullptr);
       auto* sw = b->GetNode()->AddComponent<ButtonSound>();
       sw->_isButtonSound = sound;
       sw->_img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
       sw->OnSprite = sound ? "ui_icon_sound_on" : "ui_icon_music_on";
       sw->OffSprite = sound ? "ui_icon_sound_off" : "ui_icon_music_off";
-      ui::Label(n, std::string(name) + "Caption", caption, 0.34f, kSoftText, P, 12, Vec3(x, -0.05f, 0));
+      ui::Label(n, std::string(name) + "Caption", caption, 0.34f, kSoftText, P, 12, Vec3(x, 0.85f, 0));
     };
     makeSwitch("btSound", true, -1.2f, "Sound");
     makeSwitch("btMusic", false, 1.2f, "Music");
-    ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -0.9f, 0));
-    setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -0.9f, 0));
+    // The access switches: a caption and an ON / OFF pill on one row each.
+    auto makeAccessSwitch = [&](const char* name, const char* caption, float y, bool (*get)(),
+                                void (*set)(bool)) {
+      ui::Label(n, std::string(name) + "Caption", caption, 0.4f, Color::White(), P, 12, Vec3(-2.45f, y, 0))
+          ->align = TextAlign::Left;
+      auto* b =
+          ui::MakeButton(n, {name, Look::Green, {1.5f, 0.72f}, "OFF", "", P, Vec3(1.75f, y, 0)}, nullptr);
+      auto* sw = b->GetNode()->AddComponent<ButtonSwitch>();
+      sw->face = b->GetNode()->GetComponent<SpriteRenderer>();
+      sw->state = b->GetNode()->Find("Text")->GetComponent<TextLabel>();
+      sw->get = get;
+      sw->set = set;
+    };
+    makeAccessSwitch("btColourBlind", "Colour-blind", 0.0f, &Accessibility::ColourBlind,
+                     &Accessibility::SetColourBlind);
+    makeAccessSwitch("btReducedMotion", "Reduced motion", -0.95f, &Accessibility::ReducedMotion,
+                     &Accessibility::SetReducedMotion);
+    ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -1.95f, 0));
+    setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -1.95f, 0));
     setting->txBestScore->align = TextAlign::Left;
-    setting->btContinue =
-        ui::MakeButton(n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -2.2f, 0)}, nullptr);
+    setting->btContinue = ui::MakeButton(
+        n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -3.05f, 0)}, nullptr);
     popups->popupSetting = setting;
   }
   popups->popupStats = PopupStats::Build(popupNode, pw)->GetNode();

@@ -63,6 +63,10 @@ class Platform {
   // desktop a file beside the stored settings, in the browser a download. Returns where it
   // went for the player to be told, empty when it could not be written.
   virtual std::string ExportText(const std::string& fileName, const std::string& text) { return ""; }
+  // Says a short text to screen readers (the web page's live region); elsewhere nothing.
+  virtual void Announce(const char* text) {}
+  // The system asks for less motion (a browser's prefers-reduced-motion).
+  virtual bool PrefersReducedMotion() const { return false; }
 };
 
 }  // namespace engine

@@ -39,6 +39,8 @@ class HeadlessPlatform : public Platform {
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
   const char* Name() const override { return "headless"; }
+  void Announce(const char* text) override { announced_.push_back(text); }
+  std::vector<std::string> TakeAnnounced() { return std::move(announced_); }
 
   const std::string& ProfileDir() const { return profileDir_; }
   bool QuitWasRequested() const { return quitRequested_; }
@@ -52,6 +54,7 @@ class HeadlessPlatform : public Platform {
   std::uint64_t frames_ = 0;
   bool quitRequested_ = false;
   std::vector<std::string> openedUrls_;
+  std::vector<std::string> announced_;
 };
 
 }  // namespace engine

@@ -208,6 +208,27 @@ EM_JS(void, bp_open_url, (const char* url), {
   try { window.open(UTF8ToString(url), "_blank", "noopener"); } catch (e) {}
 });
 
+// The live region keeps the last few texts as paragraphs: a screen reader says each one
+// added, also when it repeats the one before.
+EM_JS(void, bp_announce, (const char* text), {
+  try {
+    var live = document.getElementById("live");
+    if (!live) return;
+    var p = document.createElement("p");
+    p.textContent = UTF8ToString(text);
+    live.appendChild(p);
+    while (live.childNodes.length > 3) live.removeChild(live.firstChild);
+  } catch (e) {}
+});
+
+EM_JS(int, bp_reduced_motion, (), {
+  try {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(void, bp_first_frame, (), {
   try { if (Module["bpFirstFrame"]) Module["bpFirstFrame"](performance.now()); } catch (e) {}
 });
@@ -276,9 +297,10 @@ EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
 }
 
 EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* self) {
-  if (std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
-  if (type == EMSCRIPTEN_EVENT_KEYUP) static_cast<WebPlatform*>(self)->OnBack();
-  return EM_TRUE;
+  Input::Key key;
+  if (!Input::KeyFromName(e->key, key) || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+  static_cast<WebPlatform*>(self)->OnKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat != 0);
+  return EM_TRUE;  // Tab and Space would move the page's focus or scroll it
 }
 
 EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -593,6 +615,16 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY, d
       OpenArmedUrl(x, y);
     }
   }
+}
+
+void WebPlatform::Announce(const char* text) { bp_announce(text); }
+
+bool WebPlatform::PrefersReducedMotion() const { return bp_reduced_motion() == 1; }
+
+void WebPlatform::OnKey(Input::Key key, bool down, bool repeat) {
+  if (!down) StartAudio();  // a key's release is a user activation
+  Input::FeedKey(key, down, repeat);
+  Wake();
 }
 
 void WebPlatform::OnBack() {
