@@ -212,6 +212,7 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
     return {{"ok", true}, {"lines", lines}};
   }
   if (op == "sounds") return {{"ok", true}, {"sounds", h.TakeSounds()}};
+  if (op == "haptics") return {{"ok", true}, {"pulses", h.TakeVibrations()}};
 
   auto game = Ops().find(op);
   if (game == Ops().end()) throw BadRequest("unknown op \"" + op + "\"");

@@ -19,6 +19,7 @@ void Usage() {
                "usage: blockpuzzle-headless [--headless] [--profile DIR] [--seed N] [--screen WxH]\n"
                "                            [--content DIR] [--assets DIR] [--scene NAME]\n"
                "                            [--script FILE|-] [--no-render] [--draw-every-frame]\n"
+               "                            [--no-vibration]\n"
                "                            [--remote-config FILE]\n"
                "One JSON command per line in (default: standard input), one JSON answer per line\n"
                "out on standard output; logs go to standard error. Frames are drawn only for\n"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     else if (arg == "--remote-config") ServiceOptions().remoteConfigPath = value();
     else if (arg == "--script") script = value();
     else if (arg == "--no-render") options.render = false;
+    else if (arg == "--no-vibration") options.canVibrate = false;
     else if (arg == "--draw-every-frame") options.drawEveryFrame = true;
     else if (arg == "--help" || arg == "-h") {
       Usage();

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/AudioManager.h"
+#include "ui/Haptics.h"
 
 using namespace engine;
 
@@ -106,6 +107,7 @@ void Block::ApplyBlock(bool isOffSound) {
   Items.clear();
   if (PoolingBlock::Pool) PoolingBlock::Pool->Despawn(GetNode());
   if (!isOffSound && AudioManager::Instance) AudioManager::Instance->PlaySoundEffect(AudioManager::Instance->PutItem);
+  if (!isOffSound) Haptics::Drop();
 }
 
 void Block::MoveToContainer() {

@@ -8,6 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Tween.h"
+#include "engine/render/SpriteRenderer.h"
+#include "ui/AudioManager.h"
+#include "ui/UIController.h"
 #include "services/FirebaseAnalyticsHelper.h"
 
 using namespace engine;
@@ -66,6 +70,22 @@ void GameController::NextTutorial() {
 
 void GameController::SpawnStepTut(float time, int indexTutInput) { StartRoutine(StepTut(this, time, indexTutInput)); }
 
+void GameController::ShowTutorialWords(int board) {
+  // Board 2 has the rotate button and its own hints; the others get one short line.
+  static const char* const kTips[] = {"Drag the piece to fill the row", "", "Fill two rows and two columns at once"};
+  const bool running = board >= 0 && board <= 2;
+  if (txtTutorialTip) {
+    txtTutorialTip->text = running ? kTips[board] : "";
+    txtTutorialTip->GetNode()->SetActive(running && *kTips[board]);
+  }
+  if (txtTutorialStep) {
+    const int total = isEnableRotate ? 3 : 2, step = isEnableRotate || board < 2 ? board + 1 : 2;
+    const bool rotateShown = (_btnRotateOn && _btnRotateOn->ActiveSelf()) || (_btnRotateOff && _btnRotateOff->ActiveSelf());
+    txtTutorialStep->text = "STEP " + std::to_string(step) + "/" + std::to_string(total);
+    txtTutorialStep->GetNode()->Parent()->SetActive(running && !rotateShown);
+  }
+}
+
 void GameController::ShowTutorialBoard(int board) {
   using namespace TutorialBoards;
   auto layOut = [this](const std::vector<int>& cells, const std::vector<int>& colours) {
@@ -97,6 +117,7 @@ void GameController::ShowTutorialBoard(int board) {
     Log::Info("Tut 2");
     if (!isEnableRotate) indexTut += 1;
   }
+  ShowTutorialWords(board);
 }
 
 void GameController::EndTutorial() {
@@ -105,8 +126,20 @@ void GameController::EndTutorial() {
   isSavegame = true;
   if (auto* hand = HandTutorialController::instance) hand->SetKill();
   if (objBtPause) objBtPause->SetActive(true);
+  ShowTutorialWords(-1);
   CreateThreeBlock();
   FirebaseAnalyticsHelper::LogEvent("CompleteTutorial");
+  // The moment of "done": a banner over the fresh board with a burst of fireworks.
+  if (Node* done = objTutorialDone) {
+    tween::Kill(done);
+    done->SetActive(true);
+    done->opacity = 1;
+    done->localScale = Vec3(0.6f, 0.6f, 1);
+    tween::Scale(done, 1.0f, 0.35f).SetEase(Ease::OutBack);
+    tween::Opacity(done, 0.0f, 0.4f).SetDelay(1.8f).OnComplete([done] { done->SetActive(false); });
+  }
+  if (UIController::Instance) UIController::Instance->ShowFirework(2);
+  if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
 }
 
 void GameController::SetHandTutorial(int index, float timeWait) { StartRoutine(HandLater(this, index, timeWait)); }

@@ -30,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
 #include "ui/AudioManager.h"
+#include "ui/Haptics.h"
 #include "ui/LHome.h"
 #include "ui/PopupController.h"
 #include "ui/Popups.h"
@@ -349,6 +350,7 @@ void GameController::ShowGameover() {
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
   if (Audio()) Audio()->PlaySoundEffect(Audio()->Gameover);
+  Haptics::GameOver();
   Later(3.5f, [this] {
     PopupController* popups = UIController::Instance ? UIController::Instance->Popup : nullptr;
     // Pause or a confirmation opened in the last moments of the game give way first.
@@ -502,6 +504,7 @@ void GameController::CheckFull() {
   ShowClearFullBlock();
   comboEat += 1;
   if (Audio()) Audio()->PlayEatSound(lines, comboEat);
+  Haptics::Clear();
 }
 
 void GameController::ShowClearFullBlock() {

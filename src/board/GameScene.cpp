@@ -287,11 +287,12 @@ struct FitRules {
   // Below this header scale the header turns into one row: best, score and rotate side by side.
   float compactBelow = 0.85f;
   float compactDepth = 1.5f, compactBarBelowTop = 0.76f, compactBarHeight = 1.4f;
-  Vec2 compactScore{-0.35f, -0.78f}, compactBest{1.2f, -0.76f}, compactRotate{2.95f, -0.76f};  // from the top
+  Vec2 compactScore{-0.35f, -0.78f}, compactBest{1.2f, -0.76f}, compactRotate{2.78f, -0.76f};  // from the top
   float compactScoreFont = 0.9f;
-  // The pause and home buttons at the header's left, in both header forms.
-  Vec2 pauseAt{-2.85f, -0.72f}, homeAt{-1.9f, -0.72f};
-  Vec2 compactPauseAt{-2.15f, -0.76f}, compactHomeAt{-3.05f, -0.76f};
+  // The pause and home buttons at the header's left, in both header forms, inside the
+  // bar's rounded end with a margin to its outline.
+  Vec2 pauseAt{-2.5f, -1.25f}, homeAt{-1.6f, -1.25f};
+  Vec2 compactPauseAt{-1.95f, -0.76f}, compactHomeAt{-2.82f, -0.76f};
   // The least visible half-height: squatter screens widen the view instead of losing the header.
   float minHalfHeight = 5.95f;
 };
@@ -511,15 +512,19 @@ void BuildGameScene(Scene& scene) {
                                   {0.45f, {1.1f, 1.1f, 1, 0}}, {0.6f, {1, 1, 1, 0}}}));
     rotateAnim->AddState(clip);
   }
+  // Off is still a live button (the tutorial's second board asks for a tap on it): the
+  // icon loses its colour but not its weight; the count is a badge, as on every screen.
   auto makeRotateButton = [&](const std::string& name, bool on) {
     Node* n = rotateControl->CreateChild(name);
     auto* icon = AddSprite(n, "rotate_icon", DataStatic::SORT_UI, 0, Vec2(0.95f, 0.95f));
-    if (!on) icon->greyscale = 1, icon->color = Color(1, 1, 1, 0.6f);
+    if (!on) icon->greyscale = 0.7f, icon->color = Color(0.92f, 0.94f, 1, 1);
     Node* count = n->CreateChild("Count");
-    count->localPosition = Vec3(0.42f, -0.38f, 0);
-    auto* label = AddLabel(count, "0", 0.36f, on ? Color(1, 0.9f, 0.4f, 1) : Color(0.8f, 0.8f, 0.85f, 1), 3);
-    label->outlineColor = Color(0, 0, 0, 0.8f);
-    label->outline = 0.15f;
+    count->localPosition = Vec3(0.36f, 0.36f, 0);
+    AddSprite(count, "ui_badge", DataStatic::SORT_UI, 2, Vec2(0.44f, 0.44f));
+    auto* label = AddLabel(count, "0", 0.28f, Color::White(), 3);
+    label->maxWidth = 0.36f;
+    label->outlineColor = Color(0.3f, 0, 0.05f, 0.6f);
+    label->outline = 0.08f;
     auto* button = n->AddComponent<Button>();
     button->size = Vec2(1.1f, 1.1f);
     button->sortingLayer = DataStatic::SORT_UI;
@@ -533,6 +538,32 @@ void BuildGameScene(Scene& scene) {
   tapHint->localPosition = Vec3(0, fit.hintY, 0);
   AddLabel(tapHint, "Tap a piece to turn it", 0.36f, Color(0.85f, 0.9f, 1, 0.9f), 2);
   tapHint->SetActive(false);
+  // The tutorial's line stands where the rotate hint would: the two never show together.
+  Node* tipNode = scene.CreateNode("TutorialTip");
+  tipNode->localPosition = Vec3(0, fit.hintY, 0);
+  auto* tipLabel = AddLabel(tipNode, "", 0.36f, Color(0.85f, 0.9f, 1, 0.95f), 2);
+  tipLabel->maxWidth = 6.8f;
+  tipNode->SetActive(false);
+  Node* stepNode = header->CreateChild("TutorialStep");
+  stepNode->localPosition = rotateAt;
+  AddSprite(stepNode, "ui_pill", DataStatic::SORT_UI, 0, Vec2(1.5f, 0.56f))->color = Color(0.35f, 0.4f, 0.8f, 0.9f);
+  Node* stepText = stepNode->CreateChild("Text");
+  stepText->localPosition = Vec3(0, 0.01f, 0);
+  auto* stepLabel = AddLabel(stepText, "STEP 1/3", 0.28f, Color::White(), 1);
+  stepLabel->maxWidth = 1.3f;
+  stepNode->SetActive(false);
+  Node* doneNode = scene.CreateNode("TutorialDone");
+  doneNode->localPosition = Vec3(layout.boardCenter.x, fit.boardY + 0.4f, 0);
+  AddSprite(doneNode, "ui_panel", DataStatic::SORT_UI, 38, Vec2(5.4f, 2.0f));
+  Node* doneTitle = doneNode->CreateChild("Title");
+  doneTitle->localPosition = Vec3(0, 0.3f, 0);
+  auto* doneLabel = AddLabel(doneTitle, "WELL DONE!", 0.72f, Color(1.0f, 0.85f, 0.35f, 1), 39);
+  doneLabel->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.8f);
+  doneLabel->outline = 0.12f;
+  Node* doneLine = doneNode->CreateChild("Line");
+  doneLine->localPosition = Vec3(0, -0.48f, 0);
+  AddLabel(doneLine, "Now the game is yours", 0.34f, Color(0.85f, 0.9f, 1, 1), 39);
+  doneNode->SetActive(false);
   Node* hiddenHint = scene.CreateNode("TheHiddenBlockCanBeRotated");
   hiddenHint->localPosition = Vec3(0, fit.hint2Y, 0);
   AddLabel(hiddenHint, "A faded piece may fit once turned", 0.32f, Color(1, 0.8f, 0.5f, 0.9f), 2);
@@ -596,6 +627,9 @@ void BuildGameScene(Scene& scene) {
   gc->transRightLimited = rightLimit;
   gc->distanceBonusFxText = layout.distanceBonusFxText;
   gc->_tapTheBlockToRotate = tapHint;
+  gc->txtTutorialTip = tipLabel;
+  gc->txtTutorialStep = stepLabel;
+  gc->objTutorialDone = doneNode;
   gc->_theHiddenBlockCanBeRotated = hiddenHint;
   gc->_txtNumberRotateOn = txtOn;
   gc->_txtNumberRotateOff = txtOff;

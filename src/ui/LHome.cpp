@@ -59,6 +59,7 @@ void LHome::OnEnable() {
   isClickedButtonPlay = false;
   UpdateRotate();
   if (txtBestScore) txtBestScore->text = std::to_string(GameController::BestScore());
+  ui::CenterRow(bestRow, 0.22f);
 }
 
 void LHome::ValidateBestScore() {

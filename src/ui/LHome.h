@@ -17,6 +17,7 @@ class LHome : public LayerBase {
   engine::Button* btRotate = nullptr;
   engine::TextLabel* textNumberRotate = nullptr;
   engine::TextLabel* txtBestScore = nullptr;  // the best score shown under the title
+  engine::Node* bestRow = nullptr;            // crown, caption and score, centred together
   bool isCheckingDailyGift = false;
   bool isClickedButtonPlay = false;
   float checkSeconds = 5.0f;

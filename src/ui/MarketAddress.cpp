@@ -2,6 +2,8 @@
 #include "ui/MarketAddress.h"
 
 
+#include "board/GameContent.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "services/LogText.h"
 
@@ -28,4 +30,18 @@ std::string MarketAddress::Build(const std::string& prefix, const std::string& a
     return "";
   }
   return prefix + PercentEncode(appId);
+}
+
+std::string MarketAddress::PrefixFromContent() {
+  auto text = GameContent::ReadText("store.json");
+  engine::Json doc;
+  if (!text || !engine::ParseJson(*text, doc) || !doc.is_object()) {
+    engine::Log::Error(GameContent::PathOf("store.json") + ": missing or not a JSON object; no market page is set");
+    return "";
+  }
+  if (!doc.contains("marketPagePrefix") || !doc["marketPagePrefix"].is_string()) {
+    engine::Log::Error(GameContent::PathOf("store.json") + ": \"marketPagePrefix\" is not a text; no market page is set");
+    return "";
+  }
+  return doc["marketPagePrefix"].get<std::string>();
 }

@@ -2,8 +2,10 @@
 #include "ui/NotifyController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -18,6 +20,15 @@ void NotifyController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void NotifyController::OnFrame() {
+  if (!placeY || !IsShowing()) return;
+  // A short glide to the new place rather than a jump.
+  float& y = canvasGroup->localPosition.y;
+  const float target = placeY();
+  y += (target - y) * std::min(1.0f, 12.0f * engine::Time::unscaledDeltaTime);
+  if (std::abs(target - y) < 0.01f) y = target;
+}
+
 bool NotifyController::IsShowing() const { return canvasGroup && canvasGroup->ActiveInHierarchy(); }
 
 void NotifyController::ShowNotify(const std::string& content) {
@@ -27,8 +38,9 @@ void NotifyController::ShowNotify(const std::string& content) {
     // The frame grows with the text: one line or two.
     Vec2 size = TxtContent->Measure();
     if (auto* sr = NotifyRect->GetComponent<SpriteRenderer>())
-      sr->size = Vec2(std::max(size.x + 0.8f, 3.0f), size.y + 0.5f);
+      sr->size = Vec2(std::max(size.x + 0.8f, 3.0f), size.y + 0.4f);
   }
+  if (placeY) canvasGroup->localPosition.y = placeY();
   canvasGroup->SetActive(true);
   tween::Kill(canvasGroup);
   canvasGroup->opacity = 0;

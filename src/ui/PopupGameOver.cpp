@@ -1,6 +1,7 @@
 // The game-over popup (score count-up, best score, cup, Replay, Home, Rate, Rotators) and
 // the high-score popup (trophy, fireworks inside the screen, confetti, OK).
 #include <string>
+#include <vector>
 
 #include "board/GameController.h"
 #include "engine/anim/Animator.h"
@@ -39,6 +40,7 @@ void PopupGameOver::OnCreate() {
 void PopupGameOver::OnEnable() {
   auto* gc = GameController::Instance;
   if (TxtBestScore) TxtBestScore->text = std::to_string(GameController::BestScore());
+  ui::CenterRow(bestRow, 0.2f);
   if (TxtScore) TxtScore->text = "0";
   int score = GameController::Score();
   if (objLabelNew) objLabelNew->SetActive(false);
@@ -91,6 +93,10 @@ void PopupGameOver::Close() {
 
 void PopupGameOver::CheckButtonRate() {
   if (btRate) btRate->GetNode()->SetActive(Settings::GetInt("IsCompletedRate", 0) != 1);
+  std::vector<Node*> row;
+  for (Button* b : {btHome, btRate, btRotate})
+    if (b) row.push_back(b->GetNode());
+  ui::SpreadRow(row, btRate && btRate->GetNode()->ActiveSelf() ? 1.5f : 1.9f);
 }
 
 void PopupGameOver::OnClickBtReplay() {

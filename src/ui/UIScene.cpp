@@ -15,6 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/ButtonSound.h"
+#include "ui/ButtonToggle.h"
+#include "ui/Haptics.h"
 #include "ui/LGame.h"
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
@@ -186,13 +188,10 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
               Vec3(0, titleY - 0.85f, 0));
     Node* bestRow = homeNode->CreateChild("BestRow");
     bestRow->localPosition = Vec3(0, titleY - 2.0f, 0);
-    Node* crown = bestRow->CreateChild("Crown");
-    crown->localPosition = Vec3(-1.25f, 0, 0);
-    ui::Sprite(crown, "crown", H, 5, Vec2(0.62f, 0.62f));
-    ui::Label(bestRow, "BestCaption", "BEST", 0.42f, kSoftText, H, 5, Vec3(-0.45f, 0, 0));
-    auto* best = ui::Label(bestRow, "txtBestScore", "0", 0.62f, kGoldText, H, 5, Vec3(0.35f, 0, 0));
-    best->align = TextAlign::Left;
-    lhome->txtBestScore = best;
+    ui::Sprite(bestRow->CreateChild("Crown"), "crown", H, 5, Vec2(0.62f, 0.62f));
+    ui::Label(bestRow, "BestCaption", "BEST", 0.42f, kSoftText, H, 5);
+    lhome->txtBestScore = ui::Label(bestRow, "txtBestScore", "0", 0.62f, kGoldText, H, 5);
+    lhome->bestRow = bestRow;
 
     const float playY = std::min(-0.4f, titleY - 3.7f);
     lhome->btPlay = ui::MakeButton(homeNode, {"btPlay", Look::Green, {3.9f, 1.4f}, "PLAY", "", H, Vec3(0, playY, 0)}, nullptr);
@@ -220,67 +219,94 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   ui::MakeShield(popupNode, "Dim", screen, P, 0.62f);
   const float pw = std::min(6.4f, 2 * hw - 0.6f);
 
-  {  // pause
-    Node* n = Panel(popupNode, "popupPause", Vec2(pw, 6.6f), P, "PAUSED", 2.55f);
+  {  // pause: four pills, the last one the rotators with their count on a badge
+    Node* n = Panel(popupNode, "popupPause", Vec2(pw, 7.0f), P, "PAUSED", 2.68f);
     auto* pause = n->AddComponent<PopupPause>();
-    ui::MakeButton(n, {"btContinue", Look::Green, {3.8f, 1.05f}, "CONTINUE", "", P, Vec3(0, 1.2f, 0)},
+    ui::MakeButton(n, {"btContinue", Look::Green, {3.8f, 1.0f}, "CONTINUE", "", P, Vec3(0, 1.5f, 0)},
                    [pause] { pause->ButtonContinueClick(); });
-    ui::MakeButton(n, {"btReplay", Look::Blue, {3.8f, 1.05f}, "RESTART", "", P, Vec3(0, -0.1f, 0)},
+    ui::MakeButton(n, {"btReplay", Look::Blue, {3.8f, 1.0f}, "RESTART", "", P, Vec3(0, 0.3f, 0)},
                    [pause] { pause->ButtonReplayClick(); });
-    ui::MakeButton(n, {"btMenu", Look::Orange, {3.8f, 1.05f}, "HOME", "", P, Vec3(0, -1.4f, 0)},
+    ui::MakeButton(n, {"btMenu", Look::Orange, {3.8f, 1.0f}, "HOME", "", P, Vec3(0, -0.9f, 0)},
                    [pause] { pause->ButtonMenuClick(); });
-    pause->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {1.0f, 1.0f}, "", "rotate_icon", P, Vec3(0, -2.55f, 0)},
-                                     [pause] { pause->ClickBtRotate(); });
-    pause->txRotate = Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(0.38f, 0.38f, 0));
+    pause->btRotate = ui::MakeButton(n, {"btRotate", Look::Violet, {3.8f, 1.0f}, "ROTATORS", "rotate_icon", P,
+                                         Vec3(0, -2.1f, 0)}, [pause] { pause->ClickBtRotate(); });
+    pause->txRotate = Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(1.72f, 0.36f, 0));
     SortBadge(pause->txRotate, P);
     popups->popupPause = pause;
   }
-  {  // settings
-    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, 6.2f), P, "SETTINGS", 2.35f);
+  {  // settings: switches in rows of three, the panel as tall as its rows
+    struct SwitchSpec {
+      const char* name;
+      const char* caption;
+      const char* onIcon;
+      const char* offIcon;
+    };
+    std::vector<SwitchSpec> switches = {{"btSound", "Sound", "ui_icon_sound_on", "ui_icon_sound_off"},
+                                        {"btMusic", "Music", "ui_icon_music_on", "ui_icon_music_off"}};
+    // Offered only where the device can buzz.
+    if (Haptics::Available())
+      switches.push_back({"btVibration", "Vibration", "ui_icon_vibration_on", "ui_icon_vibration_off"});
+    const int rows = int(switches.size() + 2) / 3;
+    const float rowStep = 2.0f, height = 4.6f + rowStep * float(rows), top = height * 0.5f;
+    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, height), P, "SETTINGS", top - 0.75f);
     auto* setting = n->AddComponent<PopupSetting>();
     setting->btClose = ui::MakeButton(n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P,
-                                          Vec3(pw * 0.5f - 0.45f, 2.65f, 0)}, nullptr);
-    auto makeSwitch = [&](const char* name, bool sound, float x, const char* caption) {
-      auto* b = ui::MakeButton(n, {name, Look::Round, {1.3f, 1.3f}, "", sound ? "ui_icon_sound_on" : "ui_icon_music_on", P,
-                                   Vec3(x, 0.85f, 0)}, nullptr);
-      auto* sw = b->GetNode()->AddComponent<ButtonSound>();
-      sw->_isButtonSound = sound;
-      sw->_img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
-      sw->OnSprite = sound ? "ui_icon_sound_on" : "ui_icon_music_on";
-      sw->OffSprite = sound ? "ui_icon_sound_off" : "ui_icon_music_off";
-      ui::Label(n, std::string(name) + "Caption", caption, 0.34f, kSoftText, P, 12, Vec3(x, -0.05f, 0));
-    };
-    makeSwitch("btSound", true, -1.2f, "Sound");
-    makeSwitch("btMusic", false, 1.2f, "Music");
-    ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -0.9f, 0));
-    setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -0.9f, 0));
-    setting->txBestScore->align = TextAlign::Left;
+                                          Vec3(pw * 0.5f - 0.55f, top - 0.55f, 0)}, nullptr);
+    for (size_t i = 0; i < switches.size(); ++i) {
+      const SwitchSpec& sw = switches[i];
+      const int row = int(i) / 3, inRow = std::min<int>(3, int(switches.size()) - row * 3);
+      const float x = (float(i % 3) - float(inRow - 1) * 0.5f) * 1.9f, y = top - 2.3f - rowStep * float(row);
+      auto* b = ui::MakeButton(n, {sw.name, Look::Round, {1.3f, 1.3f}, "", sw.onIcon, P, Vec3(x, y, 0)}, nullptr);
+      auto* img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
+      if (std::string(sw.name) == "btVibration") {
+        auto* t = b->GetNode()->AddComponent<ButtonToggle>();
+        t->_img = img;
+        t->OnSprite = sw.onIcon;
+        t->OffSprite = sw.offIcon;
+        t->isOn = [] { return Haptics::IsOn(); };
+        t->setOn = [](bool on) { Haptics::SetOn(on); };
+      } else {
+        auto* t = b->GetNode()->AddComponent<ButtonSound>();
+        t->_isButtonSound = std::string(sw.name) == "btSound";
+        t->_img = img;
+        t->OnSprite = sw.onIcon;
+        t->OffSprite = sw.offIcon;
+      }
+      ui::Label(n, std::string(sw.name) + "Caption", sw.caption, 0.34f, kSoftText, P, 12, Vec3(x, y - 0.9f, 0));
+    }
+    const float bestY = top - 2.3f - rowStep * float(rows) + 0.2f;
+    Node* bestRow = n->CreateChild("BestRow");
+    bestRow->localPosition = Vec3(0, bestY, 0);
+    ui::Sprite(bestRow->CreateChild("Crown"), "crown", P, 12, Vec2(0.42f, 0.42f));
+    ui::Label(bestRow, "BestCaption", "BEST", 0.36f, kSoftText, P, 12);
+    setting->txBestScore = ui::Label(bestRow, "txBestScore", "0", 0.5f, kGoldText, P, 12);
+    setting->bestRow = bestRow;
     setting->btContinue =
-        ui::MakeButton(n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -2.2f, 0)}, nullptr);
+        ui::MakeButton(n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -top + 1.05f, 0)}, nullptr);
     popups->popupSetting = setting;
   }
   {  // game over
-    Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.1f), P, "GAME OVER", 3.75f);
+    Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.3f), P, "GAME OVER", 3.85f);
     auto* over = n->AddComponent<PopupGameOver>();
-    over->cupAnimation = BuildCup(n, P, 0.95f, Vec3(0, 1.75f, 0));
+    over->cupAnimation = BuildCup(n, P, 0.9f, Vec3(0, 2.0f, 0));
     Node* labelNew = n->CreateChild("objLabelNew");
-    labelNew->localPosition = Vec3(0, 0.45f, 0);
+    labelNew->localPosition = Vec3(0, 0.72f, 0);
     ui::Sprite(labelNew, "ui_pill", P, 14, Vec2(2.4f, 0.6f))->color = Color::FromHex("#FF5CBCFF");
     ui::Label(labelNew, "Text", "NEW BEST!", 0.36f, Color::White(), P, 15);
     over->objLabelNew = labelNew;
-    ui::Label(n, "ScoreCaption", "SCORE", 0.36f, kSoftText, P, 12, Vec3(0, -0.25f, 0));
-    over->TxtScore = ui::Label(n, "TxtScore", "0", 1.1f, Color::White(), P, 12, Vec3(0, -0.95f, 0));
+    ui::Label(n, "ScoreCaption", "SCORE", 0.36f, kSoftText, P, 12, Vec3(0, 0.0f, 0));
+    over->TxtScore = ui::Label(n, "TxtScore", "0", 1.1f, Color::White(), P, 12, Vec3(0, -0.7f, 0));
     Node* bestRow = n->CreateChild("BestRow");
-    bestRow->localPosition = Vec3(0, -1.75f, 0);
-    Node* crown = bestRow->CreateChild("Crown");
-    crown->localPosition = Vec3(-0.75f, 0, 0);
-    ui::Sprite(crown, "crown", P, 12, Vec2(0.45f, 0.45f));
-    over->TxtBestScore = ui::Label(bestRow, "TxtBestScore", "0", 0.46f, kGoldText, P, 12, Vec3(-0.4f, 0, 0));
-    over->TxtBestScore->align = TextAlign::Left;
-    over->btReplay = ui::MakeButton(n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.75f, 0)}, nullptr);
-    over->btHome = ui::MakeButton(n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, -3.8f, 0)}, nullptr);
-    over->btRate = ui::MakeButton(n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, -3.8f, 0)}, nullptr);
-    over->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, -3.8f, 0)}, nullptr);
+    bestRow->localPosition = Vec3(0, -1.5f, 0);
+    ui::Sprite(bestRow->CreateChild("Crown"), "crown", P, 12, Vec2(0.45f, 0.45f));
+    over->TxtBestScore = ui::Label(bestRow, "TxtBestScore", "0", 0.46f, kGoldText, P, 12);
+    over->bestRow = bestRow;
+    over->btReplay = ui::MakeButton(n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.5f, 0)}, nullptr);
+    // The round buttons keep clear of the frame; the row closes up when Rate goes.
+    const float rowY = -3.6f;
+    over->btHome = ui::MakeButton(n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, rowY, 0)}, nullptr);
+    over->btRate = ui::MakeButton(n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, rowY, 0)}, nullptr);
+    over->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, rowY, 0)}, nullptr);
     over->txNumberRotate = Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0));
     SortBadge(over->txNumberRotate, P);
     popups->popupGameOver = over;
@@ -295,15 +321,17 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     confirm->txContent = ui::Label(n, "txContent", "", 0.4f, kSoftText, P, 22, Vec3(0, 0.35f, 0));
     confirm->btYes = ui::MakeButton(n, {"btYes", Look::Green, {2.3f, 0.95f}, "YES", "", P, Vec3(-1.35f, -1.35f, 0)}, nullptr);
     confirm->btNo = ui::MakeButton(n, {"btNo", Look::Pink, {2.3f, 0.95f}, "NO", "", P, Vec3(1.35f, -1.35f, 0)}, nullptr);
-    // Drawn and pressed above the popup it asks over.
+    // Drawn and pressed above the popup it asks over, its shield over that popup's badges too.
+    constexpr int kAbove = 40;
     std::vector<SpriteRenderer*> srs;
     n->GetComponentsInChildren<SpriteRenderer>(srs, true);
-    for (auto* sr : srs) sr->sortingOrder += 20;
+    for (auto* sr : srs) sr->sortingOrder += kAbove;
     std::vector<TextLabel*> labels;
     n->GetComponentsInChildren<TextLabel>(labels, true);
-    for (auto* l : labels) l->sortingOrder += 20;
-    for (auto* b : {confirm->btYes, confirm->btNo}) b->sortingOrder += 20;
-    shield->sortingOrder = 20;  // over the pause popup's buttons, under its own
+    for (auto* l : labels) l->sortingOrder += kAbove;
+    for (auto* b : {confirm->btYes, confirm->btNo}) b->sortingOrder += kAbove;
+    shield->sortingOrder = kAbove - 5;
+    if (auto* dim = shield->GetNode()->GetComponent<SpriteRenderer>()) dim->sortingOrder = kAbove - 5;
     confirm->txContentWidth = pw - 0.8f;
     popups->popupConfirm = confirm;
   }
@@ -367,10 +395,18 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   Node* notifyNode = scene.CreateNode("NotifyController");
   auto* notify = notifyNode->AddComponent<NotifyController>();
   Node* group = notifyNode->CreateChild("objNotify");
-  group->localPosition = Vec3(0, -hh + 1.25f, 0);
+  const float lowY = -hh + 0.75f;
+  group->localPosition = Vec3(0, lowY, 0);
   Node* rect = group->CreateChild("NotifyRect");
-  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 1.0f))->color = Color(0.45f, 0.45f, 0.55f, 0.95f);
-  notify->TxtContent = ui::Label(group, "TxtContent", "", 0.4f, Color::White(), ui::SORT_NOTICE, 12);
+  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 0.8f))->color = Color(0.45f, 0.45f, 0.55f, 0.95f);
+  notify->TxtContent = ui::Label(group, "TxtContent", "", 0.36f, Color::White(), ui::SORT_NOTICE, 12);
+  // Over a popup or the home screen the notice keeps to the bottom edge, clear of the panels;
+  // over the game it stands on the board's upper rows, clear of the pieces and the hints.
+  Node* board = scene.Find("BoardContainer");
+  notify->placeY = [lhome, popups, high, board, lowY] {
+    bool covered = lhome->IsVisible() || popups->IsVisible() || high->IsVisible();
+    return covered || !board ? lowY : board->Position().y + 2.2f;
+  };
   notify->canvasGroup = group;
   notify->NotifyRect = rect;
 

@@ -2,6 +2,7 @@
 #include "ui/UiKit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
@@ -11,6 +12,7 @@
 #include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
 #include "ui/NotifyController.h"
+#include "ui/TextWrap.h"
 #include "ui/UIController.h"
 
 using namespace engine;
@@ -113,27 +115,48 @@ Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, 
 
 void Wrap(TextLabel* label, float maxWidth) {
   if (!label) return;
-  std::string words = label->text, out, line;
-  size_t i = 0;
-  while (i <= words.size()) {
-    size_t j = words.find_first_of(" \n", i);
-    if (j == std::string::npos) j = words.size();
-    std::string word = words.substr(i, j - i);
-    std::string candidate = line.empty() ? word : line + " " + word;
-    label->text = candidate;
-    if (!line.empty() && label->Measure().x > maxWidth) {
-      out += line + "\n";
-      line = word;
-    } else {
-      line = candidate;
+  const std::string text = label->text;
+  std::string wrapped = TextWrap::Balance(text, maxWidth, [label](const std::string& line) {
+    label->text = line;
+    return label->Measure().x;
+  });
+  label->text = wrapped;
+}
+
+namespace {
+float WidthOf(Node* n) {
+  if (auto* l = n->GetComponent<TextLabel>()) return l->Measure().x;
+  if (auto* sr = n->GetComponent<SpriteRenderer>()) return sr->size.x * n->localScale.x;
+  return 0;
+}
+}  // namespace
+
+void CenterRow(Node* row, float gap) {
+  if (!row) return;
+  std::vector<Node*> items;
+  float total = 0;
+  for (Node* c : row->Children())
+    if (c->ActiveSelf()) {
+      items.push_back(c);
+      total += WidthOf(c);
     }
-    if (j < words.size() && words[j] == '\n') {
-      out += line + "\n";
-      line.clear();
-    }
-    i = j + 1;
+  if (items.empty()) return;
+  total += gap * float(items.size() - 1);
+  float x = -total * 0.5f;
+  for (Node* c : items) {
+    float w = WidthOf(c);
+    if (auto* l = c->GetComponent<TextLabel>()) l->align = TextAlign::Center;
+    c->localPosition.x = x + w * 0.5f;
+    x += w + gap;
   }
-  label->text = out + line;
+}
+
+void SpreadRow(const std::vector<Node*>& items, float spacing) {
+  std::vector<Node*> shown;
+  for (Node* n : items)
+    if (n && n->ActiveSelf()) shown.push_back(n);
+  for (size_t i = 0; i < shown.size(); ++i)
+    shown[i]->localPosition.x = (float(i) - float(shown.size() - 1) * 0.5f) * spacing;
 }
 
 void PopIn(Node* node) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -53,8 +54,15 @@ engine::Button* MakeButton(engine::Node* parent, const ButtonSpec& spec, std::fu
 engine::Button* MakeShield(engine::Node* parent, const std::string& name, engine::Vec2 size, int layer,
                            float dimAlpha);
 
-// Breaks the label's text at spaces so no line is wider than maxWidth.
+// Breaks the label's text at spaces so no line is wider than maxWidth, its lines even.
 void Wrap(engine::TextLabel* label, float maxWidth);
+
+// Lays the row's shown children side by side, centred on the row, `gap` apart: a row whose
+// number grows stays centred.
+void CenterRow(engine::Node* row, float gap);
+
+// Spaces the shown nodes evenly about x = 0, so a hidden one leaves no hole.
+void SpreadRow(const std::vector<engine::Node*>& items, float spacing);
 
 // The popup opening: from 85 % and transparent to full over 0.18 s of real time.
 void PopIn(engine::Node* node);

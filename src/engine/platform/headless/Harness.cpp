@@ -56,6 +56,7 @@ Harness::Harness(Options options) : impl_(std::make_unique<Impl>(std::move(optio
   if (o.assetsDir.empty()) o.assetsDir = BP_ASSETS_DIR;
 
   if (o.render) impl_->platform.StartGl(o.width, o.height);
+  impl_->platform.SetCanVibrate(o.canVibrate);
 
   // A fresh run: nothing left over from an earlier harness in the same process.
   Input::Reset();
@@ -244,6 +245,7 @@ bool Harness::Screenshot(const std::string& pngPath) {
 
 const std::string& Harness::ProfileDir() const { return impl_->platform.ProfileDir(); }
 const std::vector<std::string>& Harness::OpenedUrls() const { return impl_->platform.OpenedUrls(); }
+std::vector<int> Harness::TakeVibrations() { return impl_->platform.TakeVibrations(); }
 bool Harness::Finished() const { return impl_->finished; }
 bool Harness::QuitRequested() const {
   return impl_->platform.QuitWasRequested() || (!impl_->finished && Engine::QuitRequested());

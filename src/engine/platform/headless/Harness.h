@@ -34,6 +34,7 @@ class Harness {
     // Stored settings written (and saved) into the profile before the scene loads, as if
     // an earlier run had left them: e.g. {"Tutorial", 1} for a player past the tutorial.
     std::map<std::string, std::variant<int, float, std::string>> settings;
+    bool canVibrate = true;  // false: a device with no vibration motor
   };
 
   explicit Harness(Options options);
@@ -76,6 +77,7 @@ class Harness {
   Vec2 WorldToScreen(Vec3 world) const;       // pixels, top-left origin
   const std::string& ProfileDir() const;
   const std::vector<std::string>& OpenedUrls() const;  // addresses the game asked to open
+  std::vector<int> TakeVibrations();  // pulse lengths (ms) asked for since the last call
   bool Finished() const;        // after Quit(): no more frames run
   bool QuitRequested() const;   // the game asked the app to quit
   bool Rendering() const;       // a GL context is up and the renderer draws

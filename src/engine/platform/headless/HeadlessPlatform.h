@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Platform.h"
@@ -38,6 +39,11 @@ class HeadlessPlatform : public Platform {
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
   const char* Name() const override { return "headless"; }
+  // Stands in for a phone's motor by default, recording each pulse's length.
+  bool CanVibrate() const override { return canVibrate_; }
+  void Vibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
+  void SetCanVibrate(bool can) { canVibrate_ = can; }
+  std::vector<int> TakeVibrations() { return std::exchange(vibrations_, {}); }
 
   const std::string& ProfileDir() const { return profileDir_; }
   bool QuitWasRequested() const { return quitRequested_; }
@@ -51,6 +57,8 @@ class HeadlessPlatform : public Platform {
   std::uint64_t frames_ = 0;
   bool quitRequested_ = false;
   std::vector<std::string> openedUrls_;
+  bool canVibrate_ = true;
+  std::vector<int> vibrations_;
 };
 
 }  // namespace engine
