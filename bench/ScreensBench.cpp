@@ -18,6 +18,7 @@
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
 #include "ui/Popups.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::unique_ptr<engine::Harness> HighScoreScene() {
 
 void BM_HighScorePopupFrame(benchmark::State& state) {
   auto h = HighScoreScene();
-  auto* popup = GameController::Instance ? GameController::Instance->popupHighscore : nullptr;
+  auto* popup = UIController::Instance ? UIController::Instance->Highscore : nullptr;
   if (!popup || !popup->IsVisible()) {
     state.SkipWithError("the high-score popup did not open");
     return;

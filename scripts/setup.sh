@@ -13,6 +13,7 @@ PACKAGES=(
   emscripten nodejs
   chromium fonts-lato xvfb xauth
   webp terser
+  clang-format-14
 )
 
 missing=()

@@ -8,7 +8,7 @@
 #include "AppServices.h"
 #include "ui/GameServices.h"
 #ifndef BP_NO_GAME_SCENE
-#include "board/GameScene.h"
+#include "scene/GameScene.h"
 #endif
 #endif
 

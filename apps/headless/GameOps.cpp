@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "Automation.h"
-#include "board/GameStateReport.h"
+#include "scene/GameStateReport.h"
 
 namespace {
 // The protocol speaks nlohmann-json; the game's own values cross over as text.

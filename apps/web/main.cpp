@@ -14,9 +14,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
-#if __has_include("board/GameStateReport.h") && !defined(BP_WEB_DEMO_ONLY)
+#if __has_include("scene/GameStateReport.h") && !defined(BP_WEB_DEMO_ONLY)
 #include "WebServices.h"
-#include "board/GameStateReport.h"
+#include "scene/GameStateReport.h"
 #define BP_HAS_STATE_REPORT 1
 #endif
 

@@ -13,8 +13,7 @@
 #include "engine/core/Tween.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "ui/AudioManager.h"
-#include "ui/Haptics.h"
+#include "board/GameEvents.h"
 
 using namespace engine;
 
@@ -106,12 +105,11 @@ void Block::ApplyBlock(bool isOffSound) {
   }
   Items.clear();
   if (PoolingBlock::Pool) PoolingBlock::Pool->Despawn(GetNode());
-  if (!isOffSound && AudioManager::Instance) AudioManager::Instance->PlaySoundEffect(AudioManager::Instance->PutItem);
-  if (!isOffSound) Haptics::Drop();
+  if (!isOffSound) TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::PutItem); });
 }
 
 void Block::MoveToContainer() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundEffect(AudioManager::Instance->blockBack);
+  TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::BlockBack); });
   tween::Kill(GetNode());
   tween::Scale(GetNode(), Vec3(0.5f, 0.5f, 0.5f), 0.5f);
   if (Container) tween::Move(GetNode(), Container->Position(), 0.3f);
@@ -143,7 +141,7 @@ void Block::SetCannotUseState() {
 }
 
 void Block::RotateBlock() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+  TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Click); });
   if (!BlocksContain) return;
   Node* contain = BlocksContain;
   // The turn is counted, not read back from a float angle, so the refund never misses.

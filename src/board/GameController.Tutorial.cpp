@@ -4,14 +4,13 @@
 
 #include "board/BackgroundItem.h"
 #include "board/GameController.h"
+#include "board/GameEvents.h"
 #include "board/HandTutorialController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tween.h"
 #include "engine/render/SpriteRenderer.h"
-#include "ui/AudioManager.h"
-#include "ui/UIController.h"
 #include "services/FirebaseAnalyticsHelper.h"
 
 using namespace engine;
@@ -138,8 +137,7 @@ void GameController::EndTutorial() {
     tween::Scale(done, 1.0f, 0.35f).SetEase(Ease::OutBack);
     tween::Opacity(done, 0.0f, 0.4f).SetDelay(1.8f).OnComplete([done] { done->SetActive(false); });
   }
-  if (UIController::Instance) UIController::Instance->ShowFirework(2);
-  if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
+  TellScreens([](GameEvents& e) { e.TutorialDone(); });
 }
 
 void GameController::SetHandTutorial(int index, float timeWait) { StartRoutine(HandLater(this, index, timeWait)); }

@@ -29,17 +29,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
-#include "ui/AudioManager.h"
-#include "ui/Haptics.h"
-#include "ui/LHome.h"
-#include "ui/PopupController.h"
-#include "ui/Popups.h"
-#include "ui/UIController.h"
+#include "board/GameEvents.h"
 
 using namespace engine;
 
 namespace {
-AudioManager* Audio() { return AudioManager::Instance; }
 // Bounds of the stored counters: a value outside them is a damaged store, read as the default.
 constexpr int kMostStoredCount = 999999999;
 constexpr int kMostRotators = 99999;
@@ -290,8 +284,8 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
   else
     DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
   isSavegame = true;
-  if (Audio()) Audio()->PlaySoundEffect(Audio()->StartLevel);
-  if (isPlayAnimationHeaderAndFooter && UIController::Instance) UIController::Instance->PlayAnimationHeaderAndFooter();
+  TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::StartLevel); });
+  if (isPlayAnimationHeaderAndFooter) TellScreens([](GameEvents& e) { e.PlayHeaderAndFooter(); });
 }
 
 void GameController::DealLater(float seconds) {
@@ -302,7 +296,6 @@ void GameController::DealLater(float seconds) {
 }
 
 void GameController::ReplayGame() {
-  Time::timeScale = 1;
   StopGame();
   ResetForStart(false);
 }
@@ -349,23 +342,20 @@ void GameController::ShowGameover() {
   Settings::Save();
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
-  if (Audio()) Audio()->PlaySoundEffect(Audio()->Gameover);
-  Haptics::GameOver();
+  TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Gameover); });
   Later(3.5f, [this] {
-    PopupController* popups = UIController::Instance ? UIController::Instance->Popup : nullptr;
     // Pause or a confirmation opened in the last moments of the game give way first.
-    if (popups) popups->CloseForGameEnd();
-    if (Score() > BestScore() && popupHighscore) {
+    TellScreens([](GameEvents& e) { e.CloseForGameEnd(); });
+    GameEvents* screens = GameEvents::Instance;
+    if (Score() > BestScore() && screens && screens->HasHighscorePopup()) {
       Log::Info("new high score " + std::to_string(Score()));
       // Stored as the popup opens: a player who leaves on it keeps the best.
-      if (popups) popups->DecideGameEnd();
-      popupHighscore->Open([] {
-        if (UIController::Instance && UIController::Instance->Popup) UIController::Instance->Popup->ShowGameoverPopup();
-      });
+      screens->DecideGameEnd();
+      screens->OpenHighscore([] { TellScreens([](GameEvents& e) { e.ShowGameoverPopup(); }); });
     } else {
       Later(0.1f, [] {
         Log::Info("game over popup");
-        if (UIController::Instance && UIController::Instance->Popup) UIController::Instance->Popup->ShowGameoverPopup();
+        TellScreens([](GameEvents& e) { e.ShowGameoverPopup(); });
       });
     }
   });
@@ -490,10 +480,9 @@ void GameController::CheckFull() {
   // Praise and shake are a look: they may run after the game has been stopped.
   Extensions::StartDelayAction(this, 0.2f, [this, lines] {
     if (lines >= 3) ShakeCam();
-    if (!Audio()) return;
-    if (lines == 2) Audio()->PlaySoundEffect(Audio()->Perfect);
-    if (lines == 3) Audio()->PlaySoundEffect(Audio()->Excellent);
-    if (lines == 4) Audio()->PlaySoundEffect(Audio()->Amazing);
+    if (lines == 2) TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Perfect); });
+    if (lines == 3) TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Excellent); });
+    if (lines == 4) TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Amazing); });
   });
   listBgBlockExplosion.clear();
   for (auto* probe : full)
@@ -503,8 +492,7 @@ void GameController::CheckFull() {
         listBgBlockExplosion.push_back(cell);
   ShowClearFullBlock();
   comboEat += 1;
-  if (Audio()) Audio()->PlayEatSound(lines, comboEat);
-  Haptics::Clear();
+  TellScreens([this, lines](GameEvents& e) { e.PlayEatSound(lines, comboEat); });
 }
 
 void GameController::ShowClearFullBlock() {
@@ -845,15 +833,15 @@ void GameController::PlaySavedGame() {
   if (isFisrtOpenApp) {
     isFisrtOpenApp = false;
     if (IsCheckSaved()) {
-      if (lhome) lhome->GetNode()->SetActive(false);
+      TellScreens([](GameEvents& e) { e.SetHomeVisible(false); });
       if (objLoading) objLoading->SetActive(true);
       Extensions::StartDelayAction(this, 0.1f, [this] {
-        if (lhome) lhome->Play();
+        TellScreens([](GameEvents& e) { e.PlayFromHome(); });
         if (objLoading) objLoading->SetActive(false);
       });
       return;
     }
-    if (lhome) lhome->Play();
+    TellScreens([](GameEvents& e) { e.PlayFromHome(); });
   }
   if (objLoading) objLoading->SetActive(false);
 }

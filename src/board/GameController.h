@@ -20,8 +20,6 @@ class Animator;
 class TextLabel;
 }
 class BackgroundItem;
-class LHome;
-class PopupHighscore;
 class RaycasCheckFull;
 class Block;
 class BlockItem;
@@ -176,14 +174,12 @@ class GameController : public engine::Component {
   void EndTutorial();
 
   // --- screens ------------------------------------------------------------------------------
-  LHome* lhome = nullptr;
   engine::Node* objLoading = nullptr;
-  PopupHighscore* popupHighscore = nullptr;
 
   // A fault in the scene's data (a bad piece-template file): the game refuses to start.
   std::string contentError;
 
-  // --- game flow (Part of the controller itself) --------------------------------------------
+  // --- game flow: the controller's own -------------------------------------------------------
   void StartGame(bool isPlayAnimationHeaderAndFooter);
   void ReplayGame();
   void StopGame();

@@ -88,7 +88,7 @@ void AdmobController::ShowRewardedVideoAd(std::function<void(ShowResult)> callba
   isAdRewarded = false;
   tryLoadVideoCount = 0;
   if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) {
-    engine::Time::timeScale = 0;
+    engine::Time::Freeze(engine::FreezeReason::Video);
     rewardedAdsCallback = std::move(callback);
     callbackSceneLoad_ = sceneLoads_;
     showing_ = true;
@@ -132,7 +132,7 @@ void AdmobController::HandleRewardBasedVideoClosed() {
 void AdmobController::EndShowing(bool rewarded) {
   showing_ = false;
   isAdRewarded = rewarded;
-  engine::Time::timeScale = 1;
+  engine::Time::Thaw(engine::FreezeReason::Video);
   RewardedAdCallback();
 }
 

@@ -149,7 +149,6 @@ void PopupController::CloseForGameEnd() {
   if (popupConfirm) popupConfirm->GetNode()->SetActive(false);
   if (popupPause) popupPause->GetNode()->SetActive(false);
   if (Shown(popupConfirm) || Shown(popupPause) || !Shown(popupGameOver)) Hide();
-  Time::timeScale = 1;
 }
 
 void PopupController::Back() {
@@ -172,7 +171,6 @@ void PopupController::Back() {
 }
 
 void PopupController::ButtonMenuClick() {
-  Time::timeScale = 1;
   if (auto* gc = GameController::Instance) gc->StopGame();
   Hide();
   auto* ui = UIController::Instance;
@@ -183,15 +181,11 @@ void PopupController::ButtonMenuClick() {
 
 void PopupController::ButtonContinueClick() { ContinueGame(); }
 
-void PopupController::ContinueGame() {
-  Time::timeScale = 1;
-  Hide();
-}
+void PopupController::ContinueGame() { Hide(); }
 
 void PopupController::ButtonReplayClick() { ReplayGame(); }
 
 void PopupController::ReplayGame() {
-  Time::timeScale = 1;
   auto* gc = GameController::Instance;
   if (gc) gc->StopGame();
   if (gc) gc->ClearSaveGameData();

@@ -83,7 +83,6 @@ void PopupDailyGift::OnClickBtClaimX2() {
   watching_ = true;
   ads->ShowRewardedVideoAd([this](ShowResult result) {
     watching_ = false;
-    Time::timeScale = 1;
     if (result == ShowResult::Finished) ClaimDailyGiftSuccess(true);
   });
 }

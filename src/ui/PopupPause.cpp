@@ -53,7 +53,6 @@ void PopupPause::ButtonMenuClick() {
 
 void PopupPause::ButtonContinueClick() {
   Click();
-  Time::timeScale = 1;
   if (auto* p = Popups()) p->Hide();
 }
 

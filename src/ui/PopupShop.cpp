@@ -91,7 +91,6 @@ void PopupShop::OnClickBtWatchAds() {
 
 void PopupShop::OnResult(ShowResult result, RotatorViewLimit::Count atTap) {
   watching_ = false;
-  Time::timeScale = 1;
   if (result != ShowResult::Finished) return;
   Notify("You have received 1 block rotator");
   RotatorGrant::Grant(1, [atTap] { RotatorViewLimit::WriteView(atTap); });
@@ -110,7 +109,6 @@ void PopupShop::OnResult(ShowResult result, RotatorViewLimit::Count atTap) {
 
 void PopupShop::OnClickBtClose() {
   Click();
-  Time::timeScale = 1;
   Close();
 }
 

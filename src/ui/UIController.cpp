@@ -38,12 +38,14 @@ bool LayerBase::IsVisible() const { return GetNode()->ActiveInHierarchy(); }
 
 void UIController::OnCreate() {
   Instance = this;
+  GameEvents::Instance = &events_;
   GameController::IsInputCovered = [] { return Instance && Instance->IsCoveringBoard(); };
 }
 
 void UIController::OnDestroy() {
   if (Instance == this) {
     Instance = nullptr;
+    if (GameEvents::Instance == &events_) GameEvents::Instance = nullptr;
     GameController::IsInputCovered = nullptr;
   }
 }
@@ -56,8 +58,7 @@ void UIController::OnStart() {
 bool UIController::IsCoveringBoard() const {
   if (HomePage && HomePage->IsVisible()) return true;
   if (Popup && Popup->IsVisible()) return true;
-  if (auto* gc = GameController::Instance)
-    if (gc->popupHighscore && gc->popupHighscore->IsVisible()) return true;
+  if (Highscore && Highscore->IsVisible()) return true;
   return false;
 }
 

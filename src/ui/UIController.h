@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "ui/ScreenEvents.h"
 
 namespace engine {
 class Node;
@@ -10,6 +11,7 @@ class Node;
 class LHome;
 class LGame;
 class PopupController;
+class PopupHighscore;
 
 class UIController : public engine::Component {
  public:
@@ -18,6 +20,7 @@ class UIController : public engine::Component {
   LHome* HomePage = nullptr;
   LGame* GamePage = nullptr;
   PopupController* Popup = nullptr;
+  PopupHighscore* Highscore = nullptr;
   engine::Node* objFirework = nullptr;
   engine::Node* objHeader = nullptr;
   engine::Node* objFooter = nullptr;
@@ -35,6 +38,7 @@ class UIController : public engine::Component {
   void OnDestroy() override;
 
  private:
+  ScreenEvents events_;
   bool restTaken_ = false;
   engine::Vec3 headerRest_, footerRest_;
 };

@@ -414,12 +414,9 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   uic->HomePage = lhome;
   uic->GamePage = lgame;
   uic->Popup = popups;
+  uic->Highscore = high;
   uic->objFirework = fireworks;
   uic->objHeader = refs.header;
   uic->objFooter = refs.footer;
-  if (gc) {
-    gc->lhome = lhome;
-    gc->objLoading = loading;
-    gc->popupHighscore = high;
-  }
+  if (gc) gc->objLoading = loading;
 }

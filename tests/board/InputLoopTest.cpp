@@ -236,8 +236,9 @@ TEST_F(InputLoopTest, TapsInRotateModeTurnPiecesAsTheRulesSay) {
     EXPECT_EQ(piece->IsRotate, t.turnable);
     EXPECT_FLOAT_EQ(piece->Angle(), t.angle);
     EXPECT_EQ(GameController::NumRotate(), t.rotatorsLeft);
-    if (Gc()->_getMoreRotateAnim)
+    if (Gc()->_getMoreRotateAnim) {
       EXPECT_EQ(Gc()->_getMoreRotateAnim->IsPlaying() && Gc()->_getMoreRotateAnim->CurrentState() == "Show", t.hint);
+    }
   }
 }
 

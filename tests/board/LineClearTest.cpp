@@ -84,7 +84,9 @@ TEST_P(LineClearTest, ADropThatCompletesLinesScoresAndCelebratesThem) {
   while (H().GameTime() - dropTime < 2.0) {
     H().Frames(1);
     double t = H().GameTime() - dropTime;
-    if (t < 0.28) ASSERT_EQ(GameController::Score(), n) << "nothing more before 0.3 s, t=" << t;
+    if (t < 0.28) {
+      ASSERT_EQ(GameController::Score(), n) << "nothing more before 0.3 s, t=" << t;
+    }
     maxShake = std::max(maxShake, (Gc()->_bgItemInGameContainer->localPosition - rest).Length());
     if (picture.empty()) picture = ShownBonusPicture(), word = ShownBonusWord();
     for (auto& s : H().TakeSounds()) sounds.push_back(s);

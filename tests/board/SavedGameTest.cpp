@@ -246,8 +246,11 @@ TEST_F(SavedGameTest, ARecordStoredAsANumberLogsOneErrorAndAPlayableGameStarts) 
   Boot(o);
   H().Seconds(1.0);
   EXPECT_GE(engine::Log::CountErrors(), 1);
-  for (const auto& line : engine::Log::Lines())
-    if (line.level == engine::LogLevel::Error) EXPECT_NE(line.text.find("\"keyMap\" is stored as int"), std::string::npos);
+  for (const auto& line : engine::Log::Lines()) {
+    if (line.level == engine::LogLevel::Error) {
+      EXPECT_NE(line.text.find("\"keyMap\" is stored as int"), std::string::npos);
+    }
+  }
   EXPECT_TRUE(OccupiedCells().empty());
   for (int u = 0; u < 3; ++u) EXPECT_NE(Gc()->BlockInSlot(u), nullptr) << "a fresh set is dealt";
   const int errors = engine::Log::CountErrors();

@@ -1,7 +1,7 @@
 // The daily gift on the home screen: when it opens, its cells, claims single and doubled,
 // each saved with its record at once, and the back key that grants nothing.
 #include "RotatorPopupsFixture.h"
-#include "board/GameStateReport.h"
+#include "scene/GameStateReport.h"
 #include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
 

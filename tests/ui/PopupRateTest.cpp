@@ -4,7 +4,7 @@
 
 #include "RotatorPopupsFixture.h"
 #include "engine/core/Log.h"
-#include "board/GameStateReport.h"
+#include "scene/GameStateReport.h"
 #include "engine/settings/Settings.h"
 
 using engine::Settings;

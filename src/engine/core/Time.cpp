@@ -20,7 +20,18 @@ void Time::Advance(double realSeconds) {
   ++frameCount;
 }
 
+void Time::Freeze(FreezeReason reason) {
+  frozenBy_ |= static_cast<unsigned>(reason);
+  timeScale = 0;
+}
+
+void Time::Thaw(FreezeReason reason) {
+  frozenBy_ &= ~static_cast<unsigned>(reason);
+  if (frozenBy_ == 0) timeScale = 1;
+}
+
 void Time::Reset() {
+  frozenBy_ = 0;
   deltaTime = 0;
   unscaledDeltaTime = 0;
   time = 0;

@@ -1,6 +1,6 @@
 // Builds "GameScene" from the content folder: every scene value the board's classes need
 // (templates, sprites, layers, slots, effect templates, limits) is set here.
-#include "board/GameScene.h"
+#include "scene/GameScene.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Builds the state report from the live controller and scene.
-#include "board/GameStateReport.h"
+#include "scene/GameStateReport.h"
 
 #include <set>
 

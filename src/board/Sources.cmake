@@ -1,0 +1,7 @@
+# Board play: the controller and its input loop, cells, pieces, clearing, dealing, rotators,
+# the saved game and the tutorial.
+bp_sources(BOARD_SOURCES board
+  BackgroundItem.cpp Block.cpp BlockFxController.cpp BlockItem.cpp BoardItemPool.cpp EffectBonus.cpp
+  EffectScore.cpp GameContent.cpp GameController.cpp GameController.SavedGame.cpp
+  GameController.Tutorial.cpp HandTutorialController.cpp LifeTimeEffect.cpp PoolingBlock.cpp
+  PoolingEffect.cpp RaycasCheckFull.cpp SavedGame.cpp)
