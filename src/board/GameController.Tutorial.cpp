@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Tween.h"
 #include "engine/render/SpriteRenderer.h"
 #include "services/FirebaseAnalyticsHelper.h"
 
@@ -128,15 +127,7 @@ void GameController::EndTutorial() {
   ShowTutorialWords(-1);
   CreateThreeBlock();
   FirebaseAnalyticsHelper::LogEvent("CompleteTutorial");
-  // The moment of "done": a banner over the fresh board with a burst of fireworks.
-  if (Node* done = objTutorialDone) {
-    tween::Kill(done);
-    done->SetActive(true);
-    done->opacity = 1;
-    done->localScale = Vec3(0.6f, 0.6f, 1);
-    tween::Scale(done, 1.0f, 0.35f).SetEase(Ease::OutBack);
-    tween::Opacity(done, 0.0f, 0.4f).SetDelay(1.8f).OnComplete([done] { done->SetActive(false); });
-  }
+  // The moment of "done": the screens show it over the fresh board.
   TellScreens([](GameEvents& e) { e.TutorialDone(); });
 }
 

@@ -158,11 +158,9 @@ class GameController : public engine::Component {
   float timeSpawnHandTut = 0.1f;
   engine::Node* objBtPause = nullptr;  // the in-game pause button, shown when the tutorial ends
   // The tutorial's words: one line under the slots on the boards that have no other hint,
-  // the step in the header's right half while the rotate button is not there, and the banner
-  // of its end.
+  // and the step in the header's right half while the rotate button is not there.
   engine::TextLabel* txtTutorialTip = nullptr;
   engine::TextLabel* txtTutorialStep = nullptr;
-  engine::Node* objTutorialDone = nullptr;
   void ShowTutorialWords(int board);
 
   // Lays the cells onto the board; empty when done, else why it stopped (cells laid stay).

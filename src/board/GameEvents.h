@@ -26,7 +26,7 @@ class GameEvents {
   virtual void SetHomeVisible(bool visible) = 0;
   // The home screen's Play, as the automatic start presses it.
   virtual void PlayFromHome() = 0;
-  // The tutorial has ended: a moment of "done" beside the board's own banner.
+  // The tutorial has ended: a moment of "done" over the fresh board.
   virtual void TutorialDone() {}
 };
 

@@ -39,6 +39,7 @@
 #include "services/ServiceObjects.h"
 #include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
+#include "ui/UiKit.h"
 #include "ui/CameraController.h"
 #include "ui/PopupController.h"
 #include "ui/UIController.h"
@@ -428,7 +429,10 @@ void BuildGameScene(Scene& scene) {
 
   // --- background and header ----------------------------------------------------------
   Node* bg = scene.CreateNode("Background");
-  AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0, Vec2(std::max(7.6f, halfWidth * 2 + 0.4f), halfHeight * 2 + 0.4f));
+  // The view keeps its height when a desktop window is widened later, so the backdrop reaches
+  // far past the sides: the window fills while the column stays in the middle.
+  AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0,
+            Vec2(std::max(halfWidth, halfHeight * ui::WIDEST_ASPECT) * 2 + 0.4f, halfHeight * 2 + 0.4f));
   // The header's parts hang from its anchor by their distance from the reference top edge.
   Node* header = scene.CreateNode("Header");
   header->localPosition = Vec3(0, fit.headerTop, 0);
@@ -518,13 +522,7 @@ void BuildGameScene(Scene& scene) {
     Node* n = rotateControl->CreateChild(name);
     auto* icon = AddSprite(n, "rotate_icon", DataStatic::SORT_UI, 0, Vec2(0.95f, 0.95f));
     if (!on) icon->greyscale = 0.7f, icon->color = Color(0.92f, 0.94f, 1, 1);
-    Node* count = n->CreateChild("Count");
-    count->localPosition = Vec3(0.36f, 0.36f, 0);
-    AddSprite(count, "ui_badge", DataStatic::SORT_UI, 2, Vec2(0.44f, 0.44f));
-    auto* label = AddLabel(count, "0", 0.28f, Color::White(), 3);
-    label->maxWidth = 0.36f;
-    label->outlineColor = Color(0.3f, 0, 0.05f, 0.6f);
-    label->outline = 0.08f;
+    TextLabel* label = ui::Badge(n, "Badge", Vec3(0.36f, 0.36f, 0), DataStatic::SORT_UI);
     auto* button = n->AddComponent<Button>();
     button->size = Vec2(1.1f, 1.1f);
     button->sortingLayer = DataStatic::SORT_UI;
@@ -546,24 +544,10 @@ void BuildGameScene(Scene& scene) {
   tipNode->SetActive(false);
   Node* stepNode = header->CreateChild("TutorialStep");
   stepNode->localPosition = rotateAt;
-  AddSprite(stepNode, "ui_pill", DataStatic::SORT_UI, 0, Vec2(1.5f, 0.56f))->color = Color(0.35f, 0.4f, 0.8f, 0.9f);
   Node* stepText = stepNode->CreateChild("Text");
-  stepText->localPosition = Vec3(0, 0.01f, 0);
-  auto* stepLabel = AddLabel(stepText, "STEP 1/3", 0.28f, Color::White(), 1);
-  stepLabel->maxWidth = 1.3f;
+  auto* stepLabel = AddLabel(stepText, "STEP 1/3", 0.32f, Color(0.85f, 0.9f, 1, 0.95f), 1);
+  stepLabel->maxWidth = 1.4f;
   stepNode->SetActive(false);
-  Node* doneNode = scene.CreateNode("TutorialDone");
-  doneNode->localPosition = Vec3(layout.boardCenter.x, fit.boardY + 0.4f, 0);
-  AddSprite(doneNode, "ui_panel", DataStatic::SORT_UI, 38, Vec2(5.4f, 2.0f));
-  Node* doneTitle = doneNode->CreateChild("Title");
-  doneTitle->localPosition = Vec3(0, 0.3f, 0);
-  auto* doneLabel = AddLabel(doneTitle, "WELL DONE!", 0.72f, Color(1.0f, 0.85f, 0.35f, 1), 39);
-  doneLabel->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.8f);
-  doneLabel->outline = 0.12f;
-  Node* doneLine = doneNode->CreateChild("Line");
-  doneLine->localPosition = Vec3(0, -0.48f, 0);
-  AddLabel(doneLine, "Now the game is yours", 0.34f, Color(0.85f, 0.9f, 1, 1), 39);
-  doneNode->SetActive(false);
   Node* hiddenHint = scene.CreateNode("TheHiddenBlockCanBeRotated");
   hiddenHint->localPosition = Vec3(0, fit.hint2Y, 0);
   AddLabel(hiddenHint, "A faded piece may fit once turned", 0.32f, Color(1, 0.8f, 0.5f, 0.9f), 2);
@@ -629,7 +613,6 @@ void BuildGameScene(Scene& scene) {
   gc->_tapTheBlockToRotate = tapHint;
   gc->txtTutorialTip = tipLabel;
   gc->txtTutorialStep = stepLabel;
-  gc->objTutorialDone = doneNode;
   gc->_theHiddenBlockCanBeRotated = hiddenHint;
   gc->_txtNumberRotateOn = txtOn;
   gc->_txtNumberRotateOff = txtOff;

@@ -11,11 +11,6 @@ bool Haptics::Available() { return Engine::GetPlatform().CanVibrate(); }
 
 bool Haptics::IsOn() { return Available() && Settings::GetInt(KEY_VIBRATION, 1) != 0; }
 
-void Haptics::SetOn(bool on) {
-  Settings::SetInt(KEY_VIBRATION, on ? 1 : 0);
-  Settings::Save();
-}
-
 void Haptics::Pulse(int milliseconds) {
   if (IsOn()) Engine::GetPlatform().Vibrate(milliseconds);
 }

@@ -8,8 +8,7 @@ class Haptics {
   static constexpr int kDropMs = 15, kClearMs = 35, kGameOverMs = 120;
 
   static bool Available();  // the device has a motor; without one the switch is not offered
-  static bool IsOn();       // available and switched on
-  static void SetOn(bool on);  // stores the switch and saves
+  static bool IsOn();       // available and switched on (the Settings switch stores the key)
 
   static void Drop() { Pulse(kDropMs); }
   static void Clear() { Pulse(kClearMs); }

@@ -54,7 +54,7 @@ void LGame::OnScoreChanged() {
       GameController::Score() > best) {
     gc->isPassedBestScore = true;
     if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
-    if (auto* ui = UIController::Instance) ui->ShowFirework(3);
+    if (auto* ui = UIController::Instance) ui->ShowRibbon("NEW BEST!", 3);
   }
   gc->isScoreLoadedFromSave = false;
 }

@@ -32,6 +32,9 @@ Routine CheckDailyGift(LHome* home, float seconds) {
   home->isCheckingDailyGift = false;
   FirebaseTrackingController::Init();
   FirebaseTrackingController::TrackSessionStart();
+  // The tracking writes its files in this frame; the game starts in the next, so its first
+  // frame carries only the game's own work.
+  co_await WaitNextFrame{};
   // A gift due today opens first; its claim goes on to the automatic start.
   if (PopupDailyGift::ShouldOffer()) {
     PopupDailyGift::MarkOffered();

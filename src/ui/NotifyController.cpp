@@ -20,11 +20,18 @@ void NotifyController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+float NotifyController::PlaceY() const {
+  if (!board) return lowY;
+  for (Node* n : covers)
+    if (n && n->ActiveInHierarchy()) return lowY;
+  return board->Position().y + overBoard;
+}
+
 void NotifyController::OnFrame() {
-  if (!placeY || !IsShowing()) return;
+  if (!IsShowing()) return;
   // A short glide to the new place rather than a jump.
   float& y = canvasGroup->localPosition.y;
-  const float target = placeY();
+  const float target = PlaceY();
   y += (target - y) * std::min(1.0f, 12.0f * engine::Time::unscaledDeltaTime);
   if (std::abs(target - y) < 0.01f) y = target;
 }
@@ -40,7 +47,7 @@ void NotifyController::ShowNotify(const std::string& content) {
     if (auto* sr = NotifyRect->GetComponent<SpriteRenderer>())
       sr->size = Vec2(std::max(size.x + 0.8f, 3.0f), size.y + 0.4f);
   }
-  if (placeY) canvasGroup->localPosition.y = placeY();
+  canvasGroup->localPosition.y = PlaceY();
   canvasGroup->SetActive(true);
   tween::Kill(canvasGroup);
   canvasGroup->opacity = 0;

@@ -93,10 +93,9 @@ void PopupGameOver::Close() {
 
 void PopupGameOver::CheckButtonRate() {
   if (btRate) btRate->GetNode()->SetActive(Settings::GetInt("IsCompletedRate", 0) != 1);
-  std::vector<Node*> row;
-  for (Button* b : {btHome, btRate, btRotate})
-    if (b) row.push_back(b->GetNode());
-  ui::SpreadRow(row, btRate && btRate->GetNode()->ActiveSelf() ? 1.5f : 1.9f);
+  Node* row[] = {btHome ? btHome->GetNode() : nullptr, btRate ? btRate->GetNode() : nullptr,
+                 btRotate ? btRotate->GetNode() : nullptr};
+  ui::SpreadRow(row, 3, btRate && btRate->GetNode()->ActiveSelf() ? 1.5f : 1.9f);
 }
 
 void PopupGameOver::OnClickBtReplay() {

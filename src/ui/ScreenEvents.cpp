@@ -37,7 +37,7 @@ void ScreenEvents::PlayEatSound(int lines, int combo) {
 }
 
 void ScreenEvents::TutorialDone() {
-  if (UIController::Instance) UIController::Instance->ShowFirework(2);
+  if (UIController::Instance) UIController::Instance->ShowRibbon("WELL DONE!", 2.5f);
   if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
 }
 

@@ -1,13 +1,17 @@
 // The screen root and the layers' common Show and Hide.
 #include "ui/UIController.h"
 
+#include <algorithm>
+
 #include "board/GameController.h"
 #include "services/AdmobController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Extensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
 #include "ui/LGame.h"
@@ -53,6 +57,7 @@ void UIController::OnDestroy() {
 void UIController::OnStart() {
   if (HomePage) HomePage->Show();
   if (objFirework) objFirework->SetActive(false);
+  if (objNewBest) objNewBest->SetActive(false);
 }
 
 bool UIController::IsCoveringBoard() const {
@@ -64,6 +69,14 @@ bool UIController::IsCoveringBoard() const {
 
 void UIController::OnFrame() {
   if (Input::BackReleased()) Back();
+  if (!objFirework || !objFirework->ActiveSelf()) return;
+  // Bursts in turn, one every 0.35 s, the last early enough to fade out before the end.
+  const auto& bursts = objFirework->Children();
+  if (!bursts.empty() && Time::time >= burstAt_ && Time::time < fireworkEnd_ - 1.2f) {
+    if (auto* em = bursts[size_t(nextBurst_++) % bursts.size()]->GetComponent<ParticleEmitter>()) em->Play();
+    burstAt_ += 0.35f;
+  }
+  if (Time::time >= fireworkEnd_) objFirework->SetActive(false);
 }
 
 void UIController::Back() {
@@ -87,11 +100,22 @@ void UIController::Back() {
 void UIController::ShowFirework(float lifeTime) {
   if (!objFirework) return;
   objFirework->SetActive(true);
-  std::vector<ParticleEmitter*> emitters;
-  objFirework->GetComponentsInChildren<ParticleEmitter>(emitters);
-  for (auto* em : emitters) em->Play();
-  Node* fx = objFirework;
-  Extensions::StartDelayAction(this, lifeTime, [fx] { fx->SetActive(false); });
+  fireworkEnd_ = Time::time + lifeTime;
+  nextBurst_ = 0;
+  burstAt_ = Time::time;
+}
+
+void UIController::ShowRibbon(const std::string& text, float seconds) {
+  ShowFirework(seconds);
+  Node* ribbon = objNewBest;
+  if (!ribbon) return;
+  if (txtRibbon) txtRibbon->text = text;
+  tween::Kill(ribbon);
+  ribbon->SetActive(true);
+  ribbon->opacity = 1;
+  ribbon->localScale = Vec3(0.4f, 0.4f, 1);
+  tween::Scale(ribbon, 1.0f, 0.4f).SetEase(Ease::OutBack);
+  tween::Opacity(ribbon, 0.0f, 0.5f).SetDelay(seconds - 1.1f).OnComplete([ribbon] { ribbon->SetActive(false); });
 }
 
 void UIController::PlayAnimationHeaderAndFooter() {

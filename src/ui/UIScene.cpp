@@ -15,7 +15,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/ButtonSound.h"
-#include "ui/ButtonToggle.h"
 #include "ui/Haptics.h"
 #include "ui/LGame.h"
 #include "ui/LHome.h"
@@ -98,23 +97,6 @@ Node* Panel(Node* parent, const std::string& name, Vec2 size, int layer, const s
   return p;
 }
 
-// A red count badge hung on a button: the badge node is the label's parent.
-TextLabel* Badge(Node* button, const std::string& name, Vec3 at) {
-  Node* badge = button->CreateChild(name);
-  badge->localPosition = at;
-  ui::Sprite(badge, "ui_badge", 0, 0, Vec2(0.46f, 0.46f));
-  auto* label = ui::Label(badge, "Count", "0", 0.3f, Color::White(), 0, 0, Vec3(0, 0.01f, 0));
-  return label;
-}
-void SortBadge(TextLabel* label, int layer) {
-  label->sortingLayer = layer;
-  label->sortingOrder = 31;
-  if (auto* sr = label->GetNode()->Parent()->GetComponent<SpriteRenderer>()) {
-    sr->sortingLayer = layer;
-    sr->sortingOrder = 30;
-  }
-}
-
 ParticleEmitter* Burst(Node* parent, const std::string& name, int layer) {
   Node* n = parent->CreateChild(name);
   auto* em = n->AddComponent<ParticleEmitter>();
@@ -142,7 +124,8 @@ ParticleEmitter* Burst(Node* parent, const std::string& name, int layer) {
 void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   auto* gc = scene.FindComponent<GameController>();
   const float hw = refs.halfWidth, hh = refs.halfHeight;
-  const Vec2 screen(2 * hw + 0.4f, 2 * hh + 0.4f);
+  // Screen-wide backdrops and dims cover a window widened after the start too.
+  const Vec2 screen(2 * std::max(hw, hh * ui::WIDEST_ASPECT) + 0.4f, 2 * hh + 0.4f);
 
   Node* root = scene.CreateNode("UIController");
   auto* uic = root->AddComponent<UIController>();
@@ -202,8 +185,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
         ui::MakeButton(homeNode, {"btRotate", Look::Round, {1.15f, 1.15f}, "", "rotate_icon", H, Vec3(0, rowY, 0)}, nullptr);
     lhome->btRate =
         ui::MakeButton(homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(1.9f, rowY, 0)}, nullptr);
-    lhome->textNumberRotate = Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0));
-    SortBadge(lhome->textNumberRotate, H);
+    lhome->textNumberRotate = ui::Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0), H);
     const char* captions[] = {"Settings", "Rotators", "Rate"};
     const float xs[] = {-1.9f, 0, 1.9f};
     for (int i = 0; i < 3; ++i)
@@ -230,8 +212,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
                    [pause] { pause->ButtonMenuClick(); });
     pause->btRotate = ui::MakeButton(n, {"btRotate", Look::Violet, {3.8f, 1.0f}, "ROTATORS", "rotate_icon", P,
                                          Vec3(0, -2.1f, 0)}, [pause] { pause->ClickBtRotate(); });
-    pause->txRotate = Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(1.72f, 0.36f, 0));
-    SortBadge(pause->txRotate, P);
+    pause->txRotate = ui::Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(1.72f, 0.36f, 0), P);
     popups->popupPause = pause;
   }
   {  // settings: switches in rows of three, the panel as tall as its rows
@@ -245,7 +226,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
                                         {"btMusic", "Music", "ui_icon_music_on", "ui_icon_music_off"}};
     // Offered only where the device can buzz.
     if (Haptics::Available())
-      switches.push_back({"btVibration", "Vibration", "ui_icon_vibration_on", "ui_icon_vibration_off"});
+      switches.push_back({"btVibration", "Vibration", "ui_icon_vibration", "ui_icon_vibration"});
     const int rows = int(switches.size() + 2) / 3;
     const float rowStep = 2.0f, height = 4.6f + rowStep * float(rows), top = height * 0.5f;
     Node* n = Panel(popupNode, "popupSetting", Vec2(pw, height), P, "SETTINGS", top - 0.75f);
@@ -258,20 +239,12 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
       const float x = (float(i % 3) - float(inRow - 1) * 0.5f) * 1.9f, y = top - 2.3f - rowStep * float(row);
       auto* b = ui::MakeButton(n, {sw.name, Look::Round, {1.3f, 1.3f}, "", sw.onIcon, P, Vec3(x, y, 0)}, nullptr);
       auto* img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
-      if (std::string(sw.name) == "btVibration") {
-        auto* t = b->GetNode()->AddComponent<ButtonToggle>();
-        t->_img = img;
-        t->OnSprite = sw.onIcon;
-        t->OffSprite = sw.offIcon;
-        t->isOn = [] { return Haptics::IsOn(); };
-        t->setOn = [](bool on) { Haptics::SetOn(on); };
-      } else {
-        auto* t = b->GetNode()->AddComponent<ButtonSound>();
-        t->_isButtonSound = std::string(sw.name) == "btSound";
-        t->_img = img;
-        t->OnSprite = sw.onIcon;
-        t->OffSprite = sw.offIcon;
-      }
+      auto* t = b->GetNode()->AddComponent<ButtonSound>();
+      t->_isButtonSound = std::string(sw.name) == "btSound";
+      if (std::string(sw.name) == "btVibration") t->switchKey = Haptics::KEY_VIBRATION;
+      t->_img = img;
+      t->OnSprite = sw.onIcon;
+      t->OffSprite = sw.offIcon;
       ui::Label(n, std::string(sw.name) + "Caption", sw.caption, 0.34f, kSoftText, P, 12, Vec3(x, y - 0.9f, 0));
     }
     const float bestY = top - 2.3f - rowStep * float(rows) + 0.2f;
@@ -307,8 +280,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     over->btHome = ui::MakeButton(n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, rowY, 0)}, nullptr);
     over->btRate = ui::MakeButton(n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, rowY, 0)}, nullptr);
     over->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, rowY, 0)}, nullptr);
-    over->txNumberRotate = Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0));
-    SortBadge(over->txNumberRotate, P);
+    over->txNumberRotate = ui::Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0), P);
     popups->popupGameOver = over;
   }
   {  // confirmation, above the other popups of the layer
@@ -344,7 +316,10 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   auto* high = highNode->AddComponent<PopupHighscore>();
   {
     ui::MakeShield(highNode, "Dim", screen, S, 0.7f);
-    ui::Label(highNode, "Title", "NEW HIGH SCORE!", 0.78f, kGoldText, S, 12, Vec3(0, 3.3f, 0))->outline = 0.14f;
+    // A panel of its own, so the title and OK stand on it and not on the greyed board.
+    ui::Sprite(highNode->CreateChild("Frame"), "ui_panel", S, 5, Vec2(std::min(6.4f, 2 * hw - 0.6f), 8.0f))
+        ->GetNode()->localPosition = Vec3(0, 0.2f, 0);
+    ui::Label(highNode, "Title", "NEW HIGH SCORE!", 0.64f, kGoldText, S, 12, Vec3(0, 3.35f, 0))->outline = 0.14f;
     high->spineCup = BuildCup(highNode, S, 1.5f, Vec3(0, 0.9f, 0));
     high->animCup = "cup_once";
     high->txScore = ui::Label(highNode, "txScore", "0", 1.2f, Color::White(), S, 12, Vec3(0, -1.35f, 0));
@@ -378,13 +353,30 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   }
   highNode->SetActive(false);
 
-  // --- fireworks when a game passes the best score ----------------------------------------------
+  // --- fireworks when a game passes the best score, and its ribbon over the board ------------------
+  // Five bursts about the board, fired in turn: full-size sparks, not a dust.
+  Node* board = scene.Find("BoardContainer");
+  const float boardY = board ? board->Position().y : 0;
   Node* fireworks = scene.CreateNode("objFirework");
-  for (int i = 0; i < 3; ++i) {
+  const Vec2 spots[] = {{-2.0f, 2.0f}, {2.1f, 1.4f}, {0.0f, 2.6f}, {-1.6f, -0.6f}, {1.8f, -1.0f}};
+  for (int i = 0; i < 5; ++i) {
     ParticleEmitter* em = Burst(fireworks, "Burst" + std::to_string(i), DataStatic::SORT_UI);
-    em->GetNode()->localPosition = Vec3((i - 1) * (hw - 1.3f), hh - 2.6f - (i % 2) * 0.8f, 0);
+    em->burst = 56;
+    em->sizeStart = 0.34f;
+    em->sizeEnd = 0.06f;
+    em->speedMin = 2.5f;
+    em->speedMax = 5.5f;
+    em->lifeMin = 0.8f;
+    em->lifeMax = 1.4f;
+    em->GetNode()->localPosition = Vec3(spots[i].x, boardY + spots[i].y, 0);
   }
   fireworks->SetActive(false);
+  Node* newBest = scene.CreateNode("objNewBest");
+  newBest->localPosition = Vec3(0, boardY + 1.6f, 0);
+  ui::Sprite(newBest, "ui_pill", DataStatic::SORT_UI, 36, Vec2(4.6f, 1.2f))->color = Color::FromHex("#FF5CBCFF");
+  auto* bestWords = ui::Label(newBest, "Text", "NEW BEST!", 0.62f, Color::White(), DataStatic::SORT_UI, 37, Vec3(0, 0.02f, 0));
+  bestWords->outline = 0.14f;
+  newBest->SetActive(false);
 
   // --- loading overlay and notice ---------------------------------------------------------------------
   Node* loading = scene.CreateNode("objLoading");
@@ -402,11 +394,9 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   notify->TxtContent = ui::Label(group, "TxtContent", "", 0.36f, Color::White(), ui::SORT_NOTICE, 12);
   // Over a popup or the home screen the notice keeps to the bottom edge, clear of the panels;
   // over the game it stands on the board's upper rows, clear of the pieces and the hints.
-  Node* board = scene.Find("BoardContainer");
-  notify->placeY = [lhome, popups, high, board, lowY] {
-    bool covered = lhome->IsVisible() || popups->IsVisible() || high->IsVisible();
-    return covered || !board ? lowY : board->Position().y + 2.2f;
-  };
+  notify->covers = {homeNode, popupNode, highNode};
+  notify->board = board;
+  notify->lowY = lowY;
   notify->canvasGroup = group;
   notify->NotifyRect = rect;
 
@@ -416,6 +406,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   uic->Popup = popups;
   uic->Highscore = high;
   uic->objFirework = fireworks;
+  uic->objNewBest = newBest;
+  uic->txtRibbon = bestWords;
   uic->objHeader = refs.header;
   uic->objFooter = refs.footer;
   if (gc) gc->objLoading = loading;

@@ -53,6 +53,15 @@ TextLabel* Label(Node* parent, const std::string& name, const std::string& text,
   return l;
 }
 
+TextLabel* Badge(Node* button, const std::string& name, Vec3 at, int layer) {
+  Node* badge = button->CreateChild(name);
+  badge->localPosition = at;
+  Sprite(badge, "ui_badge", layer, 30, Vec2(0.46f, 0.46f));
+  TextLabel* label = Label(badge, "Count", "0", 0.3f, Color::White(), layer, 31, Vec3(0, 0.01f, 0));
+  label->maxWidth = 0.38f;
+  return label;
+}
+
 namespace {
 // Pills are one light sprite tinted in the board's jewel colours.
 Color Tint(Look look) {
@@ -116,10 +125,12 @@ Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, 
 void Wrap(TextLabel* label, float maxWidth) {
   if (!label) return;
   const std::string text = label->text;
-  std::string wrapped = TextWrap::Balance(text, maxWidth, [label](const std::string& line) {
-    label->text = line;
-    return label->Measure().x;
-  });
+  auto measure = [](const std::string& line, const void* context) {
+    auto* l = static_cast<TextLabel*>(const_cast<void*>(context));
+    l->text = line;
+    return l->Measure().x;
+  };
+  std::string wrapped = TextWrap::Balance(text, maxWidth, measure, label);
   label->text = wrapped;
 }
 
@@ -151,12 +162,15 @@ void CenterRow(Node* row, float gap) {
   }
 }
 
-void SpreadRow(const std::vector<Node*>& items, float spacing) {
-  std::vector<Node*> shown;
-  for (Node* n : items)
-    if (n && n->ActiveSelf()) shown.push_back(n);
-  for (size_t i = 0; i < shown.size(); ++i)
-    shown[i]->localPosition.x = (float(i) - float(shown.size() - 1) * 0.5f) * spacing;
+void SpreadRow(Node* const* items, int count, float spacing) {
+  int shown = 0;
+  for (int i = 0; i < count; ++i) shown += items[i] && items[i]->ActiveSelf();
+  float x = -float(shown - 1) * 0.5f * spacing;
+  for (int i = 0; i < count; ++i)
+    if (items[i] && items[i]->ActiveSelf()) {
+      items[i]->localPosition.x = x;
+      x += spacing;
+    }
 }
 
 void PopIn(Node* node) {

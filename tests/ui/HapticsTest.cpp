@@ -44,12 +44,11 @@ TEST_F(HapticsTest, ADropAClearAndAGameOverEachBuzz) {
 TEST_F(HapticsTest, TheSwitchIsOnByDefaultAndOffIsStoredAndSilent) {
   OpenSettings();
   ASSERT_TRUE(Shown("btVibration"));
-  EXPECT_EQ(FindShown("btVibration")->Find("Icon")->GetComponent<engine::SpriteRenderer>()->sprite->name,
-            "ui_icon_vibration_on");
+  auto* icon = FindShown("btVibration")->Find("Icon")->GetComponent<engine::SpriteRenderer>();
+  EXPECT_FLOAT_EQ(icon->color.a, 1.0f) << "on by default";
   Press("btVibration");
   EXPECT_EQ(Settings::GetInt(Haptics::KEY_VIBRATION, -1), 0);
-  EXPECT_EQ(FindShown("btVibration")->Find("Icon")->GetComponent<engine::SpriteRenderer>()->sprite->name,
-            "ui_icon_vibration_off");
+  EXPECT_LT(icon->color.a, 0.5f) << "off shows faded";
   Press("btContinue");
   StartPlain();
   Deal(TemplateOf({"#"}), 0);

@@ -11,6 +11,7 @@
 namespace {
 
 float Chars(const std::string& s) { return float(s.size()); }
+float Measure(const std::string& s, const void*) { return Chars(s); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -32,7 +33,7 @@ class TextWrapTable : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(TextWrapTable, BreaksByWidthIntoEvenLines) {
   const WrapCase& c = GetParam();
-  std::string out = TextWrap::Balance(c.text, c.width, Chars);
+  std::string out = TextWrap::Balance(c.text, c.width, Measure, nullptr);
   EXPECT_EQ(Lines(out), c.lines) << out;
 }
 
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextWrap, NoLineIsWiderThanTheLimitAndNoLastWordIsAlone) {
   const std::string text = "Drag the piece onto the board and fill a whole row or a whole column to clear it";
   for (float width = 12; width <= 60; width += 1) {
-    std::vector<std::string> lines = Lines(TextWrap::Balance(text, width, Chars));
+    std::vector<std::string> lines = Lines(TextWrap::Balance(text, width, Measure, nullptr));
     ASSERT_FALSE(lines.empty());
     for (auto& l : lines) EXPECT_LE(Chars(l), width) << "width " << width << ": " << l;
     if (lines.size() > 1) EXPECT_NE(lines.back().find(' '), std::string::npos) << "width " << width;

@@ -246,6 +246,13 @@ bool Harness::Screenshot(const std::string& pngPath) {
 const std::string& Harness::ProfileDir() const { return impl_->platform.ProfileDir(); }
 const std::vector<std::string>& Harness::OpenedUrls() const { return impl_->platform.OpenedUrls(); }
 std::vector<int> Harness::TakeVibrations() { return impl_->platform.TakeVibrations(); }
+
+bool Harness::Resize(int width, int height) {
+  if (impl_->platform.HasGl() && (width > impl_->options.width || height > impl_->options.height)) return false;
+  Engine::Resize(width, height);
+  if (impl_->screenshotRenderer) impl_->screenshotRenderer->Resize(width, height);
+  return true;
+}
 bool Harness::Finished() const { return impl_->finished; }
 bool Harness::QuitRequested() const {
   return impl_->platform.QuitWasRequested() || (!impl_->finished && Engine::QuitRequested());

@@ -78,6 +78,9 @@ class Harness {
   const std::string& ProfileDir() const;
   const std::vector<std::string>& OpenedUrls() const;  // addresses the game asked to open
   std::vector<int> TakeVibrations();  // pulse lengths (ms) asked for since the last call
+  // The window's new size, as a desktop window resized after the start: the scene keeps what
+  // it was built for. A drawn run stays within its offscreen surface (false beyond it).
+  bool Resize(int width, int height);
   bool Finished() const;        // after Quit(): no more frames run
   bool QuitRequested() const;   // the game asked the app to quit
   bool Rendering() const;       // a GL context is up and the renderer draws
