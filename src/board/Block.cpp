@@ -14,6 +14,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "board/GameEvents.h"
+#include "board/rules/Rotation.h"
 
 using namespace engine;
 
@@ -163,7 +164,7 @@ void Block::RotateBlock() {
             SetCannotUseState();
         }
         bool halfTurnShape = gc && gc->IsRotation2(id);
-        if (turns % 4 == 0 || (halfTurnShape && turns % 2 == 0)) {
+        if (rules::TurnRefunds(turns, halfTurnShape)) {
           if (gc) GameController::SetNumRotate(GameController::NumRotate() + 1);
           IsRotate = false;
           if (RotateIcon) RotateIcon->SetActive(false);

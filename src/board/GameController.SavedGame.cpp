@@ -8,6 +8,7 @@
 #include "board/BlockItem.h"
 #include "board/GameController.h"
 #include "board/PoolingBlock.h"
+#include "board/rules/Scoring.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -33,7 +34,7 @@ void GameController::SetCountBlockSave(float value) { Settings::SetFloat(kCountB
 
 void GameController::AddClearedCellPoint() {
   if (pendingClearPoints > 0) --pendingClearPoints;
-  SetScore(Score() + 1);
+  SetScore(Score() + rules::kPointsPerClearedCell);
 }
 
 void GameController::SaveGame() {

@@ -30,6 +30,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
 #include "board/GameEvents.h"
+#include "board/rules/Dealer.h"
+#include "board/rules/Scoring.h"
 
 using namespace engine;
 
@@ -541,8 +543,8 @@ void GameController::GetNeighbor(int index) {
 }
 
 void GameController::BonusScore(int index, Vec3 pos, int idColorBlock) {
-  if (index < 2 || index > 5) return;
-  int bonus = 5 * (index - 1);
+  const int bonus = rules::LineBonus(index);
+  if (bonus == 0) return;
   Log::Info("BonusScore=" + std::to_string(bonus));
   SetScore(Score() + bonus);
   SpawnScoreEffect(pos, "+" + std::to_string(bonus), idColorBlock);
@@ -575,33 +577,6 @@ void GameController::ShakeCam() {
 }
 
 // --- dealing and game over ---------------------------------------------------------------------------------
-
-namespace {
-struct Band {
-  float above;  // the band holds when CountBlock > above
-  int e[3], n[3];
-};
-// Rows top to bottom; the last row (above < 0 never fails for CountBlock >= 0) is "otherwise".
-constexpr Band kBands[] = {
-    {230, {10, 5, 0}, {90, 87, 5}},   {200, {15, 5, 10}, {85, 90, 10}}, {190, {30, 10, 15}, {70, 85, 25}},
-    {170, {45, 15, 25}, {55, 85, 35}}, {150, {50, 15, 20}, {50, 85, 50}}, {120, {55, 35, 25}, {45, 65, 45}},
-    {80, {65, 40, 30}, {35, 60, 50}},  {50, {70, 40, 35}, {30, 60, 55}},  {30, {75, 45, 35}, {25, 55, 60}},
-};
-constexpr Band kLastBand = {-1e9f, {80, 50, 40}, {20, 50, 60}};
-
-const Band& BandFor(float countBlock) {
-  for (const Band& b : kBands)
-    if (countBlock > b.above) return b;
-  return kLastBand;
-}
-
-bool MustFit(float countBlock, int slot) {
-  if (slot == 0) return true;
-  if (countBlock < 120) return true;
-  if (countBlock < 190) return slot == 1;
-  return false;
-}
-}  // namespace
 
 Block* GameController::BlockInSlot(int slot) const {
   if (slot < 0 || slot >= static_cast<int>(_listSpawnPos.size())) return nullptr;
@@ -670,7 +645,7 @@ void GameController::CreateThreeBlock() {
   // A game may be started before this controller's own scene start has run.
   if (dealAll_.empty()) PrepareDealLists();
   ListCreated.clear();
-  const Band& band = BandFor(CountBlock);
+  const rules::DealBand& band = rules::BandFor(CountBlock);
   std::vector<int> colours;
   // A slot that still holds a piece keeps it: its shape and colour count as drawn.
   for (int u = 0; u < 3; ++u)
@@ -692,12 +667,11 @@ void GameController::CreateThreeBlock() {
     pieceNode->localScale = Vec3(1, 1, 1);
     Block* piece = pieceNode->GetComponent<Block>();
     int v = Random::Range(0, 100);
-    std::vector<Block*>* list = &dealHard_;
-    if (v < band.e[u])
-      list = &dealEasy_;
-    else if (v < band.e[u] + band.n[u])
-      list = &dealNormal_;
-    bool fit = MustFit(CountBlock, u);
+    const rules::DealList pick = rules::ListFor(band, u, v);
+    std::vector<Block*>* list = pick == rules::DealList::Easy     ? &dealEasy_
+                                : pick == rules::DealList::Normal ? &dealNormal_
+                                                                  : &dealHard_;
+    bool fit = rules::MustFit(CountBlock, u);
     Block* chosen = nullptr;
     RandomList1(*list);
     for (Block* t : *list)

@@ -1,4 +1,4 @@
-// The screen root and the layers' common Show and Hide.
+// The screen root: the layers, the back key, the header's slide-in and the fireworks.
 #include "ui/UIController.h"
 
 #include <algorithm>
@@ -21,22 +21,6 @@
 #include "ui/UiKit.h"
 
 using namespace engine;
-
-// --- LayerBase ------------------------------------------------------------------------------
-
-void LayerBase::OnCreate() { _ani = GetNode()->GetComponent<Animator>(); }
-
-void LayerBase::Show() {
-  GetNode()->SetActive(true);
-  if (_ani && _ani->HasState("Show"))
-    _ani->Play("Show", 0);
-  else if (popIn)
-    ui::PopIn(GetNode());
-}
-
-void LayerBase::Hide() { GetNode()->SetActive(false); }
-
-bool LayerBase::IsVisible() const { return GetNode()->ActiveInHierarchy(); }
 
 // --- UIController ---------------------------------------------------------------------------
 

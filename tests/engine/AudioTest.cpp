@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +106,43 @@ TEST_F(MixerTest, TickRunsVoicesOnlyWhileNoDevicePulls) {
     Mixer::Advance(1.0 / 240);
   }
   EXPECT_TRUE(Mixer::IsVoicePlaying(pulled));
+}
+
+// A browser's own audio graph plays the voices: it hears of each change as it happens, is
+// handed what already plays (music started before the first touch) where it has got to, and
+// the voices run on the frame clock for "is playing".
+TEST_F(MixerTest, ASinkHearsEveryChangeAndTakesOverWhatPlaysAlready) {
+  struct Recorder : VoiceSink {
+    std::vector<std::string> log;
+    void Start(std::uint64_t, const std::shared_ptr<AudioClip>& c, float v, bool loop, double at) override {
+      char b[96];
+      std::snprintf(b, sizeof b, "start %s %.2f %d %.2f", c->name.c_str(), v, loop ? 1 : 0, at);
+      log.push_back(b);
+    }
+    void Stop(std::uint64_t id) override { log.push_back(id ? "stop" : "stop all"); }
+    void SetVolume(std::uint64_t, float v) override {
+      log.push_back("volume " + std::to_string(int(v * 100)));
+    }
+    void SetMaster(float v) override { log.push_back("master " + std::to_string(int(v * 100))); }
+  } sink;
+  auto music = Mixer::Start(Constant("music", 2.0), 0.5f, true);
+  Mixer::Advance(0.75);
+  Mixer::SetSink(&sink);
+  const auto hit = Mixer::Start(Constant("hit", 0.25), 1, false);
+  Mixer::SetVoiceVolume(music, 0.25f);
+  Mixer::SetVoiceVolume(music, 0.25f);  // no change, nothing to tell
+  Mixer::SetMasterVolume(0.5f);
+  for (int i = 0; i < 20; ++i) Mixer::Tick(1.0 / 60);
+  EXPECT_FALSE(Mixer::IsVoicePlaying(hit)) << "a third of a second on the frame clock";
+  EXPECT_TRUE(Mixer::IsVoicePlaying(music));
+  Mixer::StopVoice(music);
+  Mixer::StopVoice(music);  // gone already
+  Mixer::StopAll();
+  Mixer::SetSink(nullptr);
+  const std::vector<std::string> want = {
+      "master 100", "start music 0.50 1 0.75", "start hit 1.00 0 0.00", "volume 25", "master 50", "stop",
+      "stop all"};
+  EXPECT_EQ(sink.log, want);
 }
 
 TEST_F(MixerTest, TakeStartedListsClipNamesOnce) {

@@ -61,6 +61,8 @@ TEST_P(GameEndTable, StoresCountsAndOffersThePromptOnce) {
   auto* cup = FindShown("popupGameOver")->FindDeep("Cup")->GetComponent<engine::Animator>();
   EXPECT_EQ(cup->CurrentState(), passed ? "cup_loop" : "cup_once");
   EXPECT_EQ(Shown("objLabelNew"), passed);
+  H().Seconds(5.0);
+  EXPECT_FALSE(cup->IsPlaying()) << "a popup left alone comes to rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(

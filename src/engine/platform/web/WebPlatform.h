@@ -1,10 +1,11 @@
 // The browser backend: a requestAnimationFrame loop, a WebGL 1 canvas, touch/mouse/keys,
-// localStorage, Web Audio pulling the engine mixer, and the read-only page hook's C side.
+// localStorage, Web Audio (WebAudio) and the read-only page hook's C side.
 #pragma once
 #include <functional>
 #include <string>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/web/WebAudio.h"
 
 namespace engine {
 
@@ -91,6 +92,7 @@ class WebPlatform : public Platform {
 
   Options options_;
   WebStorage storage_;
+  WebAudio audio_;
   int context_ = 0;
   int width_ = 0, height_ = 0;          // backing pixels
   float cssLeft_ = 0, cssTop_ = 0, cssWidth_ = 1, cssHeight_ = 1;
