@@ -215,7 +215,8 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
   if (op == "haptics") return {{"ok", true}, {"pulses", h.TakeVibrations()}};
   if (op == "resize") {
     int w = WholeNumber(request, "width", 1, 16384), hgt = WholeNumber(request, "height", 1, 16384);
-    if (!h.Resize(w, hgt)) return {{"ok", false}, {"error", "a drawn run cannot grow past its --screen size"}};
+    if (!h.Resize(w, hgt))
+      return {{"ok", false}, {"error", "a drawn run cannot grow past its --screen size"}};
     return {{"ok", true}, {"width", w}, {"height", hgt}};
   }
 

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     else if (arg == "--remote-config") ServiceOptions().remoteConfigPath = value();
     else if (arg == "--script") script = value();
     else if (arg == "--no-render") options.render = false;
-    else if (arg == "--no-vibration") options.canVibrate = false;
+    else if (arg == "--no-vibration")
+      options.canVibrate = false;
     else if (arg == "--draw-every-frame") options.drawEveryFrame = true;
     else if (arg == "--help" || arg == "-h") {
       Usage();

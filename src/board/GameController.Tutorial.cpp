@@ -70,7 +70,8 @@ void GameController::SpawnStepTut(float time, int indexTutInput) { StartRoutine(
 
 void GameController::ShowTutorialWords(int board) {
   // Board 2 has the rotate button and its own hints; the others get one short line.
-  static const char* const kTips[] = {"Drag the piece to fill the row", "", "Fill two rows and two columns at once"};
+  static const char* const kTips[] = {"Drag the piece to fill the row", "",
+                                      "Fill two rows and two columns at once"};
   const bool running = board >= 0 && board <= 2;
   if (txtTutorialTip) {
     txtTutorialTip->text = running ? kTips[board] : "";
@@ -78,7 +79,8 @@ void GameController::ShowTutorialWords(int board) {
   }
   if (txtTutorialStep) {
     const int total = isEnableRotate ? 3 : 2, step = isEnableRotate || board < 2 ? board + 1 : 2;
-    const bool rotateShown = (_btnRotateOn && _btnRotateOn->ActiveSelf()) || (_btnRotateOff && _btnRotateOff->ActiveSelf());
+    const bool rotateShown =
+        (_btnRotateOn && _btnRotateOn->ActiveSelf()) || (_btnRotateOff && _btnRotateOff->ActiveSelf());
     txtTutorialStep->text = "STEP " + std::to_string(step) + "/" + std::to_string(total);
     txtTutorialStep->GetNode()->Parent()->SetActive(running && !rotateShown);
   }

@@ -1,7 +1,6 @@
 // Builds the market address; only an https prefix is accepted, and the id cannot add to it.
 #include "ui/MarketAddress.h"
 
-
 #include "board/GameContent.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -36,11 +35,13 @@ std::string MarketAddress::PrefixFromContent() {
   auto text = GameContent::ReadText("store.json");
   engine::Json doc;
   if (!text || !engine::ParseJson(*text, doc) || !doc.is_object()) {
-    engine::Log::Error(GameContent::PathOf("store.json") + ": missing or not a JSON object; no market page is set");
+    engine::Log::Error(GameContent::PathOf("store.json") +
+                       ": missing or not a JSON object; no market page is set");
     return "";
   }
   if (!doc.contains("marketPagePrefix") || !doc["marketPagePrefix"].is_string()) {
-    engine::Log::Error(GameContent::PathOf("store.json") + ": \"marketPagePrefix\" is not a text; no market page is set");
+    engine::Log::Error(GameContent::PathOf("store.json") +
+                       ": \"marketPagePrefix\" is not a text; no market page is set");
     return "";
   }
   return doc["marketPagePrefix"].get<std::string>();

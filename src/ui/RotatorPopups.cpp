@@ -67,8 +67,9 @@ void BuildShop(Node* layer, PopupController* popups, float pw, Vec2 screen) {
   auto* hint = ui::Label(n, "Hint", "Each rotator turns a waiting piece a quarter.", 0.34f, kSoft, P, 12,
                          Vec3(0, -0.35f, 0));
   ui::Wrap(hint, pw - 1.0f);
-  shop->btWatchAds = ui::MakeButton(n, {"btWatchAds", Look::Green, {4.2f, 1.1f}, "WATCH +1", "rotate_icon", P,
-                                        Vec3(0, -1.65f, 0)}, nullptr);
+  shop->btWatchAds = ui::MakeButton(
+      n, {"btWatchAds", Look::Green, {4.2f, 1.1f}, "WATCH +1", "rotate_icon", P, Vec3(0, -1.65f, 0)},
+      nullptr);
   shop->canvasWatchAds = shop->btWatchAds->GetNode();
   shop->txTimeWatchAds = ui::Label(n, "txTimeWatchAds", "", 0.36f, kSoft, P, 12, Vec3(0, -2.6f, 0));
   shop->txTimeWatchAds->GetNode()->SetActive(false);

@@ -99,7 +99,9 @@ void UIController::ShowRibbon(const std::string& text, float seconds) {
   ribbon->opacity = 1;
   ribbon->localScale = Vec3(0.4f, 0.4f, 1);
   tween::Scale(ribbon, 1.0f, 0.4f).SetEase(Ease::OutBack);
-  tween::Opacity(ribbon, 0.0f, 0.5f).SetDelay(seconds - 1.1f).OnComplete([ribbon] { ribbon->SetActive(false); });
+  tween::Opacity(ribbon, 0.0f, 0.5f).SetDelay(seconds - 1.1f).OnComplete([ribbon] {
+    ribbon->SetActive(false);
+  });
 }
 
 void UIController::PlayAnimationHeaderAndFooter() {

@@ -210,8 +210,9 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
                    [pause] { pause->ButtonReplayClick(); });
     ui::MakeButton(n, {"btMenu", Look::Orange, {3.8f, 1.0f}, "HOME", "", P, Vec3(0, -0.9f, 0)},
                    [pause] { pause->ButtonMenuClick(); });
-    pause->btRotate = ui::MakeButton(n, {"btRotate", Look::Violet, {3.8f, 1.0f}, "ROTATORS", "rotate_icon", P,
-                                         Vec3(0, -2.1f, 0)}, [pause] { pause->ClickBtRotate(); });
+    pause->btRotate = ui::MakeButton(
+        n, {"btRotate", Look::Violet, {3.8f, 1.0f}, "ROTATORS", "rotate_icon", P, Vec3(0, -2.1f, 0)},
+        [pause] { pause->ClickBtRotate(); });
     pause->txRotate = ui::Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(1.72f, 0.36f, 0), P);
     popups->popupPause = pause;
   }
@@ -231,13 +232,21 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     const float rowStep = 2.0f, height = 4.6f + rowStep * float(rows), top = height * 0.5f;
     Node* n = Panel(popupNode, "popupSetting", Vec2(pw, height), P, "SETTINGS", top - 0.75f);
     auto* setting = n->AddComponent<PopupSetting>();
-    setting->btClose = ui::MakeButton(n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P,
-                                          Vec3(pw * 0.5f - 0.55f, top - 0.55f, 0)}, nullptr);
+    setting->btClose = ui::MakeButton(n,
+                                      {"btClose",
+                                       Look::Round,
+                                       {0.8f, 0.8f},
+                                       "",
+                                       "ui_icon_close",
+                                       P,
+                                       Vec3(pw * 0.5f - 0.55f, top - 0.55f, 0)},
+                                      nullptr);
     for (size_t i = 0; i < switches.size(); ++i) {
       const SwitchSpec& sw = switches[i];
       const int row = int(i) / 3, inRow = std::min<int>(3, int(switches.size()) - row * 3);
       const float x = (float(i % 3) - float(inRow - 1) * 0.5f) * 1.9f, y = top - 2.3f - rowStep * float(row);
-      auto* b = ui::MakeButton(n, {sw.name, Look::Round, {1.3f, 1.3f}, "", sw.onIcon, P, Vec3(x, y, 0)}, nullptr);
+      auto* b =
+          ui::MakeButton(n, {sw.name, Look::Round, {1.3f, 1.3f}, "", sw.onIcon, P, Vec3(x, y, 0)}, nullptr);
       auto* img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
       auto* t = b->GetNode()->AddComponent<ButtonSound>();
       t->_isButtonSound = std::string(sw.name) == "btSound";
@@ -245,7 +254,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
       t->_img = img;
       t->OnSprite = sw.onIcon;
       t->OffSprite = sw.offIcon;
-      ui::Label(n, std::string(sw.name) + "Caption", sw.caption, 0.34f, kSoftText, P, 12, Vec3(x, y - 0.9f, 0));
+      ui::Label(n, std::string(sw.name) + "Caption", sw.caption, 0.34f, kSoftText, P, 12,
+                Vec3(x, y - 0.9f, 0));
     }
     const float bestY = top - 2.3f - rowStep * float(rows) + 0.2f;
     Node* bestRow = n->CreateChild("BestRow");
@@ -254,8 +264,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     ui::Label(bestRow, "BestCaption", "BEST", 0.36f, kSoftText, P, 12);
     setting->txBestScore = ui::Label(bestRow, "txBestScore", "0", 0.5f, kGoldText, P, 12);
     setting->bestRow = bestRow;
-    setting->btContinue =
-        ui::MakeButton(n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -top + 1.05f, 0)}, nullptr);
+    setting->btContinue = ui::MakeButton(
+        n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -top + 1.05f, 0)}, nullptr);
     popups->popupSetting = setting;
   }
   {  // game over
@@ -274,12 +284,16 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     ui::Sprite(bestRow->CreateChild("Crown"), "crown", P, 12, Vec2(0.45f, 0.45f));
     over->TxtBestScore = ui::Label(bestRow, "TxtBestScore", "0", 0.46f, kGoldText, P, 12);
     over->bestRow = bestRow;
-    over->btReplay = ui::MakeButton(n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.5f, 0)}, nullptr);
+    over->btReplay = ui::MakeButton(
+        n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.5f, 0)}, nullptr);
     // The round buttons keep clear of the frame; the row closes up when Rate goes.
     const float rowY = -3.6f;
-    over->btHome = ui::MakeButton(n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, rowY, 0)}, nullptr);
-    over->btRate = ui::MakeButton(n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, rowY, 0)}, nullptr);
-    over->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, rowY, 0)}, nullptr);
+    over->btHome = ui::MakeButton(
+        n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, rowY, 0)}, nullptr);
+    over->btRate = ui::MakeButton(
+        n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, rowY, 0)}, nullptr);
+    over->btRotate = ui::MakeButton(
+        n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, rowY, 0)}, nullptr);
     over->txNumberRotate = ui::Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0), P);
     popups->popupGameOver = over;
   }
@@ -318,8 +332,10 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     ui::MakeShield(highNode, "Dim", screen, S, 0.7f);
     // A panel of its own, so the title and OK stand on it and not on the greyed board.
     ui::Sprite(highNode->CreateChild("Frame"), "ui_panel", S, 5, Vec2(std::min(6.4f, 2 * hw - 0.6f), 8.0f))
-        ->GetNode()->localPosition = Vec3(0, 0.2f, 0);
-    ui::Label(highNode, "Title", "NEW HIGH SCORE!", 0.64f, kGoldText, S, 12, Vec3(0, 3.35f, 0))->outline = 0.14f;
+        ->GetNode()
+        ->localPosition = Vec3(0, 0.2f, 0);
+    ui::Label(highNode, "Title", "NEW HIGH SCORE!", 0.64f, kGoldText, S, 12, Vec3(0, 3.35f, 0))->outline =
+        0.14f;
     high->spineCup = BuildCup(highNode, S, 1.5f, Vec3(0, 0.9f, 0));
     high->animCup = "cup_once";
     high->txScore = ui::Label(highNode, "txScore", "0", 1.2f, Color::White(), S, 12, Vec3(0, -1.35f, 0));
@@ -373,8 +389,10 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   fireworks->SetActive(false);
   Node* newBest = scene.CreateNode("objNewBest");
   newBest->localPosition = Vec3(0, boardY + 1.6f, 0);
-  ui::Sprite(newBest, "ui_pill", DataStatic::SORT_UI, 36, Vec2(4.6f, 1.2f))->color = Color::FromHex("#FF5CBCFF");
-  auto* bestWords = ui::Label(newBest, "Text", "NEW BEST!", 0.62f, Color::White(), DataStatic::SORT_UI, 37, Vec3(0, 0.02f, 0));
+  ui::Sprite(newBest, "ui_pill", DataStatic::SORT_UI, 36, Vec2(4.6f, 1.2f))->color =
+      Color::FromHex("#FF5CBCFF");
+  auto* bestWords = ui::Label(newBest, "Text", "NEW BEST!", 0.62f, Color::White(), DataStatic::SORT_UI, 37,
+                              Vec3(0, 0.02f, 0));
   bestWords->outline = 0.14f;
   newBest->SetActive(false);
 
@@ -390,7 +408,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   const float lowY = -hh + 0.75f;
   group->localPosition = Vec3(0, lowY, 0);
   Node* rect = group->CreateChild("NotifyRect");
-  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 0.8f))->color = Color(0.45f, 0.45f, 0.55f, 0.95f);
+  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 0.8f))->color =
+      Color(0.45f, 0.45f, 0.55f, 0.95f);
   notify->TxtContent = ui::Label(group, "TxtContent", "", 0.36f, Color::White(), ui::SORT_NOTICE, 12);
   // Over a popup or the home screen the notice keeps to the bottom edge, clear of the panels;
   // over the game it stands on the board's upper rows, clear of the pieces and the hints.

@@ -51,7 +51,8 @@ TEST_P(GameEndTable, StoresCountsAndOffersThePromptOnce) {
   EXPECT_EQ(Settings::GetInt("best_score", -1), c.newBest ? c.score : c.storedBest);
   EXPECT_EQ(Settings::GetInt("count_gameover", 0), c.countGameover);
   EXPECT_EQ(Settings::GetInt("CountHighscore", 0), c.countHighAfter);
-  EXPECT_EQ(Count(H().TakeSounds(), "NewHighScore"), c.newBest ? 1 : 0) << "the new-best sound plays once, or not";
+  EXPECT_EQ(Count(H().TakeSounds(), "NewHighScore"), c.newBest ? 1 : 0)
+      << "the new-best sound plays once, or not";
   H().Seconds(0.5);
   EXPECT_EQ(Settings::GetInt("IsShowedRateToday", 0), c.prompt ? 1 : 0);
   EXPECT_EQ(Shown("popupRate"), c.prompt);
@@ -107,10 +108,12 @@ TEST_F(GameEnd, TheAutomaticPromptWaitsUntilTheResultIsShown) {
   Press("btOk");
   FramesUntil([this] { return Shown("popupGameOver"); }, 30);
   bool seenDuringCountUp = false;
-  FramesUntil([&] {
-    if (Shown("popupRate") && Text("TxtScore") != "200") seenDuringCountUp = true;
-    return Shown("popupRate");
-  }, 180);
+  FramesUntil(
+      [&] {
+        if (Shown("popupRate") && Text("TxtScore") != "200") seenDuringCountUp = true;
+        return Shown("popupRate");
+      },
+      180);
   EXPECT_FALSE(seenDuringCountUp) << "the prompt covered the count-up";
   ASSERT_TRUE(Shown("popupRate"));
   EXPECT_EQ(Text("TxtScore"), "200");

@@ -38,7 +38,8 @@ TEST_F(HapticsTest, ADropAClearAndAGameOverEachBuzz) {
   SetUpLastMove();
   Pulses();
   PlayLastMove(10);
-  EXPECT_EQ(Pulses(), (std::vector<int>{Haptics::kDropMs, Haptics::kGameOverMs})) << "the drop that ends the game";
+  EXPECT_EQ(Pulses(), (std::vector<int>{Haptics::kDropMs, Haptics::kGameOverMs}))
+      << "the drop that ends the game";
 }
 
 TEST_F(HapticsTest, TheSwitchIsOnByDefaultAndOffIsStoredAndSilent) {

@@ -72,7 +72,7 @@ TEST_F(PopupRateTest, NotNowAndTheBackKeyStoreNothing) {
 // The market page's prefix is content: store.json sets it, and only an https address opens.
 struct StoreCase {
   const char* name;
-  const char* json;  // store.json as shipped in the content folder
+  const char* json;   // store.json as shipped in the content folder
   const char* opens;  // the address a five-star rating opens, "" for none
   const char* error;  // a fragment of the one error logged, "" for none
 };
@@ -80,7 +80,8 @@ struct StoreCase {
 class PopupRateStore : public PopupRateTest, public ::testing::WithParamInterface<StoreCase> {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("bp_store_" + std::to_string(::getpid()) + "_" + GetParam().name);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("bp_store_" + std::to_string(::getpid()) + "_" + GetParam().name);
     std::filesystem::remove_all(dir_);
     std::filesystem::copy(BP_CONTENT_DIR, dir_, std::filesystem::copy_options::recursive);
     std::ofstream(dir_ / "store.json") << GetParam().json;
@@ -104,18 +105,20 @@ TEST_P(PopupRateStore, FiveStarsOpenTheConfiguredHttpsPageOnly) {
   EXPECT_EQ(H().OpenedUrls(), expected);
   int errors = 0;
   for (auto& line : engine::Log::Lines())
-    if (line.level == engine::LogLevel::Error && *c.error && line.text.find(c.error) != std::string::npos) ++errors;
+    if (line.level == engine::LogLevel::Error && *c.error && line.text.find(c.error) != std::string::npos)
+      ++errors;
   EXPECT_EQ(errors, *c.error ? 1 : 0);
   EXPECT_EQ(Notice(), "Thanks for rating!") << "the rating itself still counts";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Prefixes, PopupRateStore,
-    ::testing::Values(
-        StoreCase{"OwnPage", R"({"marketPagePrefix": "https://market.studio.test/app/"})",
-                  "https://market.studio.test/app/com.studio.blockpuzzle", ""},
-        StoreCase{"PlainHttp", R"({"marketPagePrefix": "http://market.studio.test/app/"})", "", "is not an https address"},
-        StoreCase{"Script", R"({"marketPagePrefix": "javascript:alert(1)//"})", "", "is not an https address"},
-        StoreCase{"NoKey", R"({"other": 1})", "", "\"marketPagePrefix\" is not a text"},
-        StoreCase{"NotJson", "market", "", "store.json: missing or not a JSON object"}),
+    ::testing::Values(StoreCase{"OwnPage", R"({"marketPagePrefix": "https://market.studio.test/app/"})",
+                                "https://market.studio.test/app/com.studio.blockpuzzle", ""},
+                      StoreCase{"PlainHttp", R"({"marketPagePrefix": "http://market.studio.test/app/"})", "",
+                                "is not an https address"},
+                      StoreCase{"Script", R"({"marketPagePrefix": "javascript:alert(1)//"})", "",
+                                "is not an https address"},
+                      StoreCase{"NoKey", R"({"other": 1})", "", "\"marketPagePrefix\" is not a text"},
+                      StoreCase{"NotJson", "market", "", "store.json: missing or not a JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });

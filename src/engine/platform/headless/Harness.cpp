@@ -248,7 +248,8 @@ const std::vector<std::string>& Harness::OpenedUrls() const { return impl_->plat
 std::vector<int> Harness::TakeVibrations() { return impl_->platform.TakeVibrations(); }
 
 bool Harness::Resize(int width, int height) {
-  if (impl_->platform.HasGl() && (width > impl_->options.width || height > impl_->options.height)) return false;
+  if (impl_->platform.HasGl() && (width > impl_->options.width || height > impl_->options.height))
+    return false;
   Engine::Resize(width, height);
   if (impl_->screenshotRenderer) impl_->screenshotRenderer->Resize(width, height);
   return true;

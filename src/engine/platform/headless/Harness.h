@@ -77,7 +77,7 @@ class Harness {
   Vec2 WorldToScreen(Vec3 world) const;       // pixels, top-left origin
   const std::string& ProfileDir() const;
   const std::vector<std::string>& OpenedUrls() const;  // addresses the game asked to open
-  std::vector<int> TakeVibrations();  // pulse lengths (ms) asked for since the last call
+  std::vector<int> TakeVibrations();                   // pulse lengths (ms) asked for since the last call
   // The window's new size, as a desktop window resized after the start: the scene keeps what
   // it was built for. A drawn run stays within its offscreen surface (false beyond it).
   bool Resize(int width, int height);
