@@ -78,10 +78,12 @@ void GameController::ShowTutorialWords(int board) {
     txtTutorialTip->GetNode()->SetActive(running && *kTips[board]);
   }
   if (txtTutorialStep) {
-    const int total = isEnableRotate ? 3 : 2, step = isEnableRotate || board < 2 ? board + 1 : 2;
+    // Without rotation the second board is skipped: two steps.
+    static const char* const kSteps[] = {"STEP 1/3", "STEP 2/3", "STEP 3/3",
+                                         "STEP 1/2", "STEP 2/2", "STEP 2/2"};
     const bool rotateShown =
         (_btnRotateOn && _btnRotateOn->ActiveSelf()) || (_btnRotateOff && _btnRotateOff->ActiveSelf());
-    txtTutorialStep->text = "STEP " + std::to_string(step) + "/" + std::to_string(total);
+    if (running) txtTutorialStep->text = kSteps[board + (isEnableRotate ? 0 : 3)];
     txtTutorialStep->GetNode()->Parent()->SetActive(running && !rotateShown);
   }
 }

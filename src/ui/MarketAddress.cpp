@@ -34,15 +34,10 @@ std::string MarketAddress::Build(const std::string& prefix, const std::string& a
 std::string MarketAddress::PrefixFromContent() {
   auto text = GameContent::ReadText("store.json");
   engine::Json doc;
-  if (!text || !engine::ParseJson(*text, doc) || !doc.is_object()) {
-    engine::Log::Error(GameContent::PathOf("store.json") +
-                       ": missing or not a JSON object; no market page is set");
-    return "";
-  }
-  if (!doc.contains("marketPagePrefix") || !doc["marketPagePrefix"].is_string()) {
-    engine::Log::Error(GameContent::PathOf("store.json") +
-                       ": \"marketPagePrefix\" is not a text; no market page is set");
-    return "";
-  }
-  return doc["marketPagePrefix"].get<std::string>();
+  if (text && engine::ParseJson(*text, doc) && doc.is_object() && doc.contains("marketPagePrefix") &&
+      doc["marketPagePrefix"].is_string())
+    return doc["marketPagePrefix"].get<std::string>();
+  engine::Log::Error(GameContent::PathOf("store.json") +
+                     ": no \"marketPagePrefix\" text in a JSON object; no market page is set");
+  return "";
 }

@@ -2,10 +2,8 @@
 #include "ui/NotifyController.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Node.h"
-#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -28,12 +26,7 @@ float NotifyController::PlaceY() const {
 }
 
 void NotifyController::OnFrame() {
-  if (!IsShowing()) return;
-  // A short glide to the new place rather than a jump.
-  float& y = canvasGroup->localPosition.y;
-  const float target = PlaceY();
-  y += (target - y) * std::min(1.0f, 12.0f * engine::Time::unscaledDeltaTime);
-  if (std::abs(target - y) < 0.01f) y = target;
+  if (IsShowing()) canvasGroup->localPosition.y = PlaceY();
 }
 
 bool NotifyController::IsShowing() const { return canvasGroup && canvasGroup->ActiveInHierarchy(); }

@@ -53,14 +53,6 @@ bool UIController::IsCoveringBoard() const {
 
 void UIController::OnFrame() {
   if (Input::BackReleased()) Back();
-  if (!objFirework || !objFirework->ActiveSelf()) return;
-  // Bursts in turn, one every 0.35 s, the last early enough to fade out before the end.
-  const auto& bursts = objFirework->Children();
-  if (!bursts.empty() && Time::time >= burstAt_ && Time::time < fireworkEnd_ - 1.2f) {
-    if (auto* em = bursts[size_t(nextBurst_++) % bursts.size()]->GetComponent<ParticleEmitter>()) em->Play();
-    burstAt_ += 0.35f;
-  }
-  if (Time::time >= fireworkEnd_) objFirework->SetActive(false);
 }
 
 void UIController::Back() {
@@ -84,9 +76,11 @@ void UIController::Back() {
 void UIController::ShowFirework(float lifeTime) {
   if (!objFirework) return;
   objFirework->SetActive(true);
-  fireworkEnd_ = Time::time + lifeTime;
-  nextBurst_ = 0;
-  burstAt_ = Time::time;
+  std::vector<ParticleEmitter*> emitters;
+  objFirework->GetComponentsInChildren<ParticleEmitter>(emitters);
+  for (auto* em : emitters) em->Play();
+  Node* fx = objFirework;
+  Extensions::StartDelayAction(this, lifeTime, [fx] { fx->SetActive(false); });
 }
 
 void UIController::ShowRibbon(const std::string& text, float seconds) {

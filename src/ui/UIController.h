@@ -46,8 +46,6 @@ class UIController : public engine::Component {
   void OnDestroy() override;
 
  private:
-  double fireworkEnd_ = 0, burstAt_ = 0;  // game seconds: the show's end, the next burst
-  int nextBurst_ = 0;
   ScreenEvents events_;
   bool restTaken_ = false;
   engine::Vec3 headerRest_, footerRest_;

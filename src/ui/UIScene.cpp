@@ -217,18 +217,21 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     popups->popupPause = pause;
   }
   {  // settings: switches in rows of three, the panel as tall as its rows
+    // A stored switch (`key`) or, without one, the sound or the music switch.
     struct SwitchSpec {
       const char* name;
       const char* caption;
       const char* onIcon;
       const char* offIcon;
+      const char* key;
     };
-    std::vector<SwitchSpec> switches = {{"btSound", "Sound", "ui_icon_sound_on", "ui_icon_sound_off"},
-                                        {"btMusic", "Music", "ui_icon_music_on", "ui_icon_music_off"}};
-    // Offered only where the device can buzz.
-    if (Haptics::Available())
-      switches.push_back({"btVibration", "Vibration", "ui_icon_vibration", "ui_icon_vibration"});
-    const int rows = int(switches.size() + 2) / 3;
+    static const SwitchSpec kSwitches[] = {
+        {"btSound", "Sound", "ui_icon_sound_on", "ui_icon_sound_off", nullptr},
+        {"btMusic", "Music", "ui_icon_music_on", "ui_icon_music_off", nullptr},
+        {"btVibration", "Vibration", "ui_icon_vibration", "ui_icon_vibration", Haptics::KEY_VIBRATION}};
+    // Vibration is offered only where the device can buzz.
+    const int count = Haptics::Available() ? 3 : 2;
+    const int rows = (count + 2) / 3;
     const float rowStep = 2.0f, height = 4.6f + rowStep * float(rows), top = height * 0.5f;
     Node* n = Panel(popupNode, "popupSetting", Vec2(pw, height), P, "SETTINGS", top - 0.75f);
     auto* setting = n->AddComponent<PopupSetting>();
@@ -241,16 +244,16 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
                                        P,
                                        Vec3(pw * 0.5f - 0.55f, top - 0.55f, 0)},
                                       nullptr);
-    for (size_t i = 0; i < switches.size(); ++i) {
-      const SwitchSpec& sw = switches[i];
-      const int row = int(i) / 3, inRow = std::min<int>(3, int(switches.size()) - row * 3);
+    for (int i = 0; i < count; ++i) {
+      const SwitchSpec& sw = kSwitches[i];
+      const int row = i / 3, inRow = std::min(3, count - row * 3);
       const float x = (float(i % 3) - float(inRow - 1) * 0.5f) * 1.9f, y = top - 2.3f - rowStep * float(row);
       auto* b =
           ui::MakeButton(n, {sw.name, Look::Round, {1.3f, 1.3f}, "", sw.onIcon, P, Vec3(x, y, 0)}, nullptr);
       auto* img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
       auto* t = b->GetNode()->AddComponent<ButtonSound>();
-      t->_isButtonSound = std::string(sw.name) == "btSound";
-      if (std::string(sw.name) == "btVibration") t->switchKey = Haptics::KEY_VIBRATION;
+      t->_isButtonSound = i == 0;
+      if (sw.key) t->switchKey = sw.key;
       t->_img = img;
       t->OnSprite = sw.onIcon;
       t->OffSprite = sw.offIcon;
@@ -370,7 +373,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   highNode->SetActive(false);
 
   // --- fireworks when a game passes the best score, and its ribbon over the board ------------------
-  // Five bursts about the board, fired in turn: full-size sparks, not a dust.
+  // Five bursts about the board that go on throwing sparks for a second: not a dust.
   Node* board = scene.Find("BoardContainer");
   const float boardY = board ? board->Position().y : 0;
   Node* fireworks = scene.CreateNode("objFirework");
@@ -384,6 +387,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     em->speedMax = 5.5f;
     em->lifeMin = 0.8f;
     em->lifeMax = 1.4f;
+    em->rate = 40;
+    em->duration = 1.2f;
     em->GetNode()->localPosition = Vec3(spots[i].x, boardY + spots[i].y, 0);
   }
   fireworks->SetActive(false);

@@ -119,6 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "is not an https address"},
                       StoreCase{"Script", R"({"marketPagePrefix": "javascript:alert(1)//"})", "",
                                 "is not an https address"},
-                      StoreCase{"NoKey", R"({"other": 1})", "", "\"marketPagePrefix\" is not a text"},
-                      StoreCase{"NotJson", "market", "", "store.json: missing or not a JSON object"}),
+                      StoreCase{"NoKey", R"({"other": 1})", "", "no \"marketPagePrefix\" text"},
+                      StoreCase{"NotJson", "market", "", "no \"marketPagePrefix\" text"}),
     [](const auto& info) { return std::string(info.param.name); });
