@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/settings/Settings.h"
 
@@ -38,6 +39,7 @@ void GameController::AddClearedCellPoint() {
 }
 
 void GameController::SaveGame() {
+  if (isReplay) return;  // the stored game is the player's, not the one watched
   dataSaveGame.clear();
   dataSaveGameColor.clear();
   infoBlockSaves.clear();
@@ -68,6 +70,7 @@ void GameController::SaveGame() {
   // One save for both keys: a kill leaves the earlier game or this one, never a mix.
   Settings::SetString(keyDataMap, SavedGame::Write(data));
   SetCountBlockSave(CountBlock);
+  recorder.Save();
   Settings::Save();
 }
 
@@ -76,6 +79,7 @@ void GameController::ClearSaveGameData() {
   dataSaveGameColor.clear();
   infoBlockSaves.clear();
   Settings::SetString(keyDataMap, "");
+  recorder.ForgetSaved();
   Settings::Save();
 }
 
@@ -115,6 +119,7 @@ void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
     RestorePieces(data->infoBlockSaves, wait);
   else
     DealLater(wait);
+  ResumeRecord(data->score);
   ClearSaveGameData();
 }
 
@@ -188,4 +193,14 @@ void GameController::SetPosInMap(Block* blockTemp, int pos) {
   DisplayCanClear();
   blockTemp->ApplyBlock(true);
   CheckFull();
+}
+
+// The restored game keeps its record when the record leads to exactly this board and these pieces.
+void GameController::ResumeRecord(int score) {
+  Dealer::Slots slots;
+  for (int u = 0; u < 3; ++u)
+    if (Block* b = BlockInSlot(u)) slots[static_cast<size_t>(u)] = {b->id, b->ColorId()};
+  Dealer resumed = dealer;
+  if (recorder.Resume(dealer, BoardMask(), slots, score, CountBlock, Time::frameCount, resumed))
+    dealer = resumed;
 }

@@ -129,6 +129,7 @@ void GameController::EndTutorial() {
   if (auto* hand = HandTutorialController::instance) hand->SetKill();
   if (objBtPause) objBtPause->SetActive(true);
   ShowTutorialWords(-1);
+  BeginRecord();
   CreateThreeBlock();
   FirebaseAnalyticsHelper::LogEvent("CompleteTutorial");
   // The moment of "done": the screens show it over the fresh board.

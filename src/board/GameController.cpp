@@ -3,12 +3,14 @@
 #include "board/GameController.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
+#include "board/BoardModel.h"
 #include "board/EffectBonus.h"
 #include "board/EffectScore.h"
 #include "board/HandTutorialController.h"
@@ -98,7 +100,11 @@ void GameController::OnStart() {
 }
 
 void GameController::OnAppPause(bool paused) {
-  if (paused) SaveGame();
+  if (!paused) return;
+  // The finger may be gone by the time the app is back: the drag ends here.
+  ReturnPieceInHand();
+  if (Input::PointerHeld()) pressCovered_ = true;
+  SaveGame();
 }
 
 // The scene is torn down node by node: the game is saved while it is still whole.
@@ -134,21 +140,20 @@ void GameController::OnFrame() {
   // A press that began over a popup, a screen or a button is never a pick, a drop or a tap,
   // even when the popup is gone by its release; a piece in hand goes back when one opens.
   // A frozen game (a video on screen) takes no touches either.
+  // A record playing back is the only hand on the board.
+  if (isReplay) return;
   const bool covered = (IsInputCovered && IsInputCovered()) || Time::timeScale == 0;
   if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
   if (covered || pressCovered_) {
-    if (_curBlock) {
-      ResetListClear();
-      _curBlock->MoveToContainer();
-      _curBlock = nullptr;
-    }
-    if (Input::PointerReleased() || !Input::PointerHeld()) pressCovered_ = false;
+    ReturnPieceInHand();
+    // A popup that opened during a press voids the whole press, even once it is closed.
+    pressCovered_ = Input::PointerHeld() && !Input::PointerReleased();
     return;
   }
   if (!IsPlaying || IsLock) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
-    _mouseDownTime = Time::realtimeSinceStartup;
+    _mouseDownTime = Input::PointerPressTime();
   } else if (Input::PointerHeld()) {
     if (!_curBlock) {
       _curBlock = QuerySlotPiece();
@@ -176,11 +181,19 @@ void GameController::OnFrame() {
   if (Input::PointerReleased()) HandleRelease();
 }
 
+void GameController::ReturnPieceInHand() {
+  if (!_curBlock) return;
+  Block* piece = _curBlock;
+  _curBlock = nullptr;
+  ResetListClear();
+  piece->MoveToContainer();
+}
+
 void GameController::HandleRelease() {
   Vec3 up = GetMousePosition();
   // Screen-to-world round-off (far below a pixel) must not make a 0.5 move a tap.
   bool near = (up.xy() - _mouseDownPosition.xy()).Length() < tapMaxDistance - 1e-3f;
-  bool quick = Time::realtimeSinceStartup - _mouseDownTime < tapMaxSeconds;
+  bool quick = Input::PointerReleaseTime() - _mouseDownTime < tapMaxSeconds;
   if (_curBlock) {
     Block* piece = _curBlock;
     _curBlock = nullptr;
@@ -192,14 +205,7 @@ void GameController::HandleRelease() {
       return;
     }
     if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
-      int n = 0;
-      for (auto* item : piece->Items)
-        if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
-      SetScore(Score() + n);
-      piece->ApplyBlock(false);
-      CountBlock += 1;
-      IsLock = true;
-      WaitAppBlock();
+      PlacePiece(piece);
     } else {
       ResetListClear();
       piece->MoveToContainer();
@@ -209,6 +215,18 @@ void GameController::HandleRelease() {
   }
   if (!isRotateOn || !near) return;
   HandleTap();
+}
+
+void GameController::PlacePiece(Block* piece) {
+  int n = 0;
+  for (auto* item : piece->Items)
+    if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
+  SetScore(Score() + n);
+  RecordDrop(piece);
+  piece->ApplyBlock(false);
+  CountBlock += 1;
+  IsLock = true;
+  WaitAppBlock();
 }
 
 void GameController::HandleTap() {
@@ -252,6 +270,8 @@ void GameController::CancelGameActions() {
 
 void GameController::ResetForStart(bool resetPassedBest) {
   CountBlock = 0;
+  recorder.Stop();
+  if (NumberTutorial() != 0 && !isReplay) BeginRecord();
   if (_theHiddenBlockCanBeRotated) _theHiddenBlockCanBeRotated->SetActive(false);
   if (_bgItemInGameContainer) {
     tween::Kill(_bgItemInGameContainer);
@@ -302,10 +322,40 @@ void GameController::ReplayGame() {
   ResetForStart(false);
 }
 
+void GameController::BeginRecord() {
+  dealer.Reset(Random::NextU64());
+  recorder.Begin(dealer, Time::frameCount);
+}
+
+void GameController::RecordDrop(Block* piece) {
+  if (!recorder.Recording() || piece->Items.empty() || !piece->Items[0]->_bg) return;
+  int slot = -1;
+  std::array<int, 3> turns{0, 0, 0};
+  for (int u = 0; u < 3; ++u) {
+    if (u < static_cast<int>(_listSpawnPos.size()) && _listSpawnPos[u] == piece->Container) slot = u;
+    if (Block* b = BlockInSlot(u)) turns[static_cast<size_t>(u)] = b->quarterTurns;
+  }
+  if (slot < 0) return recorder.Stop();
+  turns[static_cast<size_t>(slot)] = piece->quarterTurns;
+  recorder.Drop(slot, turns, piece->Items[0]->_bg->index, Time::frameCount);
+}
+
+std::uint64_t GameController::BoardMask() const {
+  std::uint64_t mask = 0;
+  for (auto* cell : BoardItems)
+    if (cell->HasItem && cell->index >= 0 && cell->index < 64) mask |= 1ull << cell->index;
+  return mask;
+}
+
+std::string GameController::CurrentRecord() const {
+  return recorder.Current(Score() + pendingClearPoints, BoardMask(), !IsLock);
+}
+
 void GameController::StopGame() {
   // Leaving by Menu: the last moment the cells and slots still hold the whole game.
   if (boardInPlay_ && isSavegame && !isTutorial) SaveGame();
   boardInPlay_ = false;
+  recorder.Stop();
   CancelGameActions();
   _curBlock = nullptr;
   // The lines shown for a held piece belong to the stopped game: their cells go back now.
@@ -340,11 +390,16 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
-  Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
-  Settings::Save();
+  // A watched game ends as it looked, with no counter, record or popup: it stores nothing.
+  if (!isReplay) {
+    recorder.GameOver(Score() + pendingClearPoints, BoardMask());
+    Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
+    Settings::Save();
+  }
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
   TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Gameover); });
+  if (isReplay) return;
   Later(3.5f, [this] {
     // Pause or a confirmation opened in the last moments of the game give way first.
     TellScreens([](GameEvents& e) { e.CloseForGameEnd(); });
@@ -368,12 +423,7 @@ void GameController::InitBlocksPrefab() {
   PrepareDealLists();
 }
 
-void GameController::PrepareDealLists() {
-  dealEasy_ = BlocksPrefabs;
-  dealNormal_ = NormalBlocksPrefabs;
-  dealHard_ = HardBlockPrefabs;
-  dealAll_ = BlockAllPrefabs;
-}
+void GameController::PrepareDealLists() { dealer.Reset(dealer.Seed()); }
 
 // --- board grid ----------------------------------------------------------------------------------------
 
@@ -638,58 +688,31 @@ void GameController::BuildPiece(Block* piece, Block* templ, int slot, const Spri
 
 void GameController::CreateThreeBlock() {
   if (!PoolingBlock::Pool || !BlockPrefab || !ItemBlockPrefab || BlockAllPrefabs.empty() ||
-      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3) {
+      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3 || !dealer.Configured()) {
     Log::Error("no pieces can be dealt: the piece templates or sprites are missing");
     return;
   }
-  // A game may be started before this controller's own scene start has run.
-  if (dealAll_.empty()) PrepareDealLists();
-  ListCreated.clear();
-  const rules::DealBand& band = rules::BandFor(CountBlock);
-  std::vector<int> colours;
+  BoardModel board;
+  board.taken = BoardMask();
   // A slot that still holds a piece keeps it: its shape and colour count as drawn.
+  Dealer::Slots slots;
   for (int u = 0; u < 3; ++u)
-    if (Block* held = BlockInSlot(u)) {
-      if (held->id >= 0 && held->id < static_cast<int>(BlockAllPrefabs.size()))
-        ListCreated.push_back(BlockAllPrefabs[held->id]);
-      colours.push_back(held->ColorId());
-    }
-  int spriteCount = static_cast<int>(BlockItemSprites.size());
+    if (Block* held = BlockInSlot(u)) slots[static_cast<size_t>(u)] = {held->id, held->ColorId()};
+  const Dealer::Slots before = slots;
+  dealer.Deal(board, CountBlock, slots);
+  ListCreated.clear();
   for (int u = 0; u < 3; ++u) {
-    if (BlockInSlot(u)) continue;
-    int colour;
-    do {
-      colour = Random::Range(0, spriteCount);
-    } while (std::find(colours.begin(), colours.end(), colour) != colours.end() &&
-             static_cast<int>(colours.size()) < spriteCount);
-    colours.push_back(colour);
+    const Dealer::Piece& p = slots[static_cast<size_t>(u)];
+    if (p.id >= 0 && p.id < static_cast<int>(BlockAllPrefabs.size()))
+      ListCreated.push_back(BlockAllPrefabs[p.id]);
+    if (before[static_cast<size_t>(u)].id >= 0 || p.id < 0 ||
+        p.id >= static_cast<int>(BlockAllPrefabs.size()) || p.colour < 0 ||
+        p.colour >= static_cast<int>(BlockItemSprites.size()))
+      continue;
     Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
     pieceNode->localScale = Vec3(1, 1, 1);
-    Block* piece = pieceNode->GetComponent<Block>();
-    int v = Random::Range(0, 100);
-    const rules::DealList pick = rules::ListFor(band, u, v);
-    std::vector<Block*>* list = pick == rules::DealList::Easy     ? &dealEasy_
-                                : pick == rules::DealList::Normal ? &dealNormal_
-                                                                  : &dealHard_;
-    bool fit = rules::MustFit(CountBlock, u);
-    Block* chosen = nullptr;
-    RandomList1(*list);
-    for (Block* t : *list)
-      if ((!fit || CheckAbleBlock(t, false) == 1) && CheckCanAddToList(t, true)) {
-        chosen = t;
-        break;
-      }
-    if (!chosen) {
-      RandomList1(dealAll_);
-      for (Block* t : dealAll_)
-        if (CheckAbleBlock(t, false) == 1 && CheckCanAddToList(t, true)) {
-          chosen = t;
-          break;
-        }
-      if (!chosen) chosen = dealAll_.back();
-    }
-    ListCreated.push_back(chosen);
-    BuildPiece(piece, chosen, u, BlockItemSprites[colour], colour);
+    BuildPiece(pieceNode->GetComponent<Block>(), BlockAllPrefabs[p.id], u, BlockItemSprites[p.colour],
+               p.colour);
   }
   CheckGameOver();
 }
@@ -751,6 +774,8 @@ bool GameController::CheckGameOver() {
     }
   }
   if (any) return false;
+  // A watched game's end must not take the player's own saved game with it.
+  if (isReplay) return true;
   isSavegame = false;
   ClearSaveGameData();
   return true;

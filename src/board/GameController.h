@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "board/Dealer.h"
+#include "board/GameRecorder.h"
 #include "board/SavedGame.h"
 #include "board/TutorialBoards.h"
 
@@ -76,7 +78,7 @@ class GameController : public engine::Component {
   std::uint32_t _setPositionLayer = 0;
   Block* _curBlock = nullptr;
   engine::Vec3 _mouseDownPosition;
-  double _mouseDownTime = 0;  // real time of the last press
+  double _mouseDownTime = 0;  // the last press's own timestamp (Input::PointerPressTime)
   // A release this soon after the press and this close to it is a tap, even on a lifted piece.
   static constexpr float tapMaxSeconds = 0.25f;
   static constexpr float tapMaxDistance = 0.5f;
@@ -119,6 +121,13 @@ class GameController : public engine::Component {
 
   // --- dealing -----------------------------------------------------------------------------
   std::vector<Block*> ListCreated;
+  // Deals every game from a seed of its own, so the game's record alone replays it.
+  Dealer dealer;
+  GameRecorder recorder;
+  // The cells taken now (bit i: cell i).
+  std::uint64_t BoardMask() const;
+  // The record of the game in play, else of the last finished game, else empty.
+  std::string CurrentRecord() const;
   engine::Vec3 _curentAngleOfBlock, _tempAngle;
 
   // --- rotators ----------------------------------------------------------------------------
@@ -170,6 +179,17 @@ class GameController : public engine::Component {
   static bool IsExitsInList(const std::vector<int>& listCheck, int paracheck);
   void ShowTutorialBoard(int board);  // 0, 1, 2: lays out that board with its piece and hand
   void EndTutorial();
+
+  // --- watching a record (GameController.Replay.cpp) ------------------------------------------
+  // True while a record plays back on the board: no input, and nothing is stored.
+  static inline bool isReplay = false;
+  void StartReplay(std::uint64_t seed);
+  // One quarter turn of a slot's piece, as a tap gives it but without a rotator.
+  bool ReplayTurn(int slot);
+  // Lifts a slot's piece and carries it over `cell`; ReplayDrop then lands it there.
+  bool ReplayAim(int slot, int cell, float seconds);
+  bool ReplayDrop(int slot, int cell);
+  void StopReplay();
 
   // --- screens ------------------------------------------------------------------------------
   engine::Node* objLoading = nullptr;
@@ -250,18 +270,22 @@ class GameController : public engine::Component {
   void DealLater(float seconds);
   void RunPostDrop();
   void HandleRelease();
+  // An interrupted drag: the piece goes home with no landing preview left behind.
+  void ReturnPieceInHand();
   void HandleTap();
+  void RecordDrop(Block* piece);
+  void PlacePiece(Block* piece);
   Block* QuerySlotPiece();
   void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);
   engine::RoutineHandle Later(float seconds, std::function<void()> action);
   void CancelGameActions();
 
-  // The dealer shuffles its own copies; the scene's lists keep their id order.
-  std::vector<Block*> dealEasy_, dealNormal_, dealHard_, dealAll_;
+  void BeginRecord();
   std::vector<engine::RoutineHandle> gameActions_;
   bool reportedContentError_ = false;
   bool pressCovered_ = false;  // the current press began over a screen, popup or button
   // Saved game and tutorial.
+  void ResumeRecord(int score);
   void RestorePieces(const std::vector<InfoBlockSave>& pieces, float slideDelay);
   bool boardInPlay_ = false;   // from a start until StopGame: the cells and slots are the game
   bool savedAtUnload_ = false;

@@ -26,22 +26,17 @@ using ui::Popups;
 
 namespace {
 
+bool PopupShown() {
+  auto* p = Popups();
+  return p && p->IsVisible();
+}
+
 Routine CheckDailyGift(LHome* home, float seconds) {
-  home->isCheckingDailyGift = true;
   co_await WaitSeconds(seconds);
-  home->isCheckingDailyGift = false;
-  FirebaseTrackingController::Init();
-  FirebaseTrackingController::TrackSessionStart();
-  // The tracking writes its files in this frame; the game starts in the next, so its first
-  // frame carries only the game's own work.
-  co_await WaitNextFrame{};
-  // A gift due today opens first; its claim goes on to the automatic start.
-  if (PopupDailyGift::ShouldOffer()) {
-    PopupDailyGift::MarkOffered();
-    home->ShowDailyGift();
-  } else {
-    home->PlaySavedGame();
-  }
+  home->SetHold(false);
+  // The automatic start waits for a popup opened meanwhile (an exit confirmation, settings).
+  while (PopupShown()) co_await WaitNextFrame();
+  home->EndHold(false);
 }
 }  // namespace
 
@@ -51,15 +46,19 @@ void LHome::OnCreate() {
   if (btRate) btRate->AddListener([this] { OnClickBtRate(); });
   if (btSetting) btSetting->AddListener([this] { OnClickBtSetting(); });
   if (btRotate) btRotate->AddListener([this] { OnClickBtRotate(); });
+  if (btStats) btStats->AddListener([this] { OnClickBtStats(); });
 }
 
 void LHome::OnStart() {
   ValidateBestScore();
-  StartRoutine(CheckDailyGift(this, checkSeconds));
+  PlayMenuMusic();
+  SetHold(true);
+  hold_ = StartRoutine(CheckDailyGift(this, checkSeconds));
 }
 
 void LHome::OnEnable() {
   isClickedButtonPlay = false;
+  PlayMenuMusic();
   UpdateRotate();
   if (txtBestScore) txtBestScore->text = std::to_string(GameController::BestScore());
   ui::CenterRow(bestRow, 0.22f);
@@ -95,9 +94,43 @@ void LHome::UpdateRotate() {
   }
 }
 
+void LHome::PlayMenuMusic() {
+  if (auto* a = AudioManager::Instance) a->PlayBackgroundMusic(a->MenuBackgroundSound);
+}
+
+void LHome::SetHold(bool on) {
+  isCheckingDailyGift = on;
+  for (Node* n : heldLooks) n->opacity = on ? kHeldOpacity : 1.0f;
+}
+
+// The end of the home routine, by its timer or by Play: tracking starts and the run's first
+// visit starts its game (a gift due today comes first, unless the player asked for the game).
+void LHome::EndHold(bool byPlay) {
+  if (holdEnded_) return;
+  holdEnded_ = true;
+  if (byPlay) hold_.Stop();  // never from within the routine itself
+  SetHold(false);
+  FirebaseTrackingController::Init();
+  FirebaseTrackingController::TrackSessionStart();
+  if (!byPlay && PopupDailyGift::ShouldOffer()) {
+    PopupDailyGift::MarkOffered();
+    ShowDailyGift();
+    return;
+  }
+  const bool autoStart = GameController::isFisrtOpenApp;
+  PlaySavedGame();
+  if (byPlay && !autoStart) Play();
+}
+
 void LHome::OnClickBtPlay() {
   Click();
-  if (isClickedButtonPlay || isCheckingDailyGift) return;
+  if (isCheckingDailyGift) {
+    // Play need not wait out the hold: it starts the game now, as the hold's end would.
+    isClickedButtonPlay = true;
+    EndHold(true);
+    return;
+  }
+  if (isClickedButtonPlay) return;
   isClickedButtonPlay = true;
   Extensions::StartDelayAction(this, 0.2f, [this] { Play(); });
 }
@@ -111,6 +144,11 @@ void LHome::OnClickBtRate() {
 void LHome::OnClickBtSetting() {
   if (isCheckingDailyGift) return;
   if (auto* p = Popups()) p->ShowSetting();
+}
+
+void LHome::OnClickBtStats() {
+  if (isCheckingDailyGift) return;
+  if (auto* p = Popups()) p->ShowStats();
 }
 
 void LHome::OnClickBtRotate() {

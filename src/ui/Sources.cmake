@@ -4,6 +4,7 @@ bp_sources(UI_SOURCES ui
   DailyGiftCalendar.cpp FollowingCanvas.cpp GameHelper.cpp GameServices.cpp Haptics.cpp LayerBase.cpp LGame.cpp
   LHome.cpp
   MarketAddress.cpp MusicRecipes.cpp NotifyController.cpp PingPongAlpha.cpp PopupController.cpp
-  PopupDailyGift.cpp PopupGameOver.cpp PopupPause.cpp PopupRate.cpp PopupShop.cpp Rotate.cpp
+  PopupDailyGift.cpp PopupGameOver.cpp PopupPause.cpp PopupRate.cpp PopupShop.cpp PopupStats.cpp
+  ReplayPlayer.cpp Rotate.cpp
   RotatorGrant.cpp RotatorPopups.cpp RotatorViewLimit.cpp ScreenEvents.cpp SoundRecipes.cpp
   TextWrap.cpp UIController.cpp UIScene.cpp UiKit.cpp UiStateReport.cpp)

@@ -13,6 +13,11 @@ namespace engine {
 // file source set, that source alone answers.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
 
+// Writes `text` as `fileName` in an "exports" folder beside the stored settings file, all or
+// nothing (a temporary file renamed over it); returns the file's path, empty on failure.
+std::string ExportBesideSettings(const std::string& settingsPath, const std::string& fileName,
+                                 const std::string& text);
+
 using FileSource = std::optional<std::vector<std::uint8_t>> (*)(const std::string& path);
 // Null goes back to the disk.
 void SetFileSource(FileSource source);

@@ -26,6 +26,7 @@ class SdlPlatform : public Platform {
     int width = 450, height = 800;  // window points; shrunk to fit a small display
     std::string dataDir;             // empty: FileStorage::DefaultDataDir()
     int maxFrames = 0;               // >0: quit after this many frames (start-up measurements)
+    std::string screenshotPath;      // with maxFrames: a PNG of the last frame
   };
 
   SdlPlatform();
@@ -53,6 +54,7 @@ class SdlPlatform : public Platform {
   double NowSeconds() override;
   Storage& GetStorage() override;
   bool OpenUrl(const std::string& url) override;
+  std::string ExportText(const std::string& fileName, const std::string& text) override;
   void Quit() override { quit_ = true; }
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;

@@ -25,6 +25,29 @@
 
 // --- browser helpers ---------------------------------------------------------------------
 
+// A download of `text` as a plain-text file; it stays readable from the page hook too.
+EM_JS(int, bp_export_text, (const char* name, const char* text), {
+  try {
+    var a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([UTF8ToString(text)], {
+      type:
+        "text/plain"
+    }));
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(
+        function() {
+          URL.revokeObjectURL(a.href);
+          a.remove();
+        },
+        1000);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 // localStorage: status 1 = found (bytes returned), 0 = nothing stored, -1 = error (text returned).
 EM_JS(char*, bp_storage_load, (const char* key, int* status), {
   function give(s) {
@@ -229,7 +252,7 @@ EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
   int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? 0 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1 : 2;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
-    if (t.isChanged) p->OnTouch(phase, t.identifier, float(t.clientX), float(t.clientY));
+    if (t.isChanged) p->OnTouch(phase, t.identifier, float(t.clientX), float(t.clientY), e->timestamp / 1000.0);
   }
   return EM_TRUE;  // no scroll, zoom, long-press menu or synthesized mouse events
 }
@@ -237,7 +260,7 @@ EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
 EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
   auto* p = static_cast<WebPlatform*>(self);
   int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 0 : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? 1 : 2;
-  p->OnMouse(phase, e->button, float(e->clientX), float(e->clientY));
+  p->OnMouse(phase, e->button, float(e->clientX), float(e->clientY), e->timestamp / 1000.0);
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
@@ -303,6 +326,10 @@ WebPlatform::WebPlatform(Options options) : options_(std::move(options)), storag
 WebPlatform* WebPlatform::Current() { return gCurrent; }
 
 double WebPlatform::NowSeconds() { return emscripten_get_now() / 1000.0; }
+
+std::string WebPlatform::ExportText(const std::string& fileName, const std::string& text) {
+  return bp_export_text(fileName.c_str(), text.c_str()) ? "your downloads" : "";
+}
 
 bool WebPlatform::OpenUrl(const std::string& url) {
   if (!IsWebAddress(url)) {
@@ -498,7 +525,7 @@ void WebPlatform::ToPixels(float clientX, float clientY, float& px, float& py) c
 
 void WebPlatform::StartAudio() { audio_.Unlock(); }
 
-void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
+void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY, double time) {
   Wake();
   float x, y;
   ToPixels(clientX, clientY, x, y);
@@ -507,7 +534,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
     primaryTouch_ = id;
     lastX_ = downX_ = x;
     lastY_ = downY_ = y;
-    Input::FeedPointerDown(Input::Source::Touch, id, x, y);
+    Input::FeedPointerDown(Input::Source::Touch, id, x, y, time);
     return;
   }
   if (id != primaryTouch_) return;
@@ -516,7 +543,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
   if (phase == 1) {
     Input::FeedPointerMove(Input::Source::Touch, id, x, y);
   } else {
-    Input::FeedPointerUp(Input::Source::Touch, id, x, y);
+    Input::FeedPointerUp(Input::Source::Touch, id, x, y, time);
     primaryTouch_ = -1;
     OpenArmedUrl(x, y);
     lastTouchEnd_ = NowSeconds();
@@ -524,7 +551,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
   }
 }
 
-void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
+void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY, double time) {
   // Browsers replay a tap as mouse events afterwards; those are not a second press.
   if (primaryTouch_ >= 0 || NowSeconds() - lastTouchEnd_ < 1.0) return;
   if (phase == 0 || mouseDown_) Wake();
@@ -535,7 +562,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
     mouseDown_ = true;
     lastX_ = downX_ = x;
     lastY_ = downY_ = y;
-    Input::FeedPointerDown(Input::Source::Mouse, 0, x, y);
+    Input::FeedPointerDown(Input::Source::Mouse, 0, x, y, time);
     StartAudio();
   } else if (mouseDown_) {
     lastX_ = x;
@@ -544,7 +571,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
       Input::FeedPointerMove(Input::Source::Mouse, 0, x, y);
     } else if (button == 0) {
       mouseDown_ = false;
-      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y);
+      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y, time);
       OpenArmedUrl(x, y);
     }
   }

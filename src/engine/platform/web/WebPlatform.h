@@ -53,6 +53,7 @@ class WebPlatform : public Platform {
   double NowSeconds() override;
   Storage& GetStorage() override { return storage_; }
   bool OpenUrl(const std::string& url) override;
+  std::string ExportText(const std::string& fileName, const std::string& text) override;
   void ArmUrlForTap(const std::string& url, PixelRect area) override;
   void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;
@@ -77,8 +78,9 @@ class WebPlatform : public Platform {
   void OnBack();
   void OnVisibility(bool hidden);
   // Pointer from the page, in CSS pixels relative to the viewport.
-  void OnTouch(int phase, long id, float clientX, float clientY);
-  void OnMouse(int phase, int button, float clientX, float clientY);
+  // `time`: the event's own timeStamp, in seconds.
+  void OnTouch(int phase, long id, float clientX, float clientY, double time);
+  void OnMouse(int phase, int button, float clientX, float clientY, double time);
   std::string EngineJson() const;                  // engine(): frame, pointer, presses…
   std::string WorldToClientJson(float x, float y) const;
 
