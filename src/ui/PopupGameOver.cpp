@@ -142,7 +142,7 @@ namespace {
 Routine RoutineFireworks(ParticleEmitter* fx) {
   fx->GetNode()->SetActive(true);
   for (int burst = 0; burst < kFireworkBursts; ++burst) {
-    auto* cam = CameraController::Instance;
+    auto* cam = CameraController::Instance();
     float lx = -3.6f, rx = 3.6f, ty = 6.4f, by = -6.4f;
     if (cam && cam->left && cam->right && cam->top && cam->bottom) {
       lx = cam->left->Position().x, rx = cam->right->Position().x;

@@ -259,9 +259,11 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     lhome->textNumberRotate = Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0));
     SortBadge(lhome->textNumberRotate, H);
     const char* captions[] = {"Settings", "Rotators", "Statistics", "Rate"};
+    lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btStats->GetNode(),
+                        lhome->btRate->GetNode()};
     for (int i = 0; i < 4; ++i)
-      ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText, H, 5,
-                Vec3(xs[i], rowY - 0.9f, 0));
+      lhome->heldLooks.push_back(ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText,
+                                           H, 5, Vec3(xs[i], rowY - 0.9f, 0))->GetNode());
   }
   homeNode->SetActive(false);
 

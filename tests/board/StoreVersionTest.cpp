@@ -74,8 +74,11 @@ TEST_F(StoreVersionTest, TodaysStoreLoadsUnchangedWithItsSavedGame) {
     else
       EXPECT_EQ(std::get<std::string>(value), was.get<std::string>());
   }
-  for (const auto& member : before.items())
-    if (member.first != "keyMap") EXPECT_TRUE(Settings::HasKey(member.first)) << member.first << " was lost";
+  for (const auto& member : before.items()) {
+    if (member.first != "keyMap") {
+      EXPECT_TRUE(Settings::HasKey(member.first)) << member.first << " was lost";
+    }
+  }
 }
 
 TEST_F(StoreVersionTest, AStoreFromANewerBuildIsNotMigrated) {

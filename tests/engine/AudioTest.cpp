@@ -382,23 +382,16 @@ class AudioScene : public ::testing::Test {
   }
 };
 
-// The pool of Part "GetAudioSource": the first source not playing, else a new one.
-AudioSource* GetAudioSource(Node* owner, std::vector<AudioSource*>& pool) {
-  for (auto* s : pool)
-    if (!s->IsPlaying()) return s;
-  pool.push_back(owner->AddComponent<AudioSource>());
-  return pool.back();
-}
-
+// The game's sound pool: the first source not playing, else a new one.
 TEST_F(AudioScene, FinishedSourcesAreReusedByThePool) {
+  RegisterSoundRecipes();
   Harness h(Options());
   ASSERT_TRUE(h.Ok());
-  Node* owner = h.Find("Audio");
-  ASSERT_TRUE(owner);
+  auto* audio = h.Find("Audio")->AddComponent<AudioManager>();
+  std::vector<AudioSource*>& pool = audio->_audioSources;
   auto clip = Constant("Eat0", 0.25);
-  std::vector<AudioSource*> pool;
   auto play = [&] {
-    AudioSource* s = GetAudioSource(owner, pool);
+    AudioSource* s = audio->GetAudioSource();
     s->clip = clip;
     s->volume = 1;
     s->Play();
@@ -417,6 +410,33 @@ TEST_F(AudioScene, FinishedSourcesAreReusedByThePool) {
   EXPECT_EQ(play(), first);
   EXPECT_EQ(pool.size(), 4u);
   EXPECT_EQ(h.TakeSounds().size(), 5u);
+  EXPECT_NE(audio->_backgroundSource, nullptr);
+  EXPECT_EQ(std::count(pool.begin(), pool.end(), audio->_backgroundSource), 0) << "the music has a source of its own";
+}
+
+// Which of the three clear sounds a clear plays: the combo decides from 2 on, else the lines.
+TEST_F(AudioScene, AClearPlaysTheEatSoundItsLinesAndComboAsk) {
+  RegisterSoundRecipes();
+  Harness h(Options());
+  ASSERT_TRUE(h.Ok());
+  auto* audio = h.Find("Audio")->AddComponent<AudioManager>();
+  audio->Eats = {{SoundClip("Eat0")}, {SoundClip("Eat1")}, {SoundClip("Eat2")}};
+  struct Case {
+    int lines, combo;
+    const char* sound;
+  };
+  const Case cases[] = {{1, 0, "Eat0"}, {1, 1, "Eat0"}, {2, 0, "Eat1"}, {3, 1, "Eat2"}, {6, 0, "Eat2"},
+                        {1, 2, "Eat1"}, {4, 2, "Eat1"}, {1, 3, "Eat2"}, {1, 9, "Eat2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.lines << " lines, combo " << c.combo);
+    h.TakeSounds();
+    audio->PlayEatSound(c.lines, c.combo);
+    EXPECT_EQ(h.TakeSounds(), std::vector<std::string>{c.sound});
+  }
+  AudioManager::IsSoundOn = false;
+  audio->PlayEatSound(1, 0);
+  EXPECT_TRUE(h.TakeSounds().empty()) << "the sound switch is off";
+  AudioManager::IsSoundOn = true;
 }
 
 TEST_F(AudioScene, PlayRestartsOneVoiceAndOneShotsPlayBesideIt) {

@@ -79,6 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 class GameEnd : public ScreensFixture {};
 
+// The game-over count-up sounds only for a score above 5.
+TEST_F(GameEnd, TheCountUpSoundsOnlyAboveFivePoints) {
+  for (int score : {5, 6}) {
+    SCOPED_TRACE(score);
+    Boot();
+    Settings::SetInt("best_score", 5000);
+    SetUpLastMove();
+    PlayLastMove(score);
+    H().Seconds(3.7);
+    ASSERT_TRUE(Shown("popupGameOver"));
+    H().TakeSounds();
+    H().Seconds(0.5);
+    EXPECT_EQ(Count(H().TakeSounds(), "countScore"), score > 5 ? 1 : 0);
+  }
+}
+
 // The prompt is offered once in a lifetime: a second qualifying best does not bring it back.
 TEST_F(GameEnd, ThePromptIsNeverOfferedTwice) {
   Settings::SetInt("best_score", 120);

@@ -243,7 +243,7 @@ EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
   int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? 0 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1 : 2;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
-    if (t.isChanged) p->OnTouch(phase, t.identifier, float(t.clientX), float(t.clientY));
+    if (t.isChanged) p->OnTouch(phase, t.identifier, float(t.clientX), float(t.clientY), e->timestamp / 1000.0);
   }
   return EM_TRUE;  // no scroll, zoom, long-press menu or synthesized mouse events
 }
@@ -251,7 +251,7 @@ EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
 EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
   auto* p = static_cast<WebPlatform*>(self);
   int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 0 : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? 1 : 2;
-  p->OnMouse(phase, e->button, float(e->clientX), float(e->clientY));
+  p->OnMouse(phase, e->button, float(e->clientX), float(e->clientY), e->timestamp / 1000.0);
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
@@ -507,7 +507,7 @@ void WebPlatform::ToPixels(float clientX, float clientY, float& px, float& py) c
 
 void WebPlatform::StartAudio() { audio_.Unlock(); }
 
-void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
+void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY, double time) {
   Wake();
   float x, y;
   ToPixels(clientX, clientY, x, y);
@@ -516,7 +516,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
     primaryTouch_ = id;
     lastX_ = downX_ = x;
     lastY_ = downY_ = y;
-    Input::FeedPointerDown(Input::Source::Touch, id, x, y);
+    Input::FeedPointerDown(Input::Source::Touch, id, x, y, time);
     return;
   }
   if (id != primaryTouch_) return;
@@ -525,7 +525,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
   if (phase == 1) {
     Input::FeedPointerMove(Input::Source::Touch, id, x, y);
   } else {
-    Input::FeedPointerUp(Input::Source::Touch, id, x, y);
+    Input::FeedPointerUp(Input::Source::Touch, id, x, y, time);
     primaryTouch_ = -1;
     OpenArmedUrl(x, y);
     lastTouchEnd_ = NowSeconds();
@@ -533,7 +533,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
   }
 }
 
-void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
+void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY, double time) {
   // Browsers replay a tap as mouse events afterwards; those are not a second press.
   if (primaryTouch_ >= 0 || NowSeconds() - lastTouchEnd_ < 1.0) return;
   if (phase == 0 || mouseDown_) Wake();
@@ -544,7 +544,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
     mouseDown_ = true;
     lastX_ = downX_ = x;
     lastY_ = downY_ = y;
-    Input::FeedPointerDown(Input::Source::Mouse, 0, x, y);
+    Input::FeedPointerDown(Input::Source::Mouse, 0, x, y, time);
     StartAudio();
   } else if (mouseDown_) {
     lastX_ = x;
@@ -553,7 +553,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
       Input::FeedPointerMove(Input::Source::Mouse, 0, x, y);
     } else if (button == 0) {
       mouseDown_ = false;
-      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y);
+      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y, time);
       OpenArmedUrl(x, y);
     }
   }

@@ -76,8 +76,9 @@ class WebPlatform : public Platform {
   void OnBack();
   void OnVisibility(bool hidden);
   // Pointer from the page, in CSS pixels relative to the viewport.
-  void OnTouch(int phase, long id, float clientX, float clientY);
-  void OnMouse(int phase, int button, float clientX, float clientY);
+  // `time`: the event's own timeStamp, in seconds.
+  void OnTouch(int phase, long id, float clientX, float clientY, double time);
+  void OnMouse(int phase, int button, float clientX, float clientY, double time);
   std::string EngineJson() const;                  // engine(): frame, pointer, presses…
   std::string WorldToClientJson(float x, float y) const;
 
