@@ -103,7 +103,8 @@ void BM_StatisticsFirstFrame(benchmark::State& state) {
   o.settings.emplace("Tutorial", 1);
   engine::Harness h(o);
   for (std::uint64_t seed = 1; seed <= 20; ++seed) ReplayStore::AddFinished(BotGame(seed));
-  engine::Settings::SetString("stat_scores", "120,340,88,512,230,842,301,150,410,275,199,380,460,90,310,520,205,333,600,415");
+  engine::Settings::SetString(
+      "stat_scores", "120,340,88,512,230,842,301,150,410,275,199,380,460,90,310,520,205,333,600,415");
   auto* popups = UIController::Instance ? UIController::Instance->Popup : nullptr;
   if (!popups || !popups->popupStats) return state.SkipWithError("no statistics popup");
   h.Frames(2);

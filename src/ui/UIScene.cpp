@@ -262,8 +262,9 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btStats->GetNode(),
                         lhome->btRate->GetNode()};
     for (int i = 0; i < 4; ++i)
-      lhome->heldLooks.push_back(ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText,
-                                           H, 5, Vec3(xs[i], rowY - 0.9f, 0))->GetNode());
+      lhome->heldLooks.push_back(ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f,
+                                           kSoftText, H, 5, Vec3(xs[i], rowY - 0.9f, 0))
+                                     ->GetNode());
   }
   homeNode->SetActive(false);
 
