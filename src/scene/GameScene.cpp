@@ -6,9 +6,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "board/StoreVersion.h"
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockFxController.h"
@@ -24,6 +24,7 @@
 #include "board/PoolingBlock.h"
 #include "board/PoolingEffect.h"
 #include "board/RaycasCheckFull.h"
+#include "board/StoreVersion.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -601,7 +602,7 @@ void BuildGameScene(Scene& scene) {
     gc->HardBlockPrefabs = pick(pieces.hard);
     gc->idNoneRotation = pieces.idNoneRotation;
     gc->idRotaTion2 = pieces.idRotaTion2;
-    gc->dealer.Configure(pieces, static_cast<int>(layout.cellSprites.size()));
+    gc->dealer.Configure(std::move(pieces), static_cast<int>(layout.cellSprites.size()));
   } else {
     gc->contentError = piecesError;
   }
