@@ -19,6 +19,7 @@ PACKAGES=(
   # silent sound server for them
   firefox-esr webkit2gtk-driver pulseaudio
   clang-format-14
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

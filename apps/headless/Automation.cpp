@@ -22,6 +22,10 @@ std::map<std::string, AutomationOp>& Ops() {
   return ops;
 }
 
+// One command advances at most 10 minutes of game time, so every command answers.
+constexpr double kMostSeconds = 600;
+constexpr int kMostFrames = 600 * 60;
+
 // A malformed request: becomes {"ok":false,"error":...}.
 struct BadRequest : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -36,7 +40,7 @@ double Number(const json& request, const char* key) {
 // A whole number within [lo, hi]; anything else is refused rather than wrapped.
 int WholeNumber(const json& request, const char* key, long long lo, long long hi) {
   double n = Number(request, key);
-  if (n != std::floor(n) || n < double(lo) || n > double(hi))
+  if (!(n == std::floor(n) && n >= double(lo) && n <= double(hi)))
     throw BadRequest(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
                      std::to_string(hi));
   return int(n);
@@ -71,8 +75,8 @@ json Clock(const engine::Harness& h) { return {{"ok", true}, {"frame", h.Frame()
 
 json SettingsValues() {
   json values = json::object();
-  for (const auto& [key, value] : engine::Settings::All())
-    std::visit([&](const auto& v) { values[key] = v; }, value);
+  for (const auto& entry : engine::Settings::All())
+    std::visit([&](const auto& v) { values[entry.first] = v; }, entry.second);
   return values;
 }
 
@@ -129,12 +133,13 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
   engine::Harness& h = harness_;
 
   if (op == "frames") {
-    h.Frames(WholeNumber(request, "n", 0, std::numeric_limits<int>::max()));
+    h.Frames(WholeNumber(request, "n", 0, kMostFrames));
     return Clock(h);
   }
   if (op == "wait") {
     double s = Number(request, "seconds");
-    if (s < 0) throw BadRequest("\"seconds\" must be >= 0");
+    if (!(s >= 0 && s <= kMostSeconds))
+      throw BadRequest("\"seconds\" must be from 0 to " + std::to_string(int(kMostSeconds)));
     h.Seconds(s);
     return Clock(h);
   }
@@ -152,7 +157,7 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
   }
   if (op == "drag") {
     engine::Vec2 from = Point(request, "from"), to = Point(request, "to");
-    int frames = request.contains("frames") ? WholeNumber(request, "frames", 1, std::numeric_limits<int>::max()) : 10;
+    int frames = request.contains("frames") ? WholeNumber(request, "frames", 1, kMostFrames) : 10;
     h.Drag(from, to, frames);
     return Clock(h);
   }
@@ -196,7 +201,8 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
         throw BadRequest("\"value\" is out of range for a float (" + value->dump() + ")");
       engine::Settings::SetFloat(key, float(f));
     } else if (value->is_string()) {
-      engine::Settings::SetString(key, value->get<std::string>());
+      if (!engine::Settings::SetString(key, value->get<std::string>()))
+        throw BadRequest("\"value\" would make the stored settings larger than they may be");
     } else {
       throw BadRequest("\"value\" must be an integer, a float, a string or null");
     }

@@ -1,5 +1,6 @@
 // The automation ops of the outside services: the clock, the house video's modes, the
 // analytics events sent, and push arrivals.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,17 @@ std::string Text(const json& r, const char* key) {
   return it->get<std::string>();
 }
 
+// An integer within [lo, hi], checked on its full width before it is narrowed to an int.
+int BoundedInt(const json& v, const char* key, long long lo, long long hi) {
+  bool inside = v.is_number_integer() &&
+                (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(hi)
+                                        : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi);
+  if (!inside)
+    throw std::runtime_error(std::string("\"") + key + "\" must be an integer from " + std::to_string(lo) +
+                             " to " + std::to_string(hi));
+  return int(v.get<std::int64_t>());
+}
+
 json ClockOp(const json& r) {
   if (r.value("system", false)) {
     GameClock::UseSystem();
@@ -31,9 +43,7 @@ json ClockOp(const json& r) {
     if (!now) throw std::runtime_error("\"now\" must be a UTC time like 2027-01-01T09:00:00Z");
     int offset = 0;
     if (r.contains("utcOffsetMinutes")) {
-      if (!r["utcOffsetMinutes"].is_number_integer()) throw std::runtime_error("\"utcOffsetMinutes\" must be an integer");
-      offset = r["utcOffsetMinutes"].get<int>();
-      if (offset < -14 * 60 || offset > 14 * 60) throw std::runtime_error("\"utcOffsetMinutes\" is out of -840..840");
+      offset = BoundedInt(r["utcOffsetMinutes"], "utcOffsetMinutes", -14 * 60, 14 * 60);
     }
     GameClock::Set(*now, offset);
   }
@@ -47,7 +57,7 @@ json AdsOp(const json& r) {
   auto* video = dynamic_cast<HouseVideoService*>(ServiceHub::RewardedVideo());
   if (!video) throw std::runtime_error("the rewarded video is not the house video");
   if (std::string mode = Text(r, "mode"); !mode.empty()) {
-    int count = r.contains("count") && r["count"].is_number_integer() ? r["count"].get<int>() : 1;
+    int count = r.contains("count") ? BoundedInt(r["count"], "count", 0, 1000000) : 1;
     if (mode == "fill") video->SetMode(HouseVideoService::Mode::Fill);
     else if (mode == "nofill") video->SetMode(HouseVideoService::Mode::NoFill);
     else if (mode == "fail") video->SetMode(HouseVideoService::Mode::Fail, count);

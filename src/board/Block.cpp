@@ -174,7 +174,7 @@ void Block::RotateBlock() {
         }
         bool halfTurnShape = gc && gc->IsRotation2(id);
         if (rules::TurnRefunds(turns, halfTurnShape)) {
-          if (gc) GameController::SetNumRotate(GameController::NumRotate() + 1);
+          if (gc && !GameController::isReplay) GameController::SetNumRotate(GameController::NumRotate() + 1);
           IsRotate = false;
           if (RotateIcon) RotateIcon->SetActive(false);
         }

@@ -1,11 +1,12 @@
-// The saved game: writing the running game under "keyMap", restoring it at the first start
-// after a scene load, and laying cells straight onto the board (also used by the tutorial).
+// The saved game: writing the running game under "keyMap", restoring it whenever a game
+// starts while one is stored, and laying cells straight onto the board (also used by the tutorial).
 #include <cmath>
 #include <string>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockItem.h"
+#include "board/DataStatic.h"
 #include "board/GameController.h"
 #include "board/PoolingBlock.h"
 #include "board/rules/Scoring.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/settings/Settings.h"
 
@@ -34,10 +36,11 @@ void GameController::SetCountBlockSave(float value) { Settings::SetFloat(kCountB
 
 void GameController::AddClearedCellPoint() {
   if (pendingClearPoints > 0) --pendingClearPoints;
-  SetScore(Score() + rules::kPointsPerClearedCell);
+  AddScore(rules::kPointsPerClearedCell);
 }
 
 void GameController::SaveGame() {
+  if (isReplay) return;  // the stored game is the player's, not the one watched
   dataSaveGame.clear();
   dataSaveGameColor.clear();
   infoBlockSaves.clear();
@@ -61,13 +64,15 @@ void GameController::SaveGame() {
     infoBlockSaves.push_back({u, piece->id, piece->Items[0]->idColorDefault});
   }
   DataSaveGame data;
-  data.score = Score() + pendingClearPoints;
+  data.score = AddWithin(Score(), pendingClearPoints, 0, DataStatic::MAX_SCORE);
   data.dataMap = dataSaveGame;
   data.dataColor = dataSaveGameColor;
   data.infoBlockSaves = infoBlockSaves;
   // One save for both keys: a kill leaves the earlier game or this one, never a mix.
   Settings::SetString(keyDataMap, SavedGame::Write(data));
+  KeepStoreFromEviction();
   SetCountBlockSave(CountBlock);
+  recorder.Save();
   Settings::Save();
 }
 
@@ -76,6 +81,7 @@ void GameController::ClearSaveGameData() {
   dataSaveGameColor.clear();
   infoBlockSaves.clear();
   Settings::SetString(keyDataMap, "");
+  recorder.ForgetSaved();
   Settings::Save();
 }
 
@@ -95,7 +101,8 @@ void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
   limits.slots = static_cast<int>(std::min<size_t>(_listSpawnPos.size(), 3));
   limits.templates = static_cast<int>(BlockAllPrefabs.size());
   std::string why;
-  std::optional<DataSaveGame> data = SavedGame::Read(text, limits, &why);
+  std::vector<std::string> skipped;
+  std::optional<DataSaveGame> data = SavedGame::Read(text, limits, &why, &skipped);
   if (!data) {
     Log::Error("+++++++++bug load data+++++++++ " + why);
     ClearSaveGameData();
@@ -107,15 +114,21 @@ void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
   const float c = CountBlock;
   Log::Info("Load Count block__" + (c == std::floor(c) && std::fabs(c) < 1e9f ? std::to_string(static_cast<long long>(c))
                                                                               : engine::Json(c).dump()));
+  for (const std::string& line : skipped) Log::Error("+++++++++bug load data+++++++++ " + line);
   isScoreLoadedFromSave = true;
   SetScore(data->score);
-  if (std::string fault = SpawnBoxInMap(data->dataMap, &data->dataColor); !fault.empty())
+  if (std::string fault = SpawnBoxInMap(data->dataMap, &data->dataColor); !fault.empty()) {
     Log::Error("+++++++++bug load data+++++++++ " + fault);
-  else if (!data->infoBlockSaves.empty())
+    ClearSaveGameData();
+    return;
+  }
+  if (!data->infoBlockSaves.empty())
     RestorePieces(data->infoBlockSaves, wait);
   else
     DealLater(wait);
-  ClearSaveGameData();
+  ResumeRecord(data->score);
+  // The record stays stored until a newer save replaces it (or the game ends): a kill
+  // right after a restore must not lose the game that exists only in memory until then.
 }
 
 // Every piece is made at once (only the slide-in waits), so a save within the wait holds the
@@ -188,4 +201,14 @@ void GameController::SetPosInMap(Block* blockTemp, int pos) {
   DisplayCanClear();
   blockTemp->ApplyBlock(true);
   CheckFull();
+}
+
+// The restored game keeps its record when the record leads to exactly this board and these pieces.
+void GameController::ResumeRecord(int score) {
+  Dealer::Slots slots;
+  for (int u = 0; u < 3; ++u)
+    if (Block* b = BlockInSlot(u)) slots[static_cast<size_t>(u)] = {b->id, b->ColorId()};
+  Dealer resumed = dealer;
+  if (recorder.Resume(dealer, BoardMask(), slots, score, CountBlock, Time::frameCount, resumed))
+    dealer = resumed;
 }

@@ -3,6 +3,7 @@
 #include "board/GameController.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "board/BackgroundItem.h"
@@ -10,6 +11,8 @@
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
 #include "board/Accessibility.h"
+#include "board/BoardModel.h"
+#include "board/DataStatic.h"
 #include "board/EffectBonus.h"
 #include "board/GameAnnouncer.h"
 #include "board/EffectScore.h"
@@ -18,6 +21,7 @@
 #include "board/PoolingEffect.h"
 #include "board/RaycasCheckFull.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Extensions.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -28,6 +32,7 @@
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
@@ -39,7 +44,7 @@ using namespace engine;
 
 namespace {
 // Bounds of the stored counters: a value outside them is a damaged store, read as the default.
-constexpr int kMostStoredCount = 999999999;
+constexpr int kMostStoredCount = DataStatic::MAX_COUNT;
 constexpr int kMostRotators = 99999;
 int StoredRotateOn() { return Settings::GetIntInRange("IsRotateOn", 0, 1, 1); }
 }  // namespace
@@ -47,14 +52,22 @@ int StoredRotateOn() { return Settings::GetIntInRange("IsRotateOn", 0, 1, 1); }
 // --- score, best score, counters -------------------------------------------------------------
 
 void GameController::SetScore(int value) {
-  _score = value;
+  _score = value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value);
   if (OnScoreChanged) OnScoreChanged();
 }
 
-int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, kMostStoredCount, 0); }
+void GameController::AddScore(int points) { SetScore(AddWithin(_score, points, 0, DataStatic::MAX_SCORE)); }
+
+int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, DataStatic::MAX_SCORE, 0); }
+
+void GameController::KeepStoreFromEviction() {
+  if (Engine::HasPlatform()) Engine::GetPlatform().GetStorage().KeepFromEviction();
+}
 
 void GameController::SetBestScore(int value) {
-  Settings::SetInt("best_score", value);
+  if (value > 0) KeepStoreFromEviction();
+  Settings::SetInt("best_score",
+                   value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value));
   if (OnBestScoreChanged) OnBestScoreChanged();
 }
 
@@ -141,6 +154,8 @@ void GameController::OnFrame() {
   // A press that began over a popup, a screen or a button is never a pick, a drop or a tap,
   // even when the popup is gone by its release; a piece in hand goes back when one opens.
   // A frozen game (a video on screen) takes no touches either.
+  // A record playing back is the only hand on the board.
+  if (isReplay) return;
   const bool covered = (IsInputCovered && IsInputCovered()) || Time::timeScale == 0;
   if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
   if (covered || pressCovered_) {
@@ -218,19 +233,24 @@ void GameController::HandleRelease() {
 
 void GameController::DropOrReturn(Block* piece) {
   if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
-    int n = 0;
-    for (auto* item : piece->Items)
-      if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
-    SetScore(Score() + n);
-    piece->ApplyBlock(false);
-    CountBlock += 1;
-    IsLock = true;
-    WaitAppBlock();
+    PlacePiece(piece);
   } else {
     ResetListClear();
     piece->MoveToContainer();
     if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
   }
+}
+
+void GameController::PlacePiece(Block* piece) {
+  int n = 0;
+  for (auto* item : piece->Items)
+    if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
+  AddScore(n);
+  RecordDrop(piece);
+  piece->ApplyBlock(false);
+  CountBlock += 1;
+  IsLock = true;
+  WaitAppBlock();
 }
 
 void GameController::HandleTap() {
@@ -276,6 +296,8 @@ void GameController::CancelGameActions() {
 
 void GameController::ResetForStart(bool resetPassedBest) {
   CountBlock = 0;
+  recorder.Stop();
+  if (NumberTutorial() != 0 && !isReplay) BeginRecord();
   if (_theHiddenBlockCanBeRotated) _theHiddenBlockCanBeRotated->SetActive(false);
   if (_bgItemInGameContainer) {
     tween::Kill(_bgItemInGameContainer);
@@ -306,7 +328,9 @@ void GameController::StartGame(bool isPlayAnimationHeaderAndFooter) {
     NextTutorial();
     return;
   }
-  if (isFisrt)
+  // A stored game is resumed by every path back to play (a relaunch, the in-game Home, the
+  // pause popup's Home); only Replay and the end of a game delete it first.
+  if (isFisrt || IsCheckSaved())
     LoadGame(isPlayAnimationHeaderAndFooter);
   else
     DealLater(isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f);
@@ -327,10 +351,40 @@ void GameController::ReplayGame() {
   ResetForStart(false);
 }
 
+void GameController::BeginRecord() {
+  dealer.Reset(Random::NextU64());
+  recorder.Begin(dealer, Time::frameCount);
+}
+
+void GameController::RecordDrop(Block* piece) {
+  if (!recorder.Recording() || piece->Items.empty() || !piece->Items[0]->_bg) return;
+  int slot = -1;
+  std::array<int, 3> turns{0, 0, 0};
+  for (int u = 0; u < 3; ++u) {
+    if (u < static_cast<int>(_listSpawnPos.size()) && _listSpawnPos[u] == piece->Container) slot = u;
+    if (Block* b = BlockInSlot(u)) turns[static_cast<size_t>(u)] = b->quarterTurns;
+  }
+  if (slot < 0) return recorder.Stop();
+  turns[static_cast<size_t>(slot)] = piece->quarterTurns;
+  recorder.Drop(slot, turns, piece->Items[0]->_bg->index, Time::frameCount);
+}
+
+std::uint64_t GameController::BoardMask() const {
+  std::uint64_t mask = 0;
+  for (auto* cell : BoardItems)
+    if (cell->HasItem && cell->index >= 0 && cell->index < 64) mask |= 1ull << cell->index;
+  return mask;
+}
+
+std::string GameController::CurrentRecord() const {
+  return recorder.Current(Score() + pendingClearPoints, BoardMask(), !IsLock);
+}
+
 void GameController::StopGame() {
   // Leaving by Menu: the last moment the cells and slots still hold the whole game.
   if (boardInPlay_ && isSavegame && !isTutorial) SaveGame();
   boardInPlay_ = false;
+  recorder.Stop();
   CancelGameActions();
   _curBlock = nullptr;
   keyHand_ = false;
@@ -371,11 +425,17 @@ void GameController::ShowGameover() {
   IsPlaying = false;
   keyHand_ = false;
   GameAnnouncer::GameOver(Score() + pendingClearPoints);
-  Settings::SetInt(countGameOver, Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0) + 1);
-  Settings::Save();
+  // A watched game ends as it looked, with no counter, record or popup: it stores nothing.
+  if (!isReplay) {
+    recorder.GameOver(Score() + pendingClearPoints, BoardMask());
+    Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0), 1,
+                                              0, kMostStoredCount));
+    Settings::Save();
+  }
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
   TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Gameover); });
+  if (isReplay) return;
   Later(3.5f, [this] {
     // Pause or a confirmation opened in the last moments of the game give way first.
     TellScreens([](GameEvents& e) { e.CloseForGameEnd(); });
@@ -399,12 +459,7 @@ void GameController::InitBlocksPrefab() {
   PrepareDealLists();
 }
 
-void GameController::PrepareDealLists() {
-  dealEasy_ = BlocksPrefabs;
-  dealNormal_ = NormalBlocksPrefabs;
-  dealHard_ = HardBlockPrefabs;
-  dealAll_ = BlockAllPrefabs;
-}
+void GameController::PrepareDealLists() { dealer.Reset(dealer.Seed()); }
 
 // --- board grid ----------------------------------------------------------------------------------------
 
@@ -578,7 +633,7 @@ void GameController::BonusScore(int index, Vec3 pos, int idColorBlock) {
   const int bonus = rules::LineBonus(index);
   if (bonus == 0) return;
   Log::Info("BonusScore=" + std::to_string(bonus));
-  SetScore(Score() + bonus);
+  AddScore(bonus);
   SpawnScoreEffect(pos, "+" + std::to_string(bonus), idColorBlock);
 }
 
@@ -671,58 +726,31 @@ void GameController::BuildPiece(Block* piece, Block* templ, int slot, const Spri
 
 void GameController::CreateThreeBlock() {
   if (!PoolingBlock::Pool || !BlockPrefab || !ItemBlockPrefab || BlockAllPrefabs.empty() ||
-      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3) {
+      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3 || !dealer.Configured()) {
     Log::Error("no pieces can be dealt: the piece templates or sprites are missing");
     return;
   }
-  // A game may be started before this controller's own scene start has run.
-  if (dealAll_.empty()) PrepareDealLists();
-  ListCreated.clear();
-  const rules::DealBand& band = rules::BandFor(CountBlock);
-  std::vector<int> colours;
+  BoardModel board;
+  board.taken = BoardMask();
   // A slot that still holds a piece keeps it: its shape and colour count as drawn.
+  Dealer::Slots slots;
   for (int u = 0; u < 3; ++u)
-    if (Block* held = BlockInSlot(u)) {
-      if (held->id >= 0 && held->id < static_cast<int>(BlockAllPrefabs.size()))
-        ListCreated.push_back(BlockAllPrefabs[held->id]);
-      colours.push_back(held->ColorId());
-    }
-  int spriteCount = static_cast<int>(BlockItemSprites.size());
+    if (Block* held = BlockInSlot(u)) slots[static_cast<size_t>(u)] = {held->id, held->ColorId()};
+  const Dealer::Slots before = slots;
+  dealer.Deal(board, CountBlock, slots);
+  ListCreated.clear();
   for (int u = 0; u < 3; ++u) {
-    if (BlockInSlot(u)) continue;
-    int colour;
-    do {
-      colour = Random::Range(0, spriteCount);
-    } while (std::find(colours.begin(), colours.end(), colour) != colours.end() &&
-             static_cast<int>(colours.size()) < spriteCount);
-    colours.push_back(colour);
+    const Dealer::Piece& p = slots[static_cast<size_t>(u)];
+    if (p.id >= 0 && p.id < static_cast<int>(BlockAllPrefabs.size()))
+      ListCreated.push_back(BlockAllPrefabs[p.id]);
+    if (before[static_cast<size_t>(u)].id >= 0 || p.id < 0 ||
+        p.id >= static_cast<int>(BlockAllPrefabs.size()) || p.colour < 0 ||
+        p.colour >= static_cast<int>(BlockItemSprites.size()))
+      continue;
     Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
     pieceNode->localScale = Vec3(1, 1, 1);
-    Block* piece = pieceNode->GetComponent<Block>();
-    int v = Random::Range(0, 100);
-    const rules::DealList pick = rules::ListFor(band, u, v);
-    std::vector<Block*>* list = pick == rules::DealList::Easy     ? &dealEasy_
-                                : pick == rules::DealList::Normal ? &dealNormal_
-                                                                  : &dealHard_;
-    bool fit = rules::MustFit(CountBlock, u);
-    Block* chosen = nullptr;
-    RandomList1(*list);
-    for (Block* t : *list)
-      if ((!fit || CheckAbleBlock(t, false) == 1) && CheckCanAddToList(t, true)) {
-        chosen = t;
-        break;
-      }
-    if (!chosen) {
-      RandomList1(dealAll_);
-      for (Block* t : dealAll_)
-        if (CheckAbleBlock(t, false) == 1 && CheckCanAddToList(t, true)) {
-          chosen = t;
-          break;
-        }
-      if (!chosen) chosen = dealAll_.back();
-    }
-    ListCreated.push_back(chosen);
-    BuildPiece(piece, chosen, u, BlockItemSprites[colour], colour);
+    BuildPiece(pieceNode->GetComponent<Block>(), BlockAllPrefabs[p.id], u, BlockItemSprites[p.colour],
+               p.colour);
   }
   CheckGameOver();
 }
@@ -784,6 +812,8 @@ bool GameController::CheckGameOver() {
     }
   }
   if (any) return false;
+  // A watched game's end must not take the player's own saved game with it.
+  if (isReplay) return true;
   isSavegame = false;
   ClearSaveGameData();
   return true;
@@ -822,7 +852,10 @@ void GameController::ToggleRotate(bool isOn) {
   Settings::Save();
 }
 
-void GameController::AddMoreRotate(int number) { SetNumRotate(NumRotate() + number); }
+void GameController::AddMoreRotate(int number) {
+  if (number > 0) KeepStoreFromEviction();  // rotators earned are worth keeping
+  SetNumRotate(AddWithin(NumRotate(), number, 0, kMostRotators));
+}
 
 void GameController::ShowTabTheBlockToRotate() {
   if (!isEnableRotate || !_tapTheBlockToRotate) return;

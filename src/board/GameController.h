@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "board/Dealer.h"
+#include "board/GameRecorder.h"
 #include "board/SavedGame.h"
 #include "board/TutorialBoards.h"
 
@@ -42,9 +44,15 @@ class GameController : public engine::Component {
   static constexpr const char* pushEventReplayer = "pushEventReplay";
 
   static int Score() { return _score; }
+  // Held within 0 .. DataStatic::MAX_SCORE.
   static void SetScore(int value);
+  // Points the game itself adds: they stop at the bound, never wrap.
+  static void AddScore(int points);
   static int BestScore();
   static void SetBestScore(int value);
+  // Once there is something to lose (a best, rotators earned, a saved game): asks the
+  // platform to keep the store from eviction.
+  static void KeepStoreFromEviction();
   static int NumRotate();
   static void SetNumRotate(int value);
   static int NumberTutorial();
@@ -123,6 +131,13 @@ class GameController : public engine::Component {
 
   // --- dealing -----------------------------------------------------------------------------
   std::vector<Block*> ListCreated;
+  // Deals every game from a seed of its own, so the game's record alone replays it.
+  Dealer dealer;
+  GameRecorder recorder;
+  // The cells taken now (bit i: cell i).
+  std::uint64_t BoardMask() const;
+  // The record of the game in play, else of the last finished game, else empty.
+  std::string CurrentRecord() const;
   engine::Vec3 _curentAngleOfBlock, _tempAngle;
 
   // --- rotators ----------------------------------------------------------------------------
@@ -169,6 +184,17 @@ class GameController : public engine::Component {
   static bool IsExitsInList(const std::vector<int>& listCheck, int paracheck);
   void ShowTutorialBoard(int board);  // 0, 1, 2: lays out that board with its piece and hand
   void EndTutorial();
+
+  // --- watching a record (GameController.Replay.cpp) ------------------------------------------
+  // True while a record plays back on the board: no input, and nothing is stored.
+  static inline bool isReplay = false;
+  void StartReplay(std::uint64_t seed);
+  // One quarter turn of a slot's piece, as a tap gives it but without a rotator.
+  bool ReplayTurn(int slot);
+  // Lifts a slot's piece and carries it over `cell`; ReplayDrop then lands it there.
+  bool ReplayAim(int slot, int cell, float seconds);
+  bool ReplayDrop(int slot, int cell);
+  void StopReplay();
 
   // --- screens ------------------------------------------------------------------------------
   engine::Node* objLoading = nullptr;
@@ -263,13 +289,14 @@ class GameController : public engine::Component {
   void FollowKeyCursor(bool forcePreview);
   float BoardPitch() const;
   int SlotOf(const Block* piece) const;  // 0..2, or -1
+  void RecordDrop(Block* piece);
+  void PlacePiece(Block* piece);
   Block* QuerySlotPiece();
   void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);
   engine::RoutineHandle Later(float seconds, std::function<void()> action);
   void CancelGameActions();
 
-  // The dealer shuffles its own copies; the scene's lists keep their id order.
-  std::vector<Block*> dealEasy_, dealNormal_, dealHard_, dealAll_;
+  void BeginRecord();
   std::vector<engine::RoutineHandle> gameActions_;
   bool reportedContentError_ = false;
   bool pressCovered_ = false;  // the current press began over a screen, popup or button
@@ -278,6 +305,7 @@ class GameController : public engine::Component {
   int keyCol_ = 3, keyRow_ = 3;  // the board cell the chosen piece's first cell lies over
   bool keyAnnounce_ = false;     // the keys moved the piece: say where it lands once previewed
   // Saved game and tutorial.
+  void ResumeRecord(int score);
   void RestorePieces(const std::vector<InfoBlockSave>& pieces, float slideDelay);
   bool boardInPlay_ = false;   // from a start until StopGame: the cells and slots are the game
   bool savedAtUnload_ = false;

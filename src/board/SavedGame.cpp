@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "board/DataStatic.h"
 #include "engine/core/Json.h"
 
 namespace SavedGame {
@@ -28,6 +29,7 @@ void AppendList(std::string& out, const std::vector<int>& list) {
 // Checks a record, keeping the first reason it is refused.
 struct Checker {
   std::string why;
+  std::vector<std::string>* skipped = nullptr;
 
   bool Bad(std::string reason) {
     why = std::move(reason);
@@ -63,11 +65,18 @@ struct Checker {
         if (!p.contains(k)) return Bad(std::string("a piece has no \"") + k + "\"");
       InfoBlockSave b;
       if (!Int(p["indexSpawn"], "slot", 0, lim.slots, b.indexSpawn) ||
-          !Int(p["idPrefab"], "template", 0, lim.templates, b.idPrefab) ||
+          !Int(p["idPrefab"], "template", 0, INT32_MAX, b.idPrefab) ||
           !Int(p["idColor"], "piece colour", 0, lim.colors, b.idColor))
         return false;
       if (used[std::size_t(b.indexSpawn)]) return Bad("slot " + std::to_string(b.indexSpawn) + " holds two pieces");
       used[std::size_t(b.indexSpawn)] = true;
+      // A template this build does not have costs only that piece, not the whole game.
+      if (b.idPrefab >= lim.templates) {
+        if (skipped)
+          skipped->push_back("the piece in slot " + std::to_string(b.indexSpawn) + " has template " +
+                             std::to_string(b.idPrefab) + ", which does not exist; that piece is skipped");
+        continue;
+      }
       out.push_back(b);
     }
     return true;
@@ -80,6 +89,8 @@ struct Checker {
     if (!engine::ParseJson(text, doc, &error)) return Bad("not JSON: " + error);
     if (!doc.is_object()) return Bad("not a JSON object");
     if (auto it = doc.find("score"); it != doc.end() && !Int(*it, "\"score\"", 0, INT64_MAX, out.score)) return false;
+    // Earlier builds let scores run to 2^31-1: such a game is kept, at the one score bound.
+    if (out.score > DataStatic::MAX_SCORE) out.score = DataStatic::MAX_SCORE;
     const engine::Json* map = List(doc, "dataMap");
     if (!map) return false;
     const engine::Json* color = List(doc, "dataColor");
@@ -130,8 +141,10 @@ std::string Write(const DataSaveGame& data) {
   return out;
 }
 
-std::optional<DataSaveGame> Read(const std::string& text, const Limits& limits, std::string* why) {
+std::optional<DataSaveGame> Read(const std::string& text, const Limits& limits, std::string* why,
+                                 std::vector<std::string>* skipped) {
   Checker check;
+  check.skipped = skipped;
   DataSaveGame out;
   if (check.Parse(text, limits, out)) return out;
   if (why) *why = check.why;

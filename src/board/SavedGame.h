@@ -24,7 +24,8 @@ struct DataSaveGame {
 
 namespace SavedGame {
 
-// What a stored record may hold; anything outside is refused as a whole.
+// What a stored record may hold; anything outside is refused as a whole, but for a piece
+// of an unknown template, which is skipped alone.
 struct Limits {
   int cells = 64;            // board cells 0 .. cells-1
   int colors = 7;            // colour ids 0 .. colors-1
@@ -41,8 +42,11 @@ std::string Write(const DataSaveGame& data);
 
 // Reads any JSON object with these members (order, whitespace and other members do not
 // matter; a missing "score" is 0, a missing "infoBlockSaves" is no pieces). Nothing when the
-// text is not such a record within `limits`; `why` then says what is wrong.
-std::optional<DataSaveGame> Read(const std::string& text, const Limits& limits, std::string* why = nullptr);
+// text is not such a record within `limits`; `why` then says what is wrong. A piece whose
+// template is not below `limits.templates` is left out, with a line in `skipped`. A score
+// above the score bound reads as the bound.
+std::optional<DataSaveGame> Read(const std::string& text, const Limits& limits, std::string* why = nullptr,
+                                 std::vector<std::string>* skipped = nullptr);
 
 // The stored text with its score divided by `divisor` (truncated toward zero), written in the
 // stored form, or nothing when the text is not a readable record (the caller logs and leaves it).

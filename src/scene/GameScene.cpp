@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/StoreVersion.h"
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockFxController.h"
@@ -396,6 +397,8 @@ FittedLayout FitLayout(const GameLayoutData& layout, const FitRules& r, float ha
 }
 
 void BuildGameScene(Scene& scene) {
+  // Before anything reads the store.
+  StoreVersion::Migrate();
   GameLayoutData layout = GameContent::LoadLayout();
   PieceSetData pieces;
   std::string piecesError;
@@ -583,6 +586,7 @@ void BuildGameScene(Scene& scene) {
     gc->HardBlockPrefabs = pick(pieces.hard);
     gc->idNoneRotation = pieces.idNoneRotation;
     gc->idRotaTion2 = pieces.idRotaTion2;
+    gc->dealer.Configure(pieces, static_cast<int>(layout.cellSprites.size()));
   } else {
     gc->contentError = piecesError;
   }

@@ -1,11 +1,13 @@
 // First-week retention tracking over the stored settings and the game clock.
 #include "services/FirebaseTrackingController.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/settings/Settings.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "services/GameClock.h"
@@ -82,7 +84,7 @@ void FirebaseTrackingController::TrackSessionStart() {
   const std::int64_t now = GameClock::NowUtc();
   Log::Info("now=" + FormatIsoInstant(now));
   if (now < firstWeekTracking) {
-    countSessionStart += 1;
+    countSessionStart = engine::AddWithin(countSessionStart, 1, 0, std::numeric_limits<int>::max());
     struct Step {
       int threshold;
       bool* flag;

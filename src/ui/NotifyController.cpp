@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/settings/Settings.h"
 
 using namespace engine;
 
@@ -16,6 +17,18 @@ void NotifyController::OnCreate() {
 
 void NotifyController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+}
+
+void NotifyController::OnFrame() {
+  // Each run of failed saves is told once; saves go on being tried and recover by themselves.
+  const int failures = Settings::SaveFailureCount();
+  if (failures == toldSaveFailures) return;
+  toldSaveFailures = failures;
+  const std::string why = Settings::SaveFailure();
+  if (why.empty()) return;
+  // The reason without the path: the system's own words come after the last colon.
+  const auto colon = why.rfind(": ");
+  ShowNotify("Progress can't be saved: " + (colon == std::string::npos ? why : why.substr(colon + 2)));
 }
 
 bool NotifyController::IsShowing() const { return canvasGroup && canvasGroup->ActiveInHierarchy(); }

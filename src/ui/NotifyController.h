@@ -21,6 +21,10 @@ class NotifyController : public engine::Component {
   void ShowNotify(const std::string& content);
   bool IsShowing() const;
 
+  // Failed runs of saves already told to the player, for the whole process.
+  static inline int toldSaveFailures = 0;
+
   void OnCreate() override;
+  void OnFrame() override;
   void OnDestroy() override;
 };

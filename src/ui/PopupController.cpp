@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "board/DataStatic.h"
 #include "board/GameController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,9 @@ bool Shown(Node* n) { return n && n->ActiveInHierarchy(); }
 bool Shown(Component* c) { return c && c->GetNode()->ActiveInHierarchy(); }
 }  // namespace
 
-int PopupController::countGameover() { return Settings::GetInt("count_gameover", 0); }
+int PopupController::countGameover() {
+  return Settings::GetIntInRange("count_gameover", 0, DataStatic::MAX_COUNT, 0);
+}
 void PopupController::setCountGameover(int value) { Settings::SetInt("count_gameover", value); }
 
 void PopupController::Open() { GetNode()->SetActive(true); }
@@ -43,6 +46,7 @@ void PopupController::Hide() {
   if (popupSetting) popupSetting->GetNode()->SetActive(false);
   if (popupDailyGift) popupDailyGift->SetActive(false);
   if (popupRate) popupRate->SetActive(false);
+  if (popupStats) popupStats->SetActive(false);
 }
 
 void PopupController::ShowPausePopup() {
@@ -55,6 +59,13 @@ void PopupController::ShowSetting() {
   if (!popupSetting) return;
   popupSetting->GetNode()->SetActive(true);
   ui::PopIn(popupSetting->GetNode());
+  Open();
+}
+
+void PopupController::ShowStats() {
+  if (!popupStats) return;
+  popupStats->SetActive(true);
+  ui::PopIn(popupStats);
   Open();
 }
 
@@ -108,11 +119,12 @@ void PopupController::DecideGameEnd() {
   if (decided_) return;
   decided_ = true;
   int score = GameController::Score();
-  if (score >= 1000) setCountGameover(countGameover() + 1);
+  if (score >= 1000) setCountGameover(AddWithin(countGameover(), 1, 0, DataStatic::MAX_COUNT));
   if (score > GameController::BestScore()) {
     GameController::SetBestScore(score);
     if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
-    int count = Settings::GetInt("CountHighscore", 0) + 1;
+    int count = AddWithin(Settings::GetIntInRange("CountHighscore", 0, DataStatic::MAX_COUNT, 0), 1, 0,
+                          DataStatic::MAX_COUNT);
     Settings::SetInt("CountHighscore", count);
     Settings::Save();
     if (count >= 2 && GameController::BestScore() >= 100 && Settings::GetInt("IsCompletedRate", 0) != 1 &&
@@ -146,6 +158,10 @@ void PopupController::CloseForGameEnd() {
 
 void PopupController::Back() {
   if (Shown(popupConfirm)) return popupConfirm->Close();
+  if (Shown(popupStats)) {
+    popupStats->SetActive(false);
+    return Hide();
+  }
   if (Shown(popupPause)) return popupPause->Close();
   if (Shown(popupDailyGift)) {
     // Nothing granted, nothing stored (a doubled claim waiting for its video stays).

@@ -5,6 +5,7 @@
 #include "engine/settings/Settings.h"
 
 bool RotatorGrant::Grant(int amount, const std::function<void()>& writeRecord) {
+  if (amount > 0) GameController::KeepStoreFromEviction();
   engine::Settings::SetInt("num_rotate", GameController::NumRotate() + amount);
   if (writeRecord) writeRecord();
   return engine::Settings::Save();

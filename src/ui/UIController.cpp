@@ -15,6 +15,7 @@
 #include "ui/LHome.h"
 #include "ui/Popups.h"
 #include "ui/PopupController.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -54,6 +55,7 @@ void UIController::OnFrame() {
 void UIController::Back() {
   auto* gc = GameController::Instance;
   if (GameController::isTutorial) return;
+  if (ReplayPlayer::Instance && ReplayPlayer::Instance->Watching()) return ReplayPlayer::Instance->Leave();
   // The video on screen is modal: it is left only by its own close button.
   if (AdmobController::Instance && AdmobController::Instance->IsShowing()) return;
   if (Popup && Popup->popupRate && Popup->popupRate->ActiveInHierarchy()) return;

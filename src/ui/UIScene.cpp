@@ -22,6 +22,8 @@
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"
+#include "ui/PopupStats.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/Popups.h"
 #include "ui/RotatorPopups.h"
 #include "ui/UIController.h"
@@ -140,6 +142,41 @@ ParticleEmitter* Burst(Node* parent, const std::string& name, int layer) {
 
 }  // namespace
 
+// The controls of a replay in the header's places of pause, home and the rotate switch, and
+// the sign shown over the board while it is paused.
+void BuildReplayControls(Node* gameNode, const UiSceneRefs& refs, Node* btPause, Node* btHome,
+                         GameController* gc) {
+  const int L = DataStatic::SORT_UI;
+  Node* bar = refs.header->CreateChild("ReplayBar");
+  auto* player = gameNode->AddComponent<ReplayPlayer>();
+  player->bar = bar;
+  ui::MakeButton(bar, {"btReplayLeave", Look::Round, {0.86f, 0.86f}, "", "ui_icon_close", L, refs.pauseAt},
+                 [player] { player->Leave(); });
+  ui::MakeButton(bar, {"btReplayPause", Look::Round, {0.86f, 0.86f}, "", "ui_icon_pause", L, refs.homeAt},
+                 [player] { player->TogglePause(); });
+  Node* rotate = gc ? gc->_btnRotateOn : nullptr;
+  Vec3 speedAt = rotate ? rotate->Position() - refs.header->Position() : Vec3(2.75f, -0.72f, 0);
+  Button* speed = ui::MakeButton(bar, {"btReplaySpeed", Look::Violet, {1.25f, 0.8f}, "1x", "", L, speedAt},
+                                 [player] { player->ToggleSpeed(); });
+  player->txSpeed = speed->GetNode()->Find("Text")->GetComponent<TextLabel>();
+  bar->SetActive(false);
+  // Over the board's top edge, so every layout of the header leaves it free.
+  Node* board = gc ? gc->_bgItemInGameContainer : nullptr;
+  Node* caption = bar->CreateChild("txReplayCaption");
+  caption->SetPosition(Vec3(0, board ? board->Position().y + 3.45f + 0.24f : 3.9f, 0));
+  ui::Label(caption, "Text", "REPLAY", 0.3f, kSoftText, L, 12);
+  Node* sign = gameNode->CreateChild("ReplayPaused");
+  auto* text =
+      ui::Label(sign, "Text", "PAUSED", 0.9f, Color::White(), ui::SORT_HOME - 1, 40, Vec3(0, 0.4f, 0));
+  text->outline = 0.14f;
+  sign->SetActive(false);
+  player->pausedSign = sign;
+  player->hideWhileWatching[0] = btPause;
+  player->hideWhileWatching[1] = btHome;
+  player->hideWhileWatching[2] = gc ? gc->_btnRotateOn : nullptr;
+  player->hideWhileWatching[3] = gc ? gc->_btnRotateOff : nullptr;
+}
+
 void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   auto* gc = scene.FindComponent<GameController>();
   const float hw = refs.halfWidth, hh = refs.halfHeight;
@@ -160,7 +197,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     Button* btPause = ui::MakeButton(refs.header, pause, [lgame] { lgame->ButtonPauseClick(); });
     if (gc) gc->objBtPause = btPause->GetNode();  // hidden while the first-run tutorial runs
     ButtonSpec home{"btHomeInGame", Look::Round, {0.86f, 0.86f}, "", "ui_icon_home", DataStatic::SORT_UI, refs.homeAt};
-    ui::MakeButton(refs.header, home, [lgame] { lgame->ButtonHomeClick(); });
+    Button* btHome = ui::MakeButton(refs.header, home, [lgame] { lgame->ButtonHomeClick(); });
+    BuildReplayControls(gameNode, refs, btPause->GetNode(), btHome->GetNode(), gc);
   }
   if (refs.footer) refs.footer->SetParent(gameNode);
   gameNode->SetActive(false);
@@ -202,18 +240,33 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     const float playY = std::min(-0.4f, titleY - 3.7f);
     lhome->btPlay = ui::MakeButton(homeNode, {"btPlay", Look::Green, {3.9f, 1.4f}, "PLAY", "", H, Vec3(0, playY, 0)}, nullptr);
     const float rowY = playY - 2.0f;
-    lhome->btSetting =
-        ui::MakeButton(homeNode, {"btSetting", Look::Round, {1.15f, 1.15f}, "", "ui_icon_gear", H, Vec3(-1.9f, rowY, 0)}, nullptr);
-    lhome->btRotate =
-        ui::MakeButton(homeNode, {"btRotate", Look::Round, {1.15f, 1.15f}, "", "rotate_icon", H, Vec3(0, rowY, 0)}, nullptr);
-    lhome->btRate =
-        ui::MakeButton(homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(1.9f, rowY, 0)}, nullptr);
+    const float xs[] = {-2.4f, -0.8f, 0.8f, 2.4f};
+    lhome->btSetting = ui::MakeButton(
+        homeNode, {"btSetting", Look::Round, {1.15f, 1.15f}, "", "ui_icon_gear", H, Vec3(xs[0], rowY, 0)},
+        nullptr);
+    lhome->btRotate = ui::MakeButton(
+        homeNode, {"btRotate", Look::Round, {1.15f, 1.15f}, "", "rotate_icon", H, Vec3(xs[1], rowY, 0)},
+        nullptr);
+    lhome->btStats = ui::MakeButton(
+        homeNode, {"btStats", Look::Round, {1.15f, 1.15f}, "", "", H, Vec3(xs[2], rowY, 0)}, nullptr);
+    {  // its icon: three rising bars
+      Node* icon = lhome->btStats->GetNode()->CreateChild("Icon");
+      const float hs[] = {0.22f, 0.36f, 0.5f};
+      for (int b = 0; b < 3; ++b) {
+        Node* bar = icon->CreateChild("Bar" + std::to_string(b));
+        bar->localPosition = Vec3((b - 1) * 0.17f, hs[b] * 0.5f - 0.24f, 0);
+        ui::Sprite(bar, "ui_white", H, 11, Vec2(0.12f, hs[b]));
+      }
+    }
+    lhome->btRate = ui::MakeButton(
+        homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(xs[3], rowY, 0)},
+        nullptr);
     lhome->textNumberRotate = Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0));
     SortBadge(lhome->textNumberRotate, H);
-    const char* captions[] = {"Settings", "Rotators", "Rate"};
-    const float xs[] = {-1.9f, 0, 1.9f};
-    lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btRate->GetNode()};
-    for (int i = 0; i < 3; ++i)
+    const char* captions[] = {"Settings", "Rotators", "Statistics", "Rate"};
+    lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btStats->GetNode(),
+                        lhome->btRate->GetNode()};
+    for (int i = 0; i < 4; ++i)
       lhome->heldLooks.push_back(ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText,
                                            H, 5, Vec3(xs[i], rowY - 0.9f, 0))->GetNode());
   }
@@ -290,6 +343,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
         n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -3.05f, 0)}, nullptr);
     popups->popupSetting = setting;
   }
+  popups->popupStats = PopupStats::Build(popupNode, pw)->GetNode();
   {  // game over
     Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.1f), P, "GAME OVER", 3.75f);
     auto* over = n->AddComponent<PopupGameOver>();

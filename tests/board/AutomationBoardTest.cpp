@@ -44,6 +44,16 @@ TEST_F(AutomationBoardTest, NumbersOutOfRangeAreRefusedAndChangeNothing) {
       {R"({"op":"set","key":"probe","value":1e300})", "out of range"},
       {R"({"op":"cell","index":4294967296})", "no board cell"},
       {R"({"op":"cell","index":64})", "no board cell"},
+      {R"({"op":"wait","seconds":1e9})", "\"seconds\""},
+      {R"({"op":"wait","seconds":601})", "\"seconds\""},
+      {R"({"op":"frames","n":2147483648})", "\"n\""},
+      {R"({"op":"frames","n":36001})", "\"n\""},
+      {R"({"op":"drag","from":[0,0],"to":[1,1],"frames":2147483647})", "\"frames\""},
+      {R"({"op":"clock","now":"2027-01-01T09:00:00Z","utcOffsetMinutes":4294967301})", "utcOffsetMinutes"},
+      {R"({"op":"clock","now":"2027-01-01T09:00:00Z","utcOffsetMinutes":841})", "utcOffsetMinutes"},
+      {R"({"op":"ads","mode":"fail","count":4294967297})", "\"count\""},
+      {R"({"op":"ads","mode":"fail","count":-1})", "\"count\""},
+      {R"({"op":"set","key":"probe","value":1e39})", "out of range"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.line);
@@ -61,6 +71,11 @@ TEST_F(AutomationBoardTest, NumbersOutOfRangeAreRefusedAndChangeNothing) {
   EXPECT_TRUE(Ask(R"({"op":"set","key":"probe","value":-2147483648})")["ok"].get<bool>());
   EXPECT_EQ(engine::Settings::GetInt("probe", 0), -2147483648);
   EXPECT_TRUE(Ask(R"({"op":"cell","index":63})")["ok"].get<bool>());
+  json clock = Ask(R"({"op":"clock","now":"2027-01-01T09:00:00Z","utcOffsetMinutes":-840})");
+  EXPECT_EQ(clock.value("utcOffsetMinutes", 0), -840) << clock.dump();
+  EXPECT_EQ(Ask(R"({"op":"ads","mode":"fail","count":3})").value("failsLeft", -1), 3);
+  Ask(R"({"op":"ads","mode":"fill"})");
+  Ask(R"({"op":"clock","system":true})");
 
   // null deletes the key, in memory and on disk.
   EXPECT_TRUE(Ask(R"({"op":"set","key":"probe","value":null})")["ok"].get<bool>());

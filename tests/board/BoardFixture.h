@@ -99,6 +99,7 @@ class BoardFixture : public ::testing::Test {
     GameController::SetNumberTutorial(1);
     Gc()->isFisrt = false;
     Gc()->StopGame();
+    Gc()->ClearSaveGameData();
     Gc()->StartGame(false);
     H().Frames(30);  // the pieces slide into their slots
   }

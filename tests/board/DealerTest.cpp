@@ -215,7 +215,8 @@ TEST_F(DealerTest, AReplayRightAfterAStartStillGivesExactlyThreePieces) {
     Gc()->StopGame();
     Gc()->StartGame(true);
     H().Seconds(0.3);
-    Gc()->StopGame();  // the replay button: stop, then start again
+    Gc()->StopGame();  // the replay button: stop, delete the saved game, start again
+    Gc()->ClearSaveGameData();
     Gc()->StartGame(true);
     H().Seconds(0.35);
     EXPECT_TRUE(Gc()->CheckEmptySet()) << "the first start's deal must have been cancelled";

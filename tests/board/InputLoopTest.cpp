@@ -403,6 +403,7 @@ TEST_F(InputLoopTest, AStopRightAfterTheFinalDropBringsNoStaleGameOver) {
     EXPECT_EQ(engine::Log::Contains("GAMEOVER"), stopAfter > 0.3) << "the post-drop check runs after 0.3 s";
 
     Gc()->StopGame();
+    Gc()->ClearSaveGameData();  // as Replay does: the stopped game is not resumed
     Gc()->StartGame(false);
     engine::Log::Clear();
     H().TakeSounds();

@@ -219,3 +219,18 @@ TEST(Harness, OnlyWebAddressesAreOpened) {
   }
   EXPECT_EQ(h.OpenedUrls().size(), 2u);
 }
+
+// exit() while the game scene is loaded: static state is torn down in some order, and the
+// scene's cameras must not reach a list already destroyed (ASan reports it where it happens).
+TEST(HarnessExit, ExitWithTheGameSceneLoadedTearsDownCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Harness::Options o;
+        o.scene = "GameScene";
+        Harness* h = new Harness(o);  // never deleted: the scene is still loaded at exit
+        h->Frames(2);
+        std::exit(h->Ok() ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

@@ -1,7 +1,14 @@
 // Remote configuration from a file: fetched once per run, applied from the next load, and a
 // value that is not one of the house video's own unit ids never reaches a load.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ServicesFixture.h"
 #include "services/FirebaseRemote.h"
@@ -115,4 +122,33 @@ TEST_F(RemoteConfigTest, AFetchWhileOneIsInFlightIsIgnoredAndNeverAnswered) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(Ads()->androidAdsUnit.rewardedAdUnit, "house_daily");
+}
+
+// A FIFO or a folder named as the configuration file: refused at once with one error, never
+// waited on in the frame that reads it.
+TEST_F(RemoteConfigTest, APathThatIsNoRegularFileIsRefusedWithoutBlocking) {
+  const std::string fifo = (dir_ / "fifo.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = (dir_ / "folder.json").string();
+  fs::create_directories(folder);
+  for (const std::string& path : {fifo, folder}) {
+    SCOPED_TRACE(path);
+    std::atomic<bool> done{false}, hadToUnblock{false};
+    // Should the read block on the FIFO, a writer that opens and closes it ends the wait.
+    std::thread watchdog([&] {
+      for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (done) return;
+      hadToUnblock = true;
+      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    });
+    BootWith(path);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(hadToUnblock) << "the read waited on the FIFO";
+    EXPECT_FALSE(FirebaseRemote::isFetched);
+    EXPECT_EQ(engine::Log::CountErrors(), 1);
+    EXPECT_EQ(LogCount("fetch failed: NotARegularFile"), 1);
+    EXPECT_EQ(Ads()->androidAdsUnit.rewardedAdUnit, "house_rotator");
+  }
 }

@@ -49,12 +49,29 @@ async function settled(page) {
 
 const slotsOf = (s) => s.slots.map((p) => (p ? [p.id, p.color] : null));
 
+// The browser is asked to keep the store once there is something to lose, and refuses here:
+// each ask is counted in the store itself, so it is still readable after a reload.
+function refusePersist() {
+  const asks = () => Number(localStorage.getItem("persistAsks") || 0);
+  if (navigator.storage)
+    Object.defineProperty(navigator.storage, "persist", {
+      configurable: true,
+      value: () => {
+        localStorage.setItem("persistAsks", String(asks() + 1));
+        return Promise.resolve(false);
+      },
+    });
+}
+const persistAsks = (page) => page.evaluate(() => Number(localStorage.getItem("persistAsks") || 0));
+
 test("two drops, a reload, and the same board, score and pieces come back", async () => {
   const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
   await context.addInitScript(pastTutorial, KEY);
+  await context.addInitScript(refusePersist);
   const { page } = await open(context, env.srv.url + "?seed=424242");
   const touch = await Touch.of(page);
   let s = await settled(page);
+  assert.equal(await persistAsks(page), 0, "nothing to lose yet");
   for (let n = 0; n < 2; n++) {
     const [p] = placements(s);
     assert.ok(p, "no waiting piece fits");
@@ -77,9 +94,10 @@ test("two drops, a reload, and the same board, score and pieces come back", asyn
   s = await state(page);
   assert.deepEqual(s.board, played.board);
   assert.deepEqual(slotsOf(s), played.slots);
-  assert.equal(s.keyMap, "", "a restored game is taken out of the store");
+  assert.notEqual(s.keyMap, "", "a restored game stays stored until a newer save replaces it");
   assert.equal(s.isSavegame, true);
-  assert.deepEqual(page.errors, []);
+  assert.equal(await persistAsks(page), 1, "the save at pagehide asked once to keep the store");
+  assert.deepEqual(page.errors, [], "a refused ask changes nothing for the page");
   await context.close();
 });
 

@@ -42,7 +42,7 @@ class Engine {
   static void RequestQuit();
 
   static Platform& GetPlatform();
-  static bool HasPlatform();
+  static bool HasPlatform();  // false before Init
   static void Announce(const char* text);  // through the platform, when there is one
   static const EngineConfig& Config();
   static Renderer* GetRenderer();  // null when rendering is off

@@ -61,4 +61,11 @@ inline Color Lerp(Color a, Color b, float t) {
 }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// a + b held within [lo, hi]: stored counters and scores stop at their bound instead of
+// overflowing into undefined behaviour.
+inline int AddWithin(int a, int b, int lo, int hi) {
+  long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(sum < lo ? lo : (sum > hi ? hi : sum));
+}
+
 }  // namespace engine

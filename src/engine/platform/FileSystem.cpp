@@ -2,7 +2,13 @@
 // build would otherwise carry the stream and locale code for this one read.
 #include "engine/platform/FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -23,6 +29,80 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) return std::nullopt;
+  return bytes;
+}
+
+std::string ExportBesideSettings(const std::string& settingsPath, const std::string& fileName,
+                                 const std::string& text) {
+  // A plain name only: nothing from outside picks the folder.
+  if (settingsPath.empty() || fileName.empty() || fileName.find_first_of("/\\") != std::string::npos ||
+      fileName[0] == '.')
+    return "";
+  const size_t slash = settingsPath.find_last_of('/');
+  const std::string dir =
+      (slash == std::string::npos ? std::string(".") : settingsPath.substr(0, slash)) + "/exports";
+  mkdir(dir.c_str(), 0755);
+  const std::string path = dir + "/" + fileName, temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return "";
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return "";
+  }
+  return path;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, FileFault* fault,
+                                           std::string* error) {
+  auto fail = [&](FileFault f, std::string why) -> std::optional<std::string> {
+    if (fault) *fault = f;
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (fault) *fault = FileFault::None;
+  // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return fail(missing ? FileFault::Missing : FileFault::ReadFailed,
+                "cannot open " + path + ": " + std::strerror(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    std::string why = "cannot inspect " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    return fail(FileFault::ReadFailed, why);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(FileFault::NotRegular, path + " is not a regular file");
+  }
+  if (std::uint64_t(st.st_size) > limit) {
+    ::close(fd);
+    return fail(FileFault::TooLarge, path + " is " + std::to_string(st.st_size) + " bytes, more than the " +
+                                         std::to_string(limit) + " allowed");
+  }
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string why = "cannot read " + path + ": " + std::strerror(errno);
+      ::close(fd);
+      return fail(FileFault::ReadFailed, why);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, std::size_t(n));
+    // A file that grows while it is read is cut off at the limit, not read on without end.
+    if (bytes.size() > limit) {
+      ::close(fd);
+      return fail(FileFault::TooLarge,
+                  path + " grew past " + std::to_string(limit) + " bytes while it was read");
+    }
+  }
+  ::close(fd);
   return bytes;
 }
 

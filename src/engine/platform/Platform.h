@@ -20,6 +20,13 @@ class Storage {
   // Moves an unreadable copy aside so it is not overwritten; returns where it went.
   virtual std::string MoveAside() = 0;
   virtual std::string Describe() const = 0;  // where the data lives, for logs and README
+  // The copy stored before the last save, kept as a journal for when the current copy
+  // turns out unreadable; nullopt where there is none (or no such copy is kept).
+  virtual std::optional<std::string> LoadPrevious(std::string* /*error*/) { return std::nullopt; }
+  virtual std::string DescribePrevious() const { return ""; }
+  // Asks that the store be kept when the device runs short of space (a browser may evict a
+  // page's storage otherwise). Called once there is something to lose; a refusal is fine.
+  virtual void KeepFromEviction() {}
   // The stored file's path, empty when the data lives in no file (the browser's storage).
   virtual std::string FilePath() const { return ""; }
 };
@@ -56,6 +63,10 @@ class Platform {
   virtual void Announce(const char* text) {}
   // The system asks for less motion (a browser's prefers-reduced-motion).
   virtual bool PrefersReducedMotion() const { return false; }
+  // Hands a text to the player as a file named `fileName` (a plain name, no folders): on the
+  // desktop a file beside the stored settings, in the browser a download. Returns where it
+  // went for the player to be told, empty when it could not be written.
+  virtual std::string ExportText(const std::string& fileName, const std::string& text) { return ""; }
 };
 
 }  // namespace engine

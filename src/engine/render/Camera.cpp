@@ -10,9 +10,11 @@
 namespace engine {
 
 namespace {
+// Never destroyed: a camera of a scene still loaded at exit() is removed from it during the
+// static destructors, which may run after a plain static list had already gone.
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> list;
-  return list;
+  static auto* list = new std::vector<Camera*>;
+  return *list;
 }
 }  // namespace
 

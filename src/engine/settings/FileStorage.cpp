@@ -1,11 +1,14 @@
 // Atomic settings file: temporary copy + fsync + rename + folder fsync (POSIX).
 #include "engine/settings/FileStorage.h"
 
+#include "engine/platform/FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -59,32 +62,31 @@ bool WriteAll(int fd, const std::string& bytes) {
 FileStorage::FileStorage(std::string path) : path_(std::move(path)) {}
 
 std::optional<std::string> FileStorage::Load(std::string* error) {
-  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // Not there (or its folder not there): nothing was ever saved, a first run.
-    if (errno != ENOENT && errno != ENOTDIR && error) *error = ErrnoText("cannot open", path_);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (error) *error = ErrnoText("cannot read", path_);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, size_t(n));
-  }
-  ::close(fd);
+  FileFault fault;
+  std::string why;
+  std::optional<std::string> bytes = ReadRegularFile(path_, kMaxBytes, &fault, &why);
+  // Not there (or its folder not there): nothing was ever saved, a first run.
+  if (!bytes && fault != FileFault::Missing && error) *error = why;
+  return bytes;
+}
+
+std::optional<std::string> FileStorage::LoadPrevious(std::string* error) {
+  FileFault fault;
+  std::string why;
+  std::optional<std::string> bytes = ReadRegularFile(PreviousPath(), kMaxBytes, &fault, &why);
+  if (!bytes && fault != FileFault::Missing && error) *error = why;
   return bytes;
 }
 
 bool FileStorage::Save(const std::string& bytes, std::string* error) {
   std::string local;
   std::string& err = error ? *error : local;
+  // The same bound as the reader's: a file written here is always one the next start reads.
+  if (bytes.size() > kMaxBytes) {
+    err = "the settings are " + std::to_string(bytes.size()) + " bytes, more than the " +
+          std::to_string(kMaxBytes) + " a settings file may hold";
+    return false;
+  }
   const std::string dir = FolderOf(path_);
   if (!MakeDirs(dir, &err)) return false;
 
@@ -112,6 +114,11 @@ bool FileStorage::Save(const std::string& bytes, std::string* error) {
     ::unlink(tmp.c_str());
     return false;
   }
+  // The copy being replaced becomes the journal: linked first, so the file is never missing.
+  const std::string prev = PreviousPath(), prevTmp = prev + ".tmp";
+  ::unlink(prevTmp.c_str());
+  if (::link(path_.c_str(), prevTmp.c_str()) == 0 && ::rename(prevTmp.c_str(), prev.c_str()) != 0)
+    ::unlink(prevTmp.c_str());
   if (::rename(tmp.c_str(), path_.c_str()) != 0) {
     err = ErrnoText("cannot rename " + tmp + " to", path_);
     ::unlink(tmp.c_str());

@@ -20,11 +20,14 @@ struct State {
   bool dirty = false;
   bool warnedNoStorage = false;
   std::set<std::string> reportedOutOfRange;  // keys already logged by GetIntInRange
+  std::string saveFailure;                   // the failure logged last; empty while saves succeed
+  int saveFailures = 0;  // failures of saving so far, each counted once until a save succeeds
 };
 
+// Never destroyed: an app or harness torn down by exit() still detaches from it.
 State& S() {
-  static State state;
-  return state;
+  static auto* state = new State;
+  return *state;
 }
 
 const char* TypeName(const Settings::Value& v) {
@@ -58,10 +61,9 @@ std::string Serialise(const std::map<std::string, Settings::Value>& values) {
 
 // Fills `values` from the stored text; false when the text is not a JSON object.
 bool Parse(const std::string& bytes, std::map<std::string, Settings::Value>& values, std::string& why) {
-  // The store is a few kilobytes; a megabyte is no settings file of ours.
   Json doc;
   std::string error;
-  if (!ParseJson(bytes, doc, &error, JsonLimits{64, std::size_t(1) << 20})) {
+  if (!ParseJson(bytes, doc, &error, JsonLimits{64, Settings::kMaxBytes})) {
     why = "not valid JSON: " + error;
     return false;
   }
@@ -79,7 +81,16 @@ bool Parse(const std::string& bytes, std::map<std::string, Settings::Value>& val
         values[key] = float(n);
       }
     } else if (v.is_number_float()) {
-      values[key] = v.get<float>();
+      const double d = v.get<double>();
+      const double most = std::numeric_limits<float>::max();
+      // Above this a double no longer rounds to the largest float (the shortest text of that
+      // float reads back a little above it); beyond lies infinity, which is refused.
+      const double edge = 0x1.ffffffp+127;
+      if (!(std::fabs(d) < edge)) {
+        Log::Error("settings: \"" + key + "\" holds " + v.dump() + ", beyond the range of a float; ignored");
+        continue;
+      }
+      values[key] = std::fabs(d) > most ? float(std::copysign(most, d)) : float(d);
     } else if (v.is_string()) {
       values[key] = v.get<std::string>();
     } else {
@@ -99,6 +110,13 @@ T Get(const std::string& key, const T& defaultValue) {
   Log::Error("settings: \"" + key + "\" is stored as " + TypeName(it->second) + ", read as " +
              TypeName(wanted) + "; using the default");
   return defaultValue;
+}
+
+bool RefuseTooLarge(const std::string& key, std::size_t size) {
+  Log::Error("settings: \"" + key + "\" is not stored: the settings would be " + std::to_string(size) +
+             " bytes or more, beyond the " + std::to_string(Settings::kMaxBytes) +
+             " a settings file may hold");
+  return false;
 }
 
 template <class T>
@@ -124,6 +142,7 @@ void Settings::Attach(Storage* storage) {
   s.dirty = false;
   s.warnedNoStorage = false;
   s.reportedOutOfRange.clear();
+  s.saveFailure.clear();
   if (!storage) return;
 
   std::string error;
@@ -136,12 +155,23 @@ void Settings::Attach(Storage* storage) {
     return;
   }
   s.values.clear();
+  // The copy the last save replaced is the journal: it holds everything but that last save.
+  std::string prevError, prevWhy;
+  std::optional<std::string> previous = storage->LoadPrevious(&prevError);
+  const bool fromPrevious = previous && Parse(*previous, s.values, prevWhy);
+  if (!fromPrevious) s.values.clear();
   // Moved aside, the unreadable copy is never overwritten by our next save.
   std::string moved = storage->MoveAside();
-  Log::Error("settings: the stored settings at " + storage->Describe() + " are unreadable (" + why +
-             "); starting from defaults" +
-             (moved.empty() ? std::string(", and the file could not be moved aside")
-                            : ", the old copy is kept at " + moved));
+  const std::string kept = moved.empty() ? std::string(", and the file could not be moved aside")
+                                         : ", the unreadable copy is kept at " + moved;
+  if (fromPrevious) {
+    Log::Error("settings: the stored settings at " + storage->Describe() + " are unreadable (" + why +
+               "); starting from the previous copy at " + storage->DescribePrevious() + kept);
+    s.dirty = true;  // the next save puts a readable file back in place
+  } else {
+    Log::Error("settings: the stored settings at " + storage->Describe() + " are unreadable (" + why +
+               "); starting from defaults" + kept);
+  }
 }
 
 void Settings::Detach() {
@@ -182,7 +212,24 @@ void Settings::SetFloat(const std::string& key, float value) {
   Set<float>(key, value);
 }
 
-void Settings::SetString(const std::string& key, const std::string& value) { Set<std::string>(key, value); }
+bool Settings::SetString(const std::string& key, const std::string& value) {
+  auto& s = S();
+  // A store the reader would refuse must never be written: the value is refused instead.
+  if (value.size() > kMaxBytes / 2) return RefuseTooLarge(key, value.size());
+  auto it = s.values.find(key);
+  if (it != s.values.end() && std::holds_alternative<std::string>(it->second)) {
+    std::string old = std::move(std::get<std::string>(it->second));
+    it->second = value;
+    const std::size_t size = Serialise(s.values).size();
+    it->second = std::move(old);
+    if (size > kMaxBytes) return RefuseTooLarge(key, size);
+  } else if (Serialise(s.values).size() + Json(key).dump().size() + Json(value).dump().size() + 2 >
+             kMaxBytes) {
+    return RefuseTooLarge(key, value.size());
+  }
+  Set<std::string>(key, value);
+  return true;
+}
 
 bool Settings::HasKey(const std::string& key) { return S().values.count(key) != 0; }
 
@@ -206,13 +253,24 @@ bool Settings::Save() {
   }
   std::string error;
   if (!s.storage->Save(Serialise(s.values), &error)) {
-    // Still dirty: the next Save tries again with everything in memory.
-    Log::Error("settings: save to " + s.storage->Describe() + " failed: " + error);
+    // Still dirty: the next Save tries again with everything in memory. The same failure
+    // again (a full disk, a read-only folder) is logged once, not at every drop.
+    if (error.empty()) error = "unknown failure";
+    if (error != s.saveFailure) {
+      Log::Error("settings: save to " + s.storage->Describe() + " failed: " + error);
+      if (s.saveFailure.empty()) ++s.saveFailures;
+      s.saveFailure = error;
+    }
     return false;
   }
+  if (!s.saveFailure.empty()) Log::Info("settings: saving to " + s.storage->Describe() + " works again");
+  s.saveFailure.clear();
   s.dirty = false;
   return true;
 }
+
+std::string Settings::SaveFailure() { return S().saveFailure; }
+int Settings::SaveFailureCount() { return S().saveFailures; }
 
 bool Settings::IsDirty() { return S().dirty; }
 

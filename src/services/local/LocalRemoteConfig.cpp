@@ -2,26 +2,28 @@
 // else in the file is ignored with a logged line, and a bad file changes nothing.
 #include "services/local/LocalRemoteConfig.h"
 
-#include <cstdio>
+#include <optional>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "services/LogText.h"
 
 LocalRemoteConfig::Source LocalRemoteConfig::FileSource(const std::string& path) {
   if (path.empty()) return nullptr;
-  // C stdio, not streams: the web build stays free of the stream and locale machinery.
+  // Only a regular file, its size checked before any read: a FIFO or device named here must
+  // not hold the frame it is read in.
   return [path](Answer answer) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return answer(false, "", "FileMissing");
-    std::string text(kMaxBytes + 1, '\0');
-    size_t got = std::fread(text.data(), 1, text.size(), f);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return answer(false, "", "ReadFailed");
-    text.resize(got);
-    if (text.size() > kMaxBytes) return answer(false, "", "TooLarge");
-    answer(true, text, "");
+    engine::FileFault fault;
+    std::string why;
+    std::optional<std::string> text = engine::ReadRegularFile(path, kMaxBytes, &fault, &why);
+    if (text) return answer(true, *text, "");
+    switch (fault) {
+      case engine::FileFault::Missing: return answer(false, "", "FileMissing");
+      case engine::FileFault::NotRegular: return answer(false, "", "NotARegularFile");
+      case engine::FileFault::TooLarge: return answer(false, "", "TooLarge");
+      default: return answer(false, "", "ReadFailed");
+    }
   };
 }
 

@@ -34,6 +34,7 @@ class HeadlessPlatform : public Platform {
   double NowSeconds() override { return double(frames_) * kFrame; }
   Storage& GetStorage() override;
   bool OpenUrl(const std::string& url) override;
+  std::string ExportText(const std::string& fileName, const std::string& text) override;
   void Quit() override { quitRequested_ = true; }
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;

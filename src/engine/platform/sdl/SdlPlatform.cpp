@@ -319,4 +319,8 @@ std::optional<std::vector<std::uint8_t>> SdlPlatform::ReadFile(const std::string
   return ReadWholeFile(path);
 }
 
+std::string SdlPlatform::ExportText(const std::string& fileName, const std::string& text) {
+  return ExportBesideSettings(GetStorage().FilePath(), fileName, text);
+}
+
 }  // namespace engine

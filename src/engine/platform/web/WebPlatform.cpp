@@ -25,6 +25,29 @@
 
 // --- browser helpers ---------------------------------------------------------------------
 
+// A download of `text` as a plain-text file; it stays readable from the page hook too.
+EM_JS(int, bp_export_text, (const char* name, const char* text), {
+  try {
+    var a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([UTF8ToString(text)], {
+      type:
+        "text/plain"
+    }));
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(
+        function() {
+          URL.revokeObjectURL(a.href);
+          a.remove();
+        },
+        1000);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 // localStorage: status 1 = found (bytes returned), 0 = nothing stored, -1 = error (text returned).
 EM_JS(char*, bp_storage_load, (const char* key, int* status), {
   function give(s) {
@@ -49,6 +72,14 @@ EM_JS(char*, bp_storage_load, (const char* key, int* status), {
 EM_JS(char*, bp_storage_save, (const char* key, const char* bytes), {
   try {
     var k = UTF8ToString(key), v = UTF8ToString(bytes);
+    // The value being replaced stays as KEY.prev: the journal for an unreadable store.
+    var old = window.localStorage.getItem(k);
+    // Loose comparisons: old is a string or null, v a string.
+    if (old != null && old != v) {
+      try {
+        window.localStorage.setItem(k + ".prev", old);
+      } catch (e) {}
+    }
     window.localStorage.setItem(k, v);
     if (window.localStorage.getItem(k) !== v) throw new Error("value read back differs");
     return 0;
@@ -59,6 +90,18 @@ EM_JS(char*, bp_storage_save, (const char* key, const char* bytes), {
     stringToUTF8(s, p, n);
     return p;
   }
+});
+
+// Asks the browser to keep this origin's storage under pressure. Refused, unanswered or
+// missing (older browsers, private windows): the page goes on as before.
+EM_JS(void, bp_storage_persist, (), {
+  try {
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(
+          function(granted) { window.blockPuzzleStoragePersisted = granted; },
+          function() { window.blockPuzzleStoragePersisted = false; });
+    }
+  } catch (e) {}
 });
 
 // Copies the stored value to KEY.bad-TIME and removes the original; empty name on failure.
@@ -289,6 +332,22 @@ std::string WebStorage::MoveAside() { return TakeString(bp_storage_move_aside(ke
 
 std::string WebStorage::Describe() const { return "localStorage[\"" + key_ + "\"]"; }
 
+std::optional<std::string> WebStorage::LoadPrevious(std::string* error) {
+  int status = 0;
+  std::string s = TakeString(bp_storage_load((key_ + ".prev").c_str(), &status));
+  if (status == 1) return s;
+  if (status < 0 && error) *error = "localStorage unreadable (" + s + ")";
+  return std::nullopt;
+}
+
+std::string WebStorage::DescribePrevious() const { return "localStorage[\"" + key_ + ".prev\"]"; }
+
+void WebStorage::KeepFromEviction() {
+  if (askedToKeep_) return;
+  askedToKeep_ = true;
+  bp_storage_persist();
+}
+
 // --- packed files --------------------------------------------------------------------------
 
 namespace {
@@ -316,6 +375,10 @@ WebPlatform::WebPlatform(Options options) : options_(std::move(options)), storag
 WebPlatform* WebPlatform::Current() { return gCurrent; }
 
 double WebPlatform::NowSeconds() { return emscripten_get_now() / 1000.0; }
+
+std::string WebPlatform::ExportText(const std::string& fileName, const std::string& text) {
+  return bp_export_text(fileName.c_str(), text.c_str()) ? "your downloads" : "";
+}
 
 bool WebPlatform::OpenUrl(const std::string& url) {
   if (!IsWebAddress(url)) {

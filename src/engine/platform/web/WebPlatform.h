@@ -19,10 +19,16 @@ class WebStorage : public Storage {
   bool Save(const std::string& bytes, std::string* error) override;
   std::string MoveAside() override;
   std::string Describe() const override;
+  // KEY.prev: the value the last save replaced.
+  std::optional<std::string> LoadPrevious(std::string* error) override;
+  std::string DescribePrevious() const override;
+  // navigator.storage.persist(), asked once per page.
+  void KeepFromEviction() override;
   const std::string& Key() const { return key_; }
 
  private:
   std::string key_;
+  bool askedToKeep_ = false;
 };
 
 class WebPlatform : public Platform {
@@ -54,6 +60,7 @@ class WebPlatform : public Platform {
   double NowSeconds() override;
   Storage& GetStorage() override { return storage_; }
   bool OpenUrl(const std::string& url) override;
+  std::string ExportText(const std::string& fileName, const std::string& text) override;
   void ArmUrlForTap(const std::string& url, PixelRect area) override;
   void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;
