@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/render/Renderer.h"
 #include "ui/PopupDailyGift.h"
@@ -23,11 +24,12 @@ namespace {
 
 void BM_BoardFrameSymbols(benchmark::State& state) {
   PopupDailyGift::offerOnHome = false;  // straight into the game the home screen starts
+  GameController::isFisrtOpenApp = true;
   Harness::Options o;
   o.width = 1080;
   o.height = 2400;
   o.render = true;
-  o.drawEveryFrame = true;
+  o.drawEveryFrame = false;  // drawn only in the timed frames below (software GL is slow)
   o.settings.emplace("Tutorial", 1);
   o.settings.emplace(Accessibility::KEY_COLOUR_BLIND, int(state.range(0)));
   Harness h(o);
@@ -35,9 +37,9 @@ void BM_BoardFrameSymbols(benchmark::State& state) {
     state.SkipWithError("no offscreen GL");
     return;
   }
-  Engine::GetRenderer()->SetShapeCache(state.range(1) != 0);
-  h.Seconds(6.5);  // the home screen starts a game by itself
   GameController* gc = GameController::Instance;
+  // The home screen starts a game by itself 5 s after loading.
+  for (int i = 0; i < 6 * 60 + 30 && gc && !gc->IsPlaying; ++i) h.Frames(1);
   if (!gc || !gc->IsPlaying) {
     state.SkipWithError("no game started");
     return;
@@ -52,12 +54,22 @@ void BM_BoardFrameSymbols(benchmark::State& state) {
     bg->ApplyBlock(item);
   }
   h.Frames(30);
+  // Our own renderer on the harness's GL context, so the untimed frames before are not drawn.
+  Renderer r;
+  if (!r.Init(BP_ASSETS_DIR)) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  r.Resize(o.width, o.height);
+  r.SetShapeCache(state.range(1) != 0);
+  r.Draw(*Scene::Current());  // the shape page filled
   glFinish();
   for (auto _ : state) {
     h.Frames(1);
+    r.Draw(*Scene::Current());
     glFinish();
   }
-  state.counters["quads"] = Engine::GetRenderer()->QuadCount();
+  state.counters["quads"] = r.QuadCount();
 }
 BENCHMARK(BM_BoardFrameSymbols)
     ->ArgNames({"symbols", "shapePage"})

@@ -10,9 +10,9 @@
 #include "board/Block.h"
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
+#include "board/Accessibility.h"
 #include "board/BoardModel.h"
 #include "board/DataStatic.h"
-#include "board/Accessibility.h"
 #include "board/EffectBonus.h"
 #include "board/GameAnnouncer.h"
 #include "board/EffectScore.h"
@@ -231,6 +231,16 @@ void GameController::HandleRelease() {
   HandleTap();
 }
 
+void GameController::DropOrReturn(Block* piece) {
+  if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
+    PlacePiece(piece);
+  } else {
+    ResetListClear();
+    piece->MoveToContainer();
+    if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
+  }
+}
+
 void GameController::PlacePiece(Block* piece) {
   int n = 0;
   for (auto* item : piece->Items)
@@ -241,16 +251,6 @@ void GameController::PlacePiece(Block* piece) {
   CountBlock += 1;
   IsLock = true;
   WaitAppBlock();
-}
-
-void GameController::DropOrReturn(Block* piece) {
-  if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
-    PlacePiece(piece);
-  } else {
-    ResetListClear();
-    piece->MoveToContainer();
-    if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
-  }
 }
 
 void GameController::HandleTap() {

@@ -283,8 +283,6 @@ class GameController : public engine::Component {
   // An interrupted drag: the piece goes home with no landing preview left behind.
   void ReturnPieceInHand();
   void HandleTap();
-  void RecordDrop(Block* piece);
-  void PlacePiece(Block* piece);
   void TapPiece(Block* piece);
   void DropOrReturn(Block* piece);
   // Play by keys (GameController.Keyboard.cpp): true while the keys hold the hand.
@@ -296,6 +294,8 @@ class GameController : public engine::Component {
   void FollowKeyCursor(bool forcePreview);
   float BoardPitch() const;
   int SlotOf(const Block* piece) const;  // 0..2, or -1
+  void RecordDrop(Block* piece);
+  void PlacePiece(Block* piece);
   Block* QuerySlotPiece();
   void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);
   engine::RoutineHandle Later(float seconds, std::function<void()> action);

@@ -17,20 +17,23 @@ function pastTheTutorial() {
     localStorage.setItem("blockpuzzle.settings", JSON.stringify({ Tutorial: 1, is_validated_best_score: 1, LastDayClaimedGift: today }));
 }
 
-const said = (page) => page.evaluate(() => [...document.querySelectorAll("#live p")].map((p) => p.textContent));
+// Everything the live region was given, in order (it keeps only the last few itself).
+function recordSaid() {
+  window.__said = [];
+  new MutationObserver((changes) => {
+    for (const c of changes) for (const n of c.addedNodes) window.__said.push(n.textContent);
+  }).observe(document.getElementById("live") || document.documentElement, { childList: true, subtree: true });
+}
+const saidCount = (page) => page.evaluate(() => window.__said.length);
 
 // A key pressed, then until the live region says something new (or a short while passes).
 async function press(page, key, wantNew = true) {
-  const before = (await said(page)).join("|");
-  const count = await page.evaluate(() => document.querySelectorAll("#live p").length);
+  const n = await saidCount(page);
   await page.keyboard.press(key);
   if (!wantNew) return page.waitForTimeout(120);
-  await until(page, ([b, n]) => {
-    const now = [...document.querySelectorAll("#live p")].map((p) => p.textContent).join("|");
-    return now !== b || document.querySelectorAll("#live p").length !== n;
-  }, [before, count], 3000).catch(() => {});
+  await until(page, (k) => window.__said.length > k || null, n, 3000).catch(() => {});
 }
-const last = async (page) => (await said(page)).slice(-1)[0] || "";
+const last = (page) => page.evaluate(() => window.__said[window.__said.length - 1] || "");
 
 test("the page has a title and a language, and its live region sits off-screen", async () => {
   const context = await env.browser.newContext({ viewport: { width: 450, height: 800 } });
@@ -53,6 +56,7 @@ test("ten drops by the keyboard alone, each told by the live region", async () =
   const context = await env.browser.newContext({ viewport: { width: 450, height: 800 } });
   await context.addInitScript(pastTheTutorial);
   const { page } = await open(context, env.srv.url + "?seed=5");
+  await page.evaluate(recordSaid);
   await until(page, () => {
     const s = window.blockPuzzle.state();
     return s && s.IsPlaying && s.slots.filter((x) => x).length === 3;
@@ -77,11 +81,11 @@ test("ten drops by the keyboard alone, each told by the live region", async () =
         found = / lands at /.test(await last(page));
       }
     assert.ok(found, `no place found for piece ${slot + 1}`);
-    const placed = s.CountBlock;
-    await press(page, "Enter");
+    const placed = s.CountBlock, before = await saidCount(page);
+    await page.keyboard.press("Enter");
     await until(page, (n) => window.blockPuzzle.state().CountBlock > n || null, placed, 3000);
-    await until(page, () => [...document.querySelectorAll("#live p")].some((p) => /Score \d+$/.test(p.textContent)) || null,
-      undefined, 3000);
+    // The score after the settle, said before the next piece is chosen.
+    await until(page, (k) => window.__said.slice(k).some((t) => /Score \d+$/.test(t)) || null, before, 3000);
     drops++;
   }
   assert.equal(drops, 10);

@@ -155,7 +155,7 @@ void Engine::RequestQuit() {
 }
 
 Platform& Engine::GetPlatform() { return *State().platform; }
-bool Engine::HasPlatform() { return State().initialised && State().platform; }
+bool Engine::HasPlatform() { return State().platform != nullptr; }
 void Engine::Announce(const char* text) {
   if (State().initialised && State().platform) State().platform->Announce(text);
 }

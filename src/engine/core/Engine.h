@@ -43,7 +43,8 @@ class Engine {
 
   static Platform& GetPlatform();
   static bool HasPlatform();  // false before Init
-  static void Announce(const char* text);  // through the platform, when there is one
+  // Says a text to screen readers through the platform, when there is one.
+  static void Announce(const char* text);
   static const EngineConfig& Config();
   static Renderer* GetRenderer();  // null when rendering is off
   static bool InFrame();
