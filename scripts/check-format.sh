@@ -11,7 +11,10 @@ if [[ -z $base ]] || ! git cat-file -e "$base^{commit}" 2>/dev/null; then
   exit 0
 fi
 paths=(src apps tests tools bench)
-diff_text() { git diff -U0 --no-color "$base" -- "${paths[@]/%//**.cpp}" "${paths[@]/%//**.h}"; }
+# The web backend's and page glue's files hold JavaScript in EM_JS blocks, which the
+# formatter would take for C++.
+skip=(':(exclude)src/engine/platform/web/*' ':(exclude)apps/web/*')
+diff_text() { git diff -U0 --no-color "$base" -- "${paths[@]/%//**.cpp}" "${paths[@]/%//**.h}" "${skip[@]}"; }
 if [[ ${1:-} == --fix ]]; then
   diff_text | "$FORMAT_DIFF" -p1 -i
   exit 0

@@ -13,6 +13,11 @@ PACKAGES=(
   emscripten nodejs
   chromium fonts-lato xvfb xauth
   webp terser
+  # install and package checks: the desktop entry's and the metainfo's validators
+  desktop-file-utils appstream
+  # the browser checks on Firefox (WebDriver BiDi) and WebKitGTK (WebKitWebDriver), with a
+  # silent sound server for them
+  firefox-esr webkit2gtk-driver pulseaudio
   clang-format-14
   clang-14 libclang-rt-14-dev llvm-14
 )

@@ -7,6 +7,7 @@
 
 #include "AppScenes.h"
 #include "AppServices.h"
+#include "InstallLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,7 +21,8 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: blockpuzzle [--profile DIR] [--seed N] [--scene NAME] [--size WxH]\n"
-               "                   [--content DIR] [--assets DIR] [--frames N] [--remote-config FILE]\n");
+               "                   [--content DIR] [--assets DIR] [--frames N] [--screenshot PNG]\n"
+               "                   [--remote-config FILE]\n");
 }
 
 void NoDisplay(const std::string& why) {
@@ -37,8 +39,6 @@ void NoDisplay(const std::string& why) {
 int main(int argc, char** argv) {
   engine::SdlPlatform::Options window;
   engine::EngineConfig config;
-  config.contentDir = BP_CONTENT_DIR;
-  config.assetsDir = BP_ASSETS_DIR;
   std::string scene;
 
   for (int i = 1; i < argc; ++i) {
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     else if (arg == "--assets") config.assetsDir = value();
     else if (arg == "--remote-config") ServiceOptions().remoteConfigPath = value();
     else if (arg == "--frames") window.maxFrames = std::atoi(value().c_str());
+    else if (arg == "--screenshot")
+      window.screenshotPath = value();
     else if (arg == "--size") {
       std::string v = value();
       if (std::sscanf(v.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width <= 0 ||
@@ -73,6 +75,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  if (config.contentDir.empty() || config.assetsDir.empty()) {
+    const InstallLayout found = InstallLayout::Find(InstallLayout::ExecutableDir());
+    if (!found.error.empty()) {
+      std::fprintf(stderr, "blockpuzzle: %s\n", found.error.c_str());
+      return 1;
+    }
+    if (config.contentDir.empty()) config.contentDir = found.contentDir;
+    if (config.assetsDir.empty()) config.assetsDir = found.assetsDir;
+  }
+  engine::Log::Info("content in " + config.contentDir + ", assets in " + config.assetsDir);
 
   if (!engine::SdlPlatform::DisplayAvailable()) {
     NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");

@@ -21,10 +21,11 @@ const LIGHTHOUSE = !argv.includes("--no-lighthouse");
 const ONLY_LIGHTHOUSE = argv.includes("--lighthouse-only");
 
 const lines = [];
-function say(line) {
+// Where the figures go: printed and kept for startup.txt, or a caller's own (setSay).
+let say = (line) => {
   lines.push(line);
   console.log(line);
-}
+};
 const kb = (n) => (n / 1024).toFixed(1) + " KB";
 const median = (xs) => {
   const s = xs.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
@@ -227,7 +228,11 @@ async function main() {
   fs.writeFileSync(path.join(OUT, "startup.txt"), lines.join("\n") + "\n");
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+module.exports = { site, sideBySide, reportFrames, lighthouse, setSay: (f) => { say = f; } };
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}

@@ -117,11 +117,19 @@ void Block::MoveToContainer() {
   if (IsRotate && RotateIcon) RotateIcon->SetActive(true);
   for (auto* item : Items) item->GetNode()->localScale = Vec3(1, 1, 1);
   SetCellsSorting(DataStatic::SORT_CELLS, 0);
+  ForgetLanding();
+}
+
+// A piece back home keeps no landing from its last preview: until the next preview of a new
+// drag it cannot be dropped (the preview waits for the pick-up's growth to end).
+void Block::ForgetLanding() {
+  for (auto* item : Items) item->RemoveFromGround();
+  IsPlacable = false;
 }
 
 void Block::SnapToContainer() {
   tween::Kill(GetNode());
-  for (auto* item : Items) item->RemoveFromGround();
+  ForgetLanding();
   GetNode()->localScale = Vec3(0.5f, 0.5f, 0.5f);
   if (Container) GetNode()->SetPosition(Container->Position());
   if (IsRotate && RotateIcon) RotateIcon->SetActive(true);

@@ -41,6 +41,7 @@ class Block : public engine::Component {
   void MoveToContainer();
   // Back in the slot at once, as dealt size, without the flight or its sound (a tap on a lifted piece).
   void SnapToContainer();
+  void ForgetLanding();
   void SetCanUseState();
   void SetCannotUseState();
   void RotateBlock();

@@ -109,7 +109,11 @@ void GameController::OnStart() {
 }
 
 void GameController::OnAppPause(bool paused) {
-  if (paused) SaveGame();
+  if (!paused) return;
+  // The finger may be gone by the time the app is back: the drag ends here.
+  ReturnPieceInHand();
+  if (Input::PointerHeld()) pressCovered_ = true;
+  SaveGame();
 }
 
 // The scene is torn down node by node: the game is saved while it is still whole.
@@ -148,18 +152,15 @@ void GameController::OnFrame() {
   const bool covered = (IsInputCovered && IsInputCovered()) || Time::timeScale == 0;
   if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
   if (covered || pressCovered_) {
-    if (_curBlock) {
-      ResetListClear();
-      _curBlock->MoveToContainer();
-      _curBlock = nullptr;
-    }
-    if (Input::PointerReleased() || !Input::PointerHeld()) pressCovered_ = false;
+    ReturnPieceInHand();
+    // A popup that opened during a press voids the whole press, even once it is closed.
+    pressCovered_ = Input::PointerHeld() && !Input::PointerReleased();
     return;
   }
   if (!IsPlaying || IsLock) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
-    _mouseDownTime = Time::realtimeSinceStartup;
+    _mouseDownTime = Input::PointerPressTime();
   } else if (Input::PointerHeld()) {
     if (!_curBlock) {
       _curBlock = QuerySlotPiece();
@@ -187,11 +188,19 @@ void GameController::OnFrame() {
   if (Input::PointerReleased()) HandleRelease();
 }
 
+void GameController::ReturnPieceInHand() {
+  if (!_curBlock) return;
+  Block* piece = _curBlock;
+  _curBlock = nullptr;
+  ResetListClear();
+  piece->MoveToContainer();
+}
+
 void GameController::HandleRelease() {
   Vec3 up = GetMousePosition();
   // Screen-to-world round-off (far below a pixel) must not make a 0.5 move a tap.
   bool near = (up.xy() - _mouseDownPosition.xy()).Length() < tapMaxDistance - 1e-3f;
-  bool quick = Time::realtimeSinceStartup - _mouseDownTime < tapMaxSeconds;
+  bool quick = Input::PointerReleaseTime() - _mouseDownTime < tapMaxSeconds;
   if (_curBlock) {
     Block* piece = _curBlock;
     _curBlock = nullptr;

@@ -82,7 +82,7 @@ class GameController : public engine::Component {
   std::uint32_t _setPositionLayer = 0;
   Block* _curBlock = nullptr;
   engine::Vec3 _mouseDownPosition;
-  double _mouseDownTime = 0;  // real time of the last press
+  double _mouseDownTime = 0;  // the last press's own timestamp (Input::PointerPressTime)
   // A release this soon after the press and this close to it is a tap, even on a lifted piece.
   static constexpr float tapMaxSeconds = 0.25f;
   static constexpr float tapMaxDistance = 0.5f;
@@ -251,6 +251,8 @@ class GameController : public engine::Component {
   void DealLater(float seconds);
   void RunPostDrop();
   void HandleRelease();
+  // An interrupted drag: the piece goes home with no landing preview left behind.
+  void ReturnPieceInHand();
   void HandleTap();
   Block* QuerySlotPiece();
   void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);

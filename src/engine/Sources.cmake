@@ -13,4 +13,4 @@ bp_sources(ENGINE_SOURCES engine
   settings/FileStorage.cpp settings/Settings.cpp)
 bp_sources(HEADLESS_BACKEND_SOURCES engine platform/headless/Harness.cpp platform/headless/HeadlessPlatform.cpp)
 bp_sources(SDL_BACKEND_SOURCES engine platform/sdl/SdlGl.cpp platform/sdl/SdlPlatform.cpp)
-bp_sources(WEB_BACKEND_SOURCES engine platform/web/WebPlatform.cpp)
+bp_sources(WEB_BACKEND_SOURCES engine platform/web/WebAudio.cpp platform/web/WebPlatform.cpp)

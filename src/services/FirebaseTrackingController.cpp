@@ -2,7 +2,9 @@
 #include "services/FirebaseTrackingController.h"
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -16,37 +18,53 @@ using engine::Settings;
 
 namespace {
 
-// The stored date at 00:00 UTC; a text that is not a date is logged and treated as absent.
-std::optional<std::int64_t> ReadDate(const char* key) {
-  std::string text = Settings::GetString(key, "");
-  if (text.empty()) return std::nullopt;
-  if (auto day = ParseIsoDate(text)) return std::int64_t(*day) * 86400;
-  Log::Error(std::string(key) + ": " + EscapeForLog(text, 40) + " is not a date; treated as absent");
-  return std::nullopt;
+// A stored date: absent (ok, no day), a date at 00:00 UTC, or unreadable (not ok).
+struct StoredDate {
+  bool ok = true;
+  std::optional<std::int64_t> day;
+};
+
+StoredDate ReadDate(const char* key) {
+  const auto& all = Settings::All();
+  auto it = all.find(key);
+  if (it == all.end()) return {};
+  const std::string* text = std::get_if<std::string>(&it->second);
+  if (text && text->empty()) return {};
+  if (text)
+    if (auto day = ParseIsoDate(*text)) return {true, std::int64_t(*day) * 86400};
+  Log::Info(std::string(key) + ": " + (text ? EscapeForLog(*text, 40) : std::string("a number")) + " is not a date");
+  return {false, std::nullopt};
 }
 
 }  // namespace
 
+// A stored date that cannot be read fails the start of tracking and rewrites nothing, so a
+// damaged store never opens a new first week; that run sends no retention event.
 void FirebaseTrackingController::Init() {
   const std::int64_t now = GameClock::NowUtc();
   bool wrote = false;
-  if (auto day = ReadDate(DATA_KEY_FIRST_DAY)) {
-    firstDayTracking = *day;
-  } else {
-    firstDayTracking = now;
+  auto fail = [&wrote] {
+    if (wrote) Settings::Save();
+    Log::Error("Error Init FirebaseTrackingController");
+  };
+  const StoredDate first = ReadDate(DATA_KEY_FIRST_DAY);
+  if (!first.ok) return fail();
+  const std::int64_t firstDay = first.day ? *first.day : now;
+  if (!first.day) {
     Settings::SetString(DATA_KEY_FIRST_DAY, FormatIsoDate(DayOf(now)));
     wrote = true;
   }
-  Log::Info("firstDayTracking=" + FormatIsoDate(DayOf(firstDayTracking)));
-  if (auto day = ReadDate(DATA_KEY_FIRST_WEEK)) {
-    firstWeekTracking = *day;
-  } else {
-    // Only the date is stored, so the week ends at its midnight, in this run as in later ones.
-    int end = DayOf(now + 7 * 86400);
-    firstWeekTracking = std::int64_t(end) * 86400;
-    Settings::SetString(DATA_KEY_FIRST_WEEK, FormatIsoDate(end));
+  Log::Info("firstDayTracking=" + FormatIsoDate(DayOf(firstDay)));
+  const StoredDate week = ReadDate(DATA_KEY_FIRST_WEEK);
+  if (!week.ok) return fail();
+  // Only the date is stored, so the week ends at its midnight, in this run as in later ones.
+  const std::int64_t firstWeek = week.day ? *week.day : std::int64_t(DayOf(now + 7 * 86400)) * 86400;
+  if (!week.day) {
+    Settings::SetString(DATA_KEY_FIRST_WEEK, FormatIsoDate(DayOf(firstWeek)));
     wrote = true;
   }
+  firstDayTracking = firstDay;
+  firstWeekTracking = firstWeek;
   Log::Info("FirstWeekTracking=" + FormatIsoDate(DayOf(firstWeekTracking)));
   isTrackedSessionStartX3 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X3, 0) == 1;
   isTrackedSessionStartX6 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X6, 0) == 1;
@@ -87,7 +105,7 @@ void FirebaseTrackingController::TrackSessionStart() {
     }
   }
   Settings::SetInt(DATA_KEY_TOTAL_SESSION_START, countSessionStart);
-  Settings::Save();
+  if (!Settings::Save()) return Log::Error("TrackSessionStart Error");
   Log::Info("SessionStarted=" + std::to_string(countSessionStart));
   Log::Info("TrackSessionStart Done");
 }

@@ -14,13 +14,9 @@
 using namespace engine;
 
 void CameraController::OnCreate() {
-  Instance = this;
+  instance_ = this;
   _camera = GetNode()->GetComponent<Camera>();
   Init();
-}
-
-void CameraController::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void CameraController::Init() {

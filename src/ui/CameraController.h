@@ -1,8 +1,8 @@
 // Fits the orthographic camera so the visible width is 7.2 units on every screen shape,
 // pins it at rest, places the four edge markers, and carries a small camera shake.
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Singleton.h"
 
 namespace engine {
 class Camera;
@@ -11,9 +11,8 @@ class Node;
 
 enum class CameraShakeType { None = 0, Light = 1, Medium = 2, Heavy = 3 };
 
-class CameraController : public engine::Component {
+class CameraController : public engine::Singleton<CameraController> {
  public:
-  static inline CameraController* Instance = nullptr;
 
   float defaultCameraSize = 6.4f;
   // The least half-height shown; a squatter screen than that shows more width instead.
@@ -41,6 +40,5 @@ class CameraController : public engine::Component {
 
   void OnCreate() override;
   void OnLateFrame() override;
-  void OnDestroy() override;
   bool IsAnimating() const override { return shakeDuration > 0; }
 };

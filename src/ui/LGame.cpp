@@ -16,7 +16,10 @@
 
 using namespace engine;
 
-void LGame::OnStart() {
+// Hooked when the screen is first shown, before the game it shows sets its score: a restored
+// score then reaches the handler (and uses up its "loaded from save" flag) itself.
+void LGame::OnCreate() {
+  LayerBase::OnCreate();
   if (TxtScore) TxtScore->text = std::to_string(GameController::Score());
   if (TxtBestScore) TxtBestScore->text = std::to_string(GameController::BestScore());
   GameController::OnBestScoreChanged = [this] { OnBestScoreChanged(); };

@@ -20,7 +20,7 @@ class LGame : public LayerBase {
   void OnScoreChanged();
   void OnBestScoreChanged();
 
-  void OnStart() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
  private:

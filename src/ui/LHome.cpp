@@ -26,19 +26,17 @@ using ui::Popups;
 
 namespace {
 
+bool PopupShown() {
+  auto* p = Popups();
+  return p && p->IsVisible();
+}
+
 Routine CheckDailyGift(LHome* home, float seconds) {
-  home->isCheckingDailyGift = true;
   co_await WaitSeconds(seconds);
-  home->isCheckingDailyGift = false;
-  FirebaseTrackingController::Init();
-  FirebaseTrackingController::TrackSessionStart();
-  // A gift due today opens first; its claim goes on to the automatic start.
-  if (PopupDailyGift::ShouldOffer()) {
-    PopupDailyGift::MarkOffered();
-    home->ShowDailyGift();
-  } else {
-    home->PlaySavedGame();
-  }
+  home->SetHold(false);
+  // The automatic start waits for a popup opened meanwhile (an exit confirmation, settings).
+  while (PopupShown()) co_await WaitNextFrame();
+  home->EndHold(false);
 }
 }  // namespace
 
@@ -52,11 +50,14 @@ void LHome::OnCreate() {
 
 void LHome::OnStart() {
   ValidateBestScore();
-  StartRoutine(CheckDailyGift(this, checkSeconds));
+  PlayMenuMusic();
+  SetHold(true);
+  hold_ = StartRoutine(CheckDailyGift(this, checkSeconds));
 }
 
 void LHome::OnEnable() {
   isClickedButtonPlay = false;
+  PlayMenuMusic();
   UpdateRotate();
   if (txtBestScore) txtBestScore->text = std::to_string(GameController::BestScore());
 }
@@ -91,9 +92,43 @@ void LHome::UpdateRotate() {
   }
 }
 
+void LHome::PlayMenuMusic() {
+  if (auto* a = AudioManager::Instance) a->PlayBackgroundMusic(a->MenuBackgroundSound);
+}
+
+void LHome::SetHold(bool on) {
+  isCheckingDailyGift = on;
+  for (Node* n : heldLooks) n->opacity = on ? kHeldOpacity : 1.0f;
+}
+
+// The end of the home routine, by its timer or by Play: tracking starts and the run's first
+// visit starts its game (a gift due today comes first, unless the player asked for the game).
+void LHome::EndHold(bool byPlay) {
+  if (holdEnded_) return;
+  holdEnded_ = true;
+  if (byPlay) hold_.Stop();  // never from within the routine itself
+  SetHold(false);
+  FirebaseTrackingController::Init();
+  FirebaseTrackingController::TrackSessionStart();
+  if (!byPlay && PopupDailyGift::ShouldOffer()) {
+    PopupDailyGift::MarkOffered();
+    ShowDailyGift();
+    return;
+  }
+  const bool autoStart = GameController::isFisrtOpenApp;
+  PlaySavedGame();
+  if (byPlay && !autoStart) Play();
+}
+
 void LHome::OnClickBtPlay() {
   Click();
-  if (isClickedButtonPlay || isCheckingDailyGift) return;
+  if (isCheckingDailyGift) {
+    // Play need not wait out the hold: it starts the game now, as the hold's end would.
+    isClickedButtonPlay = true;
+    EndHold(true);
+    return;
+  }
+  if (isClickedButtonPlay) return;
   isClickedButtonPlay = true;
   Extensions::StartDelayAction(this, 0.2f, [this] { Play(); });
 }

@@ -23,6 +23,20 @@ using ui::Popups;
 
 namespace {
 AudioManager* Audio() { return AudioManager::Instance; }
+
+// A celebration plays for a few seconds and then rests: a screen left alone must stop
+// drawing, or a phone on the table keeps its GPU busy.
+constexpr int kCupSwings = 3;
+constexpr int kFireworkBursts = 4;
+
+// Plays the cup's loop kCupSwings times and leaves it at the loop's first pose.
+Routine RoutineCupSwings(Animator* cup, std::string state) {
+  if (!cup->Play(state)) co_return;
+  const auto it = cup->states.find(state);
+  co_await WaitRealSeconds(kCupSwings * it->second->length);
+  cup->Play(state);
+  cup->Stop();
+}
 }  // namespace
 
 // --- game over ---------------------------------------------------------------------------------
@@ -60,7 +74,10 @@ void PopupGameOver::OnEnable() {
           auto* g2 = GameController::Instance;
           bool passed = g2 && g2->isPassedBestScore;
           if (passed && objLabelNew) objLabelNew->SetActive(true);
-          if (cupAnimation) cupAnimation->Play(passed ? "cup_loop" : "cup_once");
+          if (cupAnimation && passed)
+            GetNode()->StartRoutine(RoutineCupSwings(cupAnimation, "cup_loop"));
+          else if (cupAnimation)
+            cupAnimation->Play("cup_once");
           if (Audio()) Audio()->PlaySoundEffect(Audio()->ShakeCup);
         });
     });
@@ -124,8 +141,8 @@ void PopupGameOver::OnClickBtRotate() {
 namespace {
 Routine RoutineFireworks(ParticleEmitter* fx) {
   fx->GetNode()->SetActive(true);
-  for (;;) {
-    auto* cam = CameraController::Instance;
+  for (int burst = 0; burst < kFireworkBursts; ++burst) {
+    auto* cam = CameraController::Instance();
     float lx = -3.6f, rx = 3.6f, ty = 6.4f, by = -6.4f;
     if (cam && cam->left && cam->right && cam->top && cam->bottom) {
       lx = cam->left->Position().x, rx = cam->right->Position().x;
@@ -135,7 +152,7 @@ Routine RoutineFireworks(ParticleEmitter* fx) {
     float y = Random::Range(by + 3.0f, ty - 2.5f);
     fx->GetNode()->SetPosition(Vec3(x, y, 0));
     fx->Play();
-    co_await WaitSeconds(1.5f);
+    if (burst + 1 < kFireworkBursts) co_await WaitSeconds(1.5f);
   }
 }
 }  // namespace

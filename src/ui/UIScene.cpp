@@ -207,9 +207,10 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     SortBadge(lhome->textNumberRotate, H);
     const char* captions[] = {"Settings", "Rotators", "Rate"};
     const float xs[] = {-1.9f, 0, 1.9f};
+    lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btRate->GetNode()};
     for (int i = 0; i < 3; ++i)
-      ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText, H, 5,
-                Vec3(xs[i], rowY - 0.9f, 0));
+      lhome->heldLooks.push_back(ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText,
+                                           H, 5, Vec3(xs[i], rowY - 0.9f, 0))->GetNode());
   }
   homeNode->SetActive(false);
 

@@ -2,6 +2,8 @@
 // and the lock while a drop settles.
 #include "BoardFixture.h"
 #include "engine/anim/Animator.h"
+#include "ui/PopupController.h"
+#include "ui/UiKit.h"
 
 using engine::Vec2;
 
@@ -190,6 +192,86 @@ TEST_F(InputLoopTest, AMissedDropFliesBackToItsSlot) {
     EXPECT_TRUE(Near(piece->GetNode()->Position().xy(), SlotPoint(1), 0.01f));
     EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 0.5f);
     EXPECT_TRUE(PreviewedCells().empty());
+  }
+}
+
+// A drag cut short by the back key, the app going to the background or a popup opening leaves
+// no trace: the piece is home with no landing kept, so a later quick press neither drops it on
+// the cells its old preview showed (taken by then) nor makes it vanish; no point, no rotator.
+TEST_F(InputLoopTest, AnInterruptedDragLeavesNoTrace) {
+  enum class Cut { BackKey, AppHidden, PopupOpens };
+  struct Case {
+    const char* name;
+    Cut cut;
+    bool rotateOn;
+  };
+  const Case cases[] = {
+      {"back key", Cut::BackKey, false},         {"back key, rotate mode", Cut::BackKey, true},
+      {"app hidden", Cut::AppHidden, false},     {"app hidden, rotate mode", Cut::AppHidden, true},
+      {"a popup opens", Cut::PopupOpens, false}, {"a popup opens, rotate mode", Cut::PopupOpens, true},
+  };
+  const std::vector<int> landing = {Index(3, 3), Index(4, 3), Index(5, 3)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartPlain();
+    GameController::SetNumRotate(4);
+    Gc()->ToggleRotate(c.rotateOn);
+    Block* piece = Deal(TemplateOf({"###"}));
+    ASSERT_NE(piece, nullptr);
+    const Vec2 finger = FingerFor(piece, landing[0]);
+    H().PointerDown(SlotPoint(1));
+    H().Frames(2);
+    H().PointerMove(finger);
+    H().Frames(30);
+    ASSERT_EQ(PreviewedCells(), landing);
+    switch (c.cut) {
+      case Cut::BackKey: H().Back(); break;
+      case Cut::AppHidden: H().Pause(); break;
+      case Cut::PopupOpens: ui::Popups()->ShowSetting(); break;
+    }
+    H().Frames(2);
+    if (c.cut == Cut::AppHidden) H().Resume();
+    H().Frames(10);
+    H().PointerUp(finger);
+    H().Frames(2);
+    if (c.cut != Cut::AppHidden) {
+      H().Back();  // closes the pause or settings popup
+      H().Frames(2);
+    }
+    ASSERT_FALSE(ui::Popups()->IsVisible());
+    H().Seconds(0.6);
+    EXPECT_EQ(Gc()->_curBlock, nullptr);
+    EXPECT_EQ(Gc()->BlockInSlot(1), piece);
+    EXPECT_FALSE(piece->IsPlacable);
+    EXPECT_TRUE(PreviewedCells().empty());
+    EXPECT_TRUE(OccupiedCells().empty());
+    EXPECT_EQ(GameController::Score(), 0);
+    EXPECT_EQ(GameController::NumRotate(), 4);
+
+    // Another piece has taken those cells since; a quick press on the slot drops nothing.
+    for (int i : landing) Fill(i, 2);
+    H().PointerDown(SlotPoint(1));
+    H().Frames(2);
+    H().PointerUp(SlotPoint(1));
+    H().Seconds(0.6);
+    EXPECT_EQ(OccupiedCells(), landing);
+    EXPECT_EQ(GameController::Score(), 0);
+    EXPECT_EQ(Gc()->BlockInSlot(1), piece) << "the piece is still waiting";
+    EXPECT_EQ(piece->Items.size(), 3u);
+    // In rotate mode that press was a tap: it turned the piece for one rotator, as any tap does.
+    EXPECT_EQ(GameController::NumRotate(), c.rotateOn ? 3 : 4);
+    if (c.rotateOn) {
+      H().PointerDown(SlotPoint(1));  // and back to a row, which returns it
+      H().Frames(2);
+      H().PointerUp(SlotPoint(1));
+      H().Seconds(0.6);
+    }
+
+    // The next drag follows the rules (a half-turned row lies either way from its first cell).
+    DragTo(1, Index(2, 6));
+    H().Seconds(0.6);
+    EXPECT_EQ(GameController::Score(), 3);
+    EXPECT_EQ(OccupiedCells().size(), 6u);
   }
 }
 

@@ -2,6 +2,7 @@
 // lasts several frames and may lift the piece), and the counted quarter turns with their refund.
 #include "BoardFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 
 using engine::Vec2;
 
@@ -72,6 +73,41 @@ TEST_F(RotatorTest, AFingersTapTurnsAWaitingPieceWhetherItFitsOrNot) {
     EXPECT_FLOAT_EQ(piece->GetNode()->localScale.x, 0.5f);
     EXPECT_EQ(OccupiedCells(), board) << "a tap never drops a piece";
     EXPECT_TRUE(PreviewedCells().empty());
+  }
+}
+
+// A tap is timed by the finger's own event timestamps, not by the frames that latch them: on a
+// phone whose frames lag, a 0.1 s tap still turns the piece however late its events are seen,
+// and a finger that lifted the piece and held it 0.4 s does not, though its events came 2 frames apart.
+TEST_F(RotatorTest, ATapIsTimedByTheEventsOwnTimestamps) {
+  struct Case {
+    const char* name;
+    double heldSeconds;  // release stamp minus press stamp
+    int framesBetween;   // frames run between the two events
+    bool turns;
+  };
+  const Case cases[] = {
+      {"0.1 s tap seen 20 frames apart", 0.1, 20, true},
+      {"0.24 s tap seen 40 frames apart", 0.24, 40, true},
+      {"0.4 s hold seen 2 frames apart", 0.4, 2, false},
+  };
+  using engine::Input;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartPlain();
+    RotateModeWith(4);
+    Block* piece = Deal(TemplateOf({"###"}));
+    ASSERT_NE(piece, nullptr);
+    const Vec2 at = H().WorldToScreen(engine::Vec3(SlotPoint(1).x, SlotPoint(1).y, 0));
+    const double pressedAt = 100.0;
+    Input::FeedPointerDown(Input::Source::Touch, 0, at.x, at.y, pressedAt);
+    H().Frames(c.framesBetween);
+    Input::FeedPointerUp(Input::Source::Touch, 0, at.x, at.y, pressedAt + c.heldSeconds);
+    H().Frames(40);
+    EXPECT_FLOAT_EQ(piece->Angle(), c.turns ? 90.0f : 0.0f);
+    EXPECT_EQ(GameController::NumRotate(), c.turns ? 3 : 4);
+    EXPECT_EQ(Gc()->BlockInSlot(1), piece);
+    EXPECT_TRUE(OccupiedCells().empty());
   }
 }
 

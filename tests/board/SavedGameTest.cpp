@@ -195,7 +195,7 @@ TEST_F(SavedGameTest, AGameSavedOnPauseComesBackWholeAfterAReloadAndTheRecordSta
   PlayFromHome();
   H().Seconds(1.0);
   EXPECT_EQ(GameController::Score(), score);
-  EXPECT_TRUE(Gc()->isScoreLoadedFromSave);
+  EXPECT_FALSE(Gc()->isScoreLoadedFromSave) << "the restored score itself used up the flag";
   EXPECT_EQ(Colours(), colours);
   EXPECT_EQ(Slots(), slots);
   EXPECT_EQ(Gc()->CountBlock, 2.0f);
@@ -454,4 +454,22 @@ TEST_F(SavedGameTest, ADealWhereNothingFitsDeletesTheRecordAndStopsSaving) {
   EXPECT_EQ(Record(), "");
   H().Pause();
   EXPECT_EQ(Record(), "");
+}
+
+// The restored score itself is not celebrated, but the resumed game's first drop that passes
+// the best is: the score handlers are in place before the restore sets the score.
+TEST_F(SavedGameTest, AResumedGamesFirstDropPastTheBestIsCelebrated) {
+  BootWithRecord(R"({"score":76,"dataMap":[],"dataColor":[],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":4,"idColor":1},{"indexSpawn":2,"idPrefab":12,"idColor":6}]})");
+  ASSERT_EQ(GameController::Score(), 76);
+  ASSERT_EQ(GameController::BestScore(), 77);
+  EXPECT_FALSE(Gc()->isPassedBestScore);
+  H().TakeSounds();
+  const int at = FitCell(0);
+  ASSERT_GE(at, 0);
+  DragTo(0, at);
+  H().Seconds(0.5);
+  ASSERT_GT(GameController::Score(), 77);
+  EXPECT_TRUE(Gc()->isPassedBestScore);
+  const auto sounds = H().TakeSounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "NewHighScore"), 1);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +106,43 @@ TEST_F(MixerTest, TickRunsVoicesOnlyWhileNoDevicePulls) {
     Mixer::Advance(1.0 / 240);
   }
   EXPECT_TRUE(Mixer::IsVoicePlaying(pulled));
+}
+
+// A browser's own audio graph plays the voices: it hears of each change as it happens, is
+// handed what already plays (music started before the first touch) where it has got to, and
+// the voices run on the frame clock for "is playing".
+TEST_F(MixerTest, ASinkHearsEveryChangeAndTakesOverWhatPlaysAlready) {
+  struct Recorder : VoiceSink {
+    std::vector<std::string> log;
+    void Start(std::uint64_t, const std::shared_ptr<AudioClip>& c, float v, bool loop, double at) override {
+      char b[96];
+      std::snprintf(b, sizeof b, "start %s %.2f %d %.2f", c->name.c_str(), v, loop ? 1 : 0, at);
+      log.push_back(b);
+    }
+    void Stop(std::uint64_t id) override { log.push_back(id ? "stop" : "stop all"); }
+    void SetVolume(std::uint64_t, float v) override {
+      log.push_back("volume " + std::to_string(int(v * 100)));
+    }
+    void SetMaster(float v) override { log.push_back("master " + std::to_string(int(v * 100))); }
+  } sink;
+  auto music = Mixer::Start(Constant("music", 2.0), 0.5f, true);
+  Mixer::Advance(0.75);
+  Mixer::SetSink(&sink);
+  const auto hit = Mixer::Start(Constant("hit", 0.25), 1, false);
+  Mixer::SetVoiceVolume(music, 0.25f);
+  Mixer::SetVoiceVolume(music, 0.25f);  // no change, nothing to tell
+  Mixer::SetMasterVolume(0.5f);
+  for (int i = 0; i < 20; ++i) Mixer::Tick(1.0 / 60);
+  EXPECT_FALSE(Mixer::IsVoicePlaying(hit)) << "a third of a second on the frame clock";
+  EXPECT_TRUE(Mixer::IsVoicePlaying(music));
+  Mixer::StopVoice(music);
+  Mixer::StopVoice(music);  // gone already
+  Mixer::StopAll();
+  Mixer::SetSink(nullptr);
+  const std::vector<std::string> want = {
+      "master 100", "start music 0.50 1 0.75", "start hit 1.00 0 0.00", "volume 25", "master 50", "stop",
+      "stop all"};
+  EXPECT_EQ(sink.log, want);
 }
 
 TEST_F(MixerTest, TakeStartedListsClipNamesOnce) {
@@ -344,23 +382,16 @@ class AudioScene : public ::testing::Test {
   }
 };
 
-// The pool of Part "GetAudioSource": the first source not playing, else a new one.
-AudioSource* GetAudioSource(Node* owner, std::vector<AudioSource*>& pool) {
-  for (auto* s : pool)
-    if (!s->IsPlaying()) return s;
-  pool.push_back(owner->AddComponent<AudioSource>());
-  return pool.back();
-}
-
+// The game's sound pool: the first source not playing, else a new one.
 TEST_F(AudioScene, FinishedSourcesAreReusedByThePool) {
+  RegisterSoundRecipes();
   Harness h(Options());
   ASSERT_TRUE(h.Ok());
-  Node* owner = h.Find("Audio");
-  ASSERT_TRUE(owner);
+  auto* audio = h.Find("Audio")->AddComponent<AudioManager>();
+  std::vector<AudioSource*>& pool = audio->_audioSources;
   auto clip = Constant("Eat0", 0.25);
-  std::vector<AudioSource*> pool;
   auto play = [&] {
-    AudioSource* s = GetAudioSource(owner, pool);
+    AudioSource* s = audio->GetAudioSource();
     s->clip = clip;
     s->volume = 1;
     s->Play();
@@ -379,6 +410,33 @@ TEST_F(AudioScene, FinishedSourcesAreReusedByThePool) {
   EXPECT_EQ(play(), first);
   EXPECT_EQ(pool.size(), 4u);
   EXPECT_EQ(h.TakeSounds().size(), 5u);
+  EXPECT_NE(audio->_backgroundSource, nullptr);
+  EXPECT_EQ(std::count(pool.begin(), pool.end(), audio->_backgroundSource), 0) << "the music has a source of its own";
+}
+
+// Which of the three clear sounds a clear plays: the combo decides from 2 on, else the lines.
+TEST_F(AudioScene, AClearPlaysTheEatSoundItsLinesAndComboAsk) {
+  RegisterSoundRecipes();
+  Harness h(Options());
+  ASSERT_TRUE(h.Ok());
+  auto* audio = h.Find("Audio")->AddComponent<AudioManager>();
+  audio->Eats = {{SoundClip("Eat0")}, {SoundClip("Eat1")}, {SoundClip("Eat2")}};
+  struct Case {
+    int lines, combo;
+    const char* sound;
+  };
+  const Case cases[] = {{1, 0, "Eat0"}, {1, 1, "Eat0"}, {2, 0, "Eat1"}, {3, 1, "Eat2"}, {6, 0, "Eat2"},
+                        {1, 2, "Eat1"}, {4, 2, "Eat1"}, {1, 3, "Eat2"}, {1, 9, "Eat2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.lines << " lines, combo " << c.combo);
+    h.TakeSounds();
+    audio->PlayEatSound(c.lines, c.combo);
+    EXPECT_EQ(h.TakeSounds(), std::vector<std::string>{c.sound});
+  }
+  AudioManager::IsSoundOn = false;
+  audio->PlayEatSound(1, 0);
+  EXPECT_TRUE(h.TakeSounds().empty()) << "the sound switch is off";
+  AudioManager::IsSoundOn = true;
 }
 
 TEST_F(AudioScene, PlayRestartsOneVoiceAndOneShotsPlayBesideIt) {

@@ -107,6 +107,17 @@ TEST_F(SdlPlatformTest, MouseAndTouchReachThePointerOnceInPixelsFromTheBottomLef
   Push(Finger(SDL_FINGERUP, 0.5f, 0.25f));
   platform_.RunOnce();
   EXPECT_TRUE(Input::PointerReleased());
+
+  // A press and release are timed by SDL's own event times, not by the frames that see them:
+  // 120 ms apart though both are taken in two frames run straight after each other.
+  Push(Finger(SDL_FINGERDOWN, 0.5f, 0.25f));
+  SDL_Delay(120);
+  Push(Finger(SDL_FINGERUP, 0.5f, 0.25f));
+  platform_.RunOnce();
+  ASSERT_TRUE(Input::PointerPressed());
+  platform_.RunOnce();
+  ASSERT_TRUE(Input::PointerReleased());
+  EXPECT_NEAR(Input::PointerReleaseTime() - Input::PointerPressTime(), 0.12, 0.03);
 }
 
 TEST_F(SdlPlatformTest, EscapeIsTheBackKeyAndQuitEndsTheLoop) {

@@ -1,5 +1,5 @@
 // The shape page's bookkeeping: when a shape is kept and read back, where its fill goes,
-// sizes that change every frame, shapes longer than the page allows, and a full page; and
+// sizes that change every frame (a step above), shapes longer than the page allows, and a full page; and
 // the plain pixels the web page hands over for its decoded pictures.
 #include <gtest/gtest.h>
 
@@ -48,21 +48,23 @@ TEST(ShapeCache, TheFirstFrameKeepsAllItShows) {
   for (size_t q = 0; q < 3; ++q) EXPECT_EQ(Mode(frame, q), float(kCachedMode));
 }
 
-TEST(ShapeCache, AShapeSeenTwiceAtOneSizeIsFilledOnceThenReadBack) {
+TEST(ShapeCache, AShapeNewAtItsSizeReadsACopyAStepAboveAndGetsItsOwnOnceTheSizeHolds) {
   ShapeCache cache(256, 128);
   std::vector<RenderVertex> frame, fill;
   cache.Plan(frame, fill);  // past the first frame
   AddShape(frame, 40.3f, 20.f);
   cache.Plan(frame, fill);
-  EXPECT_EQ(Mode(frame, 0), float(kShapeMode)) << "first seen: drawn by the shader";
-  EXPECT_TRUE(fill.empty());
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
+  ASSERT_EQ(fill.size(), 4u);
+  EXPECT_GT((frame[2].u - frame[0].u) * 256, 40.3f) << "first seen: the stepped copy";
 
   frame.clear();
+  fill.clear();
   AddShape(frame, 40.3f, 20.f);
   cache.Plan(frame, fill);
   ASSERT_EQ(fill.size(), 4u);
   EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
-  // The fill reaches a pixel past the box, untinted and without the quad's greyscale.
+  // Its own copy: the fill reaches a pixel past the box, untinted and without the quad's greyscale.
   const float bx = frame[0].u * 256, by = frame[0].v * 256;
   EXPECT_NEAR(fill[0].x, bx - 1, 1e-3);
   EXPECT_NEAR(fill[2].x, bx + 40.3f + 1, 1e-3);
@@ -78,24 +80,67 @@ TEST(ShapeCache, AShapeSeenTwiceAtOneSizeIsFilledOnceThenReadBack) {
   AddShape(frame, 40.3f, 20.f);
   AddShape(frame, 40.3f, 20.f, 1.5f);  // another style at the same size is another shape
   cache.Plan(frame, fill);
-  EXPECT_TRUE(fill.empty()) << "kept shapes are not drawn again";
-  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
-  EXPECT_EQ(Mode(frame, 1), float(kShapeMode));
-  EXPECT_EQ(cache.Entries(), 1);
+  EXPECT_EQ(fill.size(), 4u) << "kept shapes are not drawn again; the new one is";
+  EXPECT_NEAR((frame[2].u - frame[0].u) * 256, 40.3f, 1e-3);
+  EXPECT_EQ(Mode(frame, 1), float(kCachedMode));
+  EXPECT_EQ(cache.Entries(), 3);
 }
 
-TEST(ShapeCache, ASizeThatChangesEveryFrameStaysWithTheShader) {
+// A tween's sizes are read from copies a step above them, shared by nearby sizes, and the
+// size it comes to rest at gets its own copy.
+TEST(ShapeCache, ASizeThatChangesEveryFrameIsReadFromACopyAStepAbove) {
   ShapeCache cache(256, 128);
   std::vector<RenderVertex> frame, fill;
   cache.Plan(frame, fill);
-  for (int f = 0; f < 5; ++f) {
+  for (int f = 0; f < 8; ++f) {
     frame.clear();
-    AddShape(frame, 30.f + float(f), 30.f);  // a tween growing it
+    const float w = 30.f + float(f) * 0.5f;  // a tween growing it
+    AddShape(frame, w, 20.f);
     cache.Plan(frame, fill);
-    EXPECT_EQ(Mode(frame, 0), float(kShapeMode));
+    ASSERT_EQ(Mode(frame, 0), float(kCachedMode)) << "frame " << f;
+    const float kept = (frame[2].u - frame[0].u) * 256;
+    EXPECT_GE(kept, w - 1e-3f) << "a copy is never enlarged";
+    EXPECT_LE(kept, w * 1.06f) << "nor shrunk by more than a step";
+    if (!fill.empty()) {
+      const float lengths = fill[fill.size() - 4].shape[3] / 2.f;  // the copy's over the quad's
+      EXPECT_TRUE(lengths >= 1.f && lengths <= 1.06f) << "lengths grow with the copy: " << lengths;
+    }
   }
-  EXPECT_TRUE(fill.empty());
-  EXPECT_EQ(cache.Entries(), 0);
+  EXPECT_LT(cache.Entries(), 4) << "nearby sizes share a copy";
+  const int stepped = cache.Entries();
+  fill.clear();
+  for (int f = 0; f < 2; ++f) {
+    frame.clear();
+    AddShape(frame, 33.5f, 20.f);  // at rest
+    cache.Plan(frame, fill);
+  }
+  EXPECT_EQ(cache.Entries(), stepped + 1);
+  EXPECT_NEAR((frame[2].u - frame[0].u) * 256, 33.5f, 1e-3);
+}
+
+// A big shape growing would leave a copy at every step: past a quarter of the page it is
+// drawn by the shader, so the page keeps room for what comes to rest.
+TEST(ShapeCache, CopiesAStepAboveTakeAtMostAQuarterOfThePage) {
+  ShapeCache cache(256, 128);
+  std::vector<RenderVertex> frame, fill;
+  cache.Plan(frame, fill);
+  cache.TakeClear();
+  int shader = 0;
+  for (int f = 0; f < 12; ++f) {
+    frame.clear();
+    AddShape(frame, 50.f + 6.f * float(f), 50.f + 6.f * float(f));
+    cache.Plan(frame, fill);
+    if (Mode(frame, 0) == float(kShapeMode)) ++shader;
+  }
+  EXPECT_GT(shader, 0);
+  EXPECT_LT(cache.Entries(), 12 - shader + 1);
+  EXPECT_FALSE(cache.TakeClear()) << "the page was never full";
+  for (int f = 0; f < 2; ++f) {
+    frame.clear();
+    AddShape(frame, 116.f, 116.f);  // at rest
+    cache.Plan(frame, fill);
+  }
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
 }
 
 TEST(ShapeCache, ALongShapeIsKeptScaledToTheLongestSideAllowed) {
@@ -118,18 +163,13 @@ TEST(ShapeCache, AFullPageIsEmptiedBeforeTheNextFrameAndRefilledWithWhatItShows)
   std::vector<RenderVertex> frame, fill;
   EXPECT_TRUE(cache.TakeClear()) << "a new page is cleared once";
   EXPECT_FALSE(cache.TakeClear());
-  cache.Plan(frame, fill);
-  auto two = [&] {
-    frame.clear();
-    fill.clear();
-    AddShape(frame, 40.f, 40.f, 0.25f);
-    AddShape(frame, 40.f, 40.f, 0.75f);
-    cache.Plan(frame, fill);
-  };
-  two();
-  two();  // room for one: the other stays with the shader
+  AddShape(frame, 40.f, 40.f, 0.25f);
+  AddShape(frame, 40.f, 40.f, 0.75f);
+  cache.Plan(frame, fill);  // room for one: the other stays with the shader
   EXPECT_EQ(cache.Entries(), 1);
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
   EXPECT_EQ(Mode(frame, 1), float(kShapeMode));
+  EXPECT_FALSE(cache.TakeClear()) << "never emptied during a frame";
   frame.clear();
   fill.clear();
   AddShape(frame, 40.f, 40.f, 0.75f);  // the screen now shows only the second

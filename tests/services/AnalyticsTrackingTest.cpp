@@ -63,6 +63,7 @@ struct RetentionCase {
   std::string firstDay, firstWeek;     // stored afterwards
   int utcOffsetMinutes = 0;
   int errors = 0;
+  bool initFails = false;  // a stored date cannot be read: no tracking in that run
 };
 
 class RetentionTest : public ServicesFixture, public ::testing::WithParamInterface<RetentionCase> {
@@ -84,25 +85,31 @@ TEST_P(RetentionTest, CountsFirstWeekStartsAndSendsEachEventOnce) {
   int errors = 0;
   for (size_t i = 0; i < c.starts.size(); ++i) {
     Boot(o);
+    FirebaseTrackingController::Reset();  // a new run of the app is a new process
     if (i == 0)
       for (auto& [key, value] : c.stored) Op({{"op", "set"}, {"key", key}, {"value", value}});
     Op({{"op", "clock"}, {"now", c.starts[i]}, {"utcOffsetMinutes", c.utcOffsetMinutes}});
     FirebaseTrackingController::Init();
     FirebaseTrackingController::TrackSessionStart();
-    EXPECT_EQ(LogCount("TrackSessionStart Done"), 1);
+    EXPECT_EQ(LogCount("TrackSessionStart Done"), c.initFails ? 0 : 1);
+    EXPECT_EQ(LogCount("Error Init FirebaseTrackingController"), c.initFails ? 1 : 0);
     json events = Op({{"op", "events"}})["events"];
     for (auto& e : events) sent.push_back(e["name"]);
     errors += engine::Log::CountErrors();
   }
   EXPECT_EQ(sent, c.events);
-  EXPECT_EQ(FirebaseTrackingController::countSessionStart, c.count);
+  if (!c.initFails) {
+    EXPECT_EQ(FirebaseTrackingController::countSessionStart, c.count);
+  }
   EXPECT_EQ(Settings::GetInt("count_session_start"), c.count);
   EXPECT_EQ(Settings::GetString("first_day_tracking"), c.firstDay);
   EXPECT_EQ(Settings::GetString("first_week_tracking"), c.firstWeek);
   EXPECT_EQ(errors, c.errors);
   json tracker = Op({{"op", "state"}})["tracker"];
-  EXPECT_EQ(tracker["countSessionStart"], c.count);
-  EXPECT_EQ(tracker["isInitialized"], true);
+  if (!c.initFails) {
+    EXPECT_EQ(tracker["countSessionStart"], c.count);
+  }
+  EXPECT_EQ(tracker["isInitialized"], !c.initFails);
 }
 
 const std::string kX3 = "first_week_session_start_x3", kX6 = "first_week_session_start_x6",
@@ -121,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "2027-01-01",
                       "2027-01-08"},
         RetentionCase{"ElevenToTwelveSendsAllFourInOrder",
-                      {{"first_day_tracking", "2027-01-01"},
-                       {"first_week_tracking", "2027-01-08"},
+                      {{"first_day_tracking", "2027-01-01"}, {"first_week_tracking", "2027-01-08"},
                        {"count_session_start", 11}},
                       {"2027-01-05T12:00:00Z"},
                       {kX3, kX6, kX9, kX12},
@@ -130,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "2027-01-01",
                       "2027-01-08"},
         RetentionCase{"LastSecondOfTheWeekStillCounts",
-                      {{"first_day_tracking", "2027-01-01"},
-                       {"first_week_tracking", "2027-01-08"},
+                      {{"first_day_tracking", "2027-01-01"}, {"first_week_tracking", "2027-01-08"},
                        {"count_session_start", 2}},
                       {"2027-01-07T23:59:59Z"},
                       {kX3},
@@ -139,20 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "2027-01-01",
                       "2027-01-08"},
         RetentionCase{"AfterTheWeekNothingMoves",
-                      {{"first_day_tracking", "2027-01-01"},
-                       {"first_week_tracking", "2027-01-08"},
-                       {"count_session_start", 2},
-                       {"is_tracked_session_start_x3", 2}},
+                      {{"first_day_tracking", "2027-01-01"}, {"first_week_tracking", "2027-01-08"},
+                       {"count_session_start", 2}, {"is_tracked_session_start_x3", 2}},
                       {"2027-01-08T00:00:00Z", "2027-02-01T00:00:00Z"},
                       {},
                       2,
                       "2027-01-01",
                       "2027-01-08"},
         RetentionCase{"SentFlagsAreNotSentAgain",
-                      {{"first_day_tracking", "2027-01-01"},
-                       {"first_week_tracking", "2027-01-08"},
-                       {"count_session_start", 5},
-                       {"is_tracked_session_start_x3", 1}},
+                      {{"first_day_tracking", "2027-01-01"}, {"first_week_tracking", "2027-01-08"},
+                       {"count_session_start", 5}, {"is_tracked_session_start_x3", 1}},
                       {"2027-01-02T00:00:00Z"},
                       {kX6},
                       6,
@@ -171,29 +172,49 @@ INSTANTIATE_TEST_SUITE_P(
                       2147483647,
                       "2027-01-01",
                       "2027-01-08"},
-        RetentionCase{
-            "UtcDateNotTheLocalOne", {}, {"2027-01-01T23:30:00Z"}, {}, 1, "2027-01-01", "2027-01-08", 120},
-        RetentionCase{"CultureDatesAreTreatedAsAbsent",
-                      {{"first_day_tracking", "1/1/2027"},
-                       {"first_week_tracking", "2027-02-30"},
+        RetentionCase{"UtcDateNotTheLocalOne", {}, {"2027-01-01T23:30:00Z"}, {}, 1, "2027-01-01", "2027-01-08", 120},
+        // A damaged date is kept as it is and starts no new first week: nothing counts or is sent.
+        RetentionCase{"AnUnreadableFirstDayFailsTheRun",
+                      {{"first_day_tracking", "1/1/2027"}, {"first_week_tracking", "2027-01-08"},
                        {"count_session_start", 2}},
+                      {"2027-01-03T10:00:00Z"},
+                      {},
+                      2,
+                      "1/1/2027",
+                      "2027-01-08",
+                      0,
+                      1,
+                      true},
+        RetentionCase{"AnUnreadableFirstWeekFailsTheRun",
+                      {{"first_day_tracking", "2027-01-01"}, {"first_week_tracking", "2027-02-30"},
+                       {"count_session_start", 2}},
+                      {"2027-01-03T10:00:00Z"},
+                      {},
+                      2,
+                      "2027-01-01",
+                      "2027-02-30",
+                      0,
+                      1,
+                      true},
+        RetentionCase{"ADateStoredAsANumberFailsTheRun",
+                      {{"first_day_tracking", 20270101}, {"count_session_start", 2}},
+                      {"2027-01-03T10:00:00Z"},
+                      {},
+                      2,
+                      "",
+                      "",
+                      0,
+                      1,
+                      true},
+        RetentionCase{"AWrongTypedCountIsReadAsZero",
+                      {{"first_day_tracking", "2027-03-01"}, {"count_session_start", "7"}},
                       {"2027-03-01T10:00:00Z"},
-                      {kX3},
-                      3,
+                      {},
+                      1,
                       "2027-03-01",
                       "2027-03-08",
                       0,
-                      2},
-        RetentionCase{
-            "WrongTypedStoredValuesAreTreatedAsAbsent",
-            {{"first_day_tracking", 20270101}, {"first_week_tracking", 1.5}, {"count_session_start", "7"}},
-            {"2027-03-01T10:00:00Z"},
-            {},
-            1,
-            "2027-03-01",
-            "2027-03-08",
-            0,
-            3}),
+                      1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- push ------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ TEST_P(GameEndTable, StoresCountsAndOffersThePromptOnce) {
   auto* cup = FindShown("popupGameOver")->FindDeep("Cup")->GetComponent<engine::Animator>();
   EXPECT_EQ(cup->CurrentState(), passed ? "cup_loop" : "cup_once");
   EXPECT_EQ(Shown("objLabelNew"), passed);
+  H().Seconds(5.0);
+  EXPECT_FALSE(cup->IsPlaying()) << "a popup left alone comes to rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 class GameEnd : public ScreensFixture {};
+
+// The game-over count-up sounds only for a score above 5.
+TEST_F(GameEnd, TheCountUpSoundsOnlyAboveFivePoints) {
+  for (int score : {5, 6}) {
+    SCOPED_TRACE(score);
+    Boot();
+    Settings::SetInt("best_score", 5000);
+    SetUpLastMove();
+    PlayLastMove(score);
+    H().Seconds(3.7);
+    ASSERT_TRUE(Shown("popupGameOver"));
+    H().TakeSounds();
+    H().Seconds(0.5);
+    EXPECT_EQ(Count(H().TakeSounds(), "countScore"), score > 5 ? 1 : 0);
+  }
+}
 
 // The prompt is offered once in a lifetime: a second qualifying best does not bring it back.
 TEST_F(GameEnd, ThePromptIsNeverOfferedTwice) {

@@ -122,3 +122,25 @@ TEST_F(PopupDailyGiftTest, MidnightEastOfUtcIsANewDay) {
   ASSERT_TRUE(Shown("popupDailyGift"));
   EXPECT_EQ(Cells()[2]["day"], "Today");
 }
+
+// A gift due while an exit confirmation opened within the hold is up: the gift waits for the
+// confirmation, so one Back closes the confirmation only and the gift then opens by itself.
+TEST_F(PopupDailyGiftTest, AGiftDueWaitsForTheConfirmationOpenedDuringTheHold) {
+  offerDailyGift_ = true;
+  Boot({}, false);
+  SetClock("2027-01-01T09:00:00Z", 0);
+  GameController::SetNumberTutorial(1);
+  H().Seconds(1);
+  H().Back();
+  H().Seconds(5.5);
+  ASSERT_TRUE(Shown("popupConfirm"));
+  EXPECT_FALSE(Shown("popupDailyGift"));
+  H().Back();
+  H().Frames(3);
+  EXPECT_FALSE(Shown("popupConfirm"));
+  EXPECT_TRUE(Shown("popupDailyGift"));
+  EXPECT_FALSE(Gc()->IsPlaying);
+  H().Back();
+  H().Frames(2);
+  EXPECT_FALSE(Shown("popupDailyGift"));
+}

@@ -29,24 +29,99 @@ class Screens : public ScreensFixture {
   }
 };
 
-TEST_F(Screens, HomeIgnoresItsButtonsForFiveSecondsAndStartsTheFirstGameItself) {
+TEST_F(Screens, HomeHoldsItsOtherButtonsForFiveSecondsAndStartsTheFirstGameItself) {
   Boot({}, false);  // a fresh launch, watched from its first frame
-  H().Frames(1);
+  FramesUntil([] { return HomeChecking(); }, 10);
   EXPECT_TRUE(Shown("LHome"));
   EXPECT_FALSE(Shown("LGame"));
   // The badge shows the count the game spends.
   EXPECT_EQ(Text("Count"), std::to_string(GameController::NumRotate()));
+  // What the hold keeps inactive looks inactive, until the hold ends.
+  for (const char* name : {"btSetting", "btRotate", "btRate", "CaptionSettings"})
+    EXPECT_LT(FindShown(name)->opacity, 0.6f) << name;
+  EXPECT_FLOAT_EQ(FindShown("btPlay")->opacity, 1.0f);
   H().TakeSounds();
-  Press("btPlay");
   Press("btSetting");
+  Press("btRotate");
   H().Seconds(1);
-  EXPECT_EQ(Count(H().TakeSounds(), "click"), 1) << "Play still clicks; Settings never does";
+  EXPECT_EQ(Count(H().TakeSounds(), "click"), 0) << "Settings and Rotators never click";
   EXPECT_FALSE(Shown("popupSetting"));
+  EXPECT_FALSE(Shown("popupShop"));
   EXPECT_FALSE(Gc()->IsPlaying);
   H().Seconds(4.2);
   EXPECT_TRUE(Gc()->IsPlaying);
   EXPECT_TRUE(Shown("LGame"));
   EXPECT_FALSE(Shown("LHome"));
+  EXPECT_FLOAT_EQ(H().Find("btSetting")->opacity, 1.0f);
+}
+
+// Play during the hold starts the game at once, by the path the hold's end would take: the
+// tutorial for a new player, the stored game when there is one, else a new game; and Play on
+// a later visit's hold (after the in-game Home) starts one too.
+TEST_F(Screens, PlayDuringTheHoldStartsTheGameAtOnce) {
+  struct Case {
+    const char* name;
+    bool firstRun;
+    bool stored;
+    bool laterVisit;
+  };
+  const Case cases[] = {
+      {"new game", false, false, false},
+      {"stored game", false, true, false},
+      {"tutorial", true, false, false},
+      {"after the in-game Home", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    firstRun_ = c.firstRun;
+    engine::Harness::Options o;
+    if (c.stored)
+      o.settings["keyMap"] =
+          std::string(R"({"score":42,"dataMap":[56,57],"dataColor":[3,3],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":4,"idColor":1}]})");
+    Boot(o, c.laterVisit);
+    if (c.laterVisit) {
+      Press("btHomeInGame");
+      H().Frames(2);
+    }
+    H().Seconds(0.5);
+    ASSERT_TRUE(HomeChecking()) << "Play is tapped within the hold";
+    Press("btPlay");
+    H().Seconds(0.5);
+    EXPECT_TRUE(Gc()->IsPlaying);
+    EXPECT_TRUE(Shown("LGame"));
+    EXPECT_FALSE(Shown("LHome"));
+    EXPECT_EQ(GameController::isTutorial, c.firstRun);
+    if (c.stored) {
+      EXPECT_EQ(GameController::Score(), 42);
+      EXPECT_EQ(OccupiedCells(), (std::vector<int>{56, 57}));
+    }
+    // The hold's own end starts nothing more.
+    const int score = GameController::Score();
+    H().TakeSounds();
+    H().Seconds(5);
+    EXPECT_EQ(Count(H().TakeSounds(), "StartLevel"), 0);
+    EXPECT_EQ(GameController::Score(), score);
+  }
+}
+
+// The exit confirmation opened by the back key within the hold stays over the home screen:
+// the automatic start waits for it, and starts once No has closed it.
+TEST_F(Screens, TheAutomaticStartWaitsForAPopupOpenedDuringTheHold) {
+  Boot({}, false);
+  H().Seconds(1);
+  H().Back();
+  H().Frames(2);
+  ASSERT_TRUE(Shown("popupConfirm"));
+  H().Seconds(6);
+  EXPECT_FALSE(Gc()->IsPlaying);
+  EXPECT_TRUE(Shown("popupConfirm"));
+  EXPECT_TRUE(Shown("LHome"));
+  H().Back();
+  H().Frames(2);
+  EXPECT_FALSE(Shown("popupConfirm"));
+  H().Seconds(0.5);
+  EXPECT_TRUE(Gc()->IsPlaying);
+  EXPECT_TRUE(Shown("LGame"));
 }
 
 TEST_F(Screens, TwoTapsOnPlayStartOneGame) {
@@ -194,6 +269,20 @@ TEST_F(Screens, NoticesReplaceEachOtherAndSplitAtLineBreaks) {
   EXPECT_GT(label->Measure().y, one * 1.8f);
 }
 
+// The menu music plays whenever the home screen shows: at launch and after the in-game Home.
+TEST_F(Screens, TheHomeScreenPlaysTheMenuMusic) {
+  Boot({}, false);
+  H().Frames(2);
+  EXPECT_EQ(AudioManager::Instance->PlayingMusic(), "MenuMusic");
+  H().Seconds(5.5);
+  ASSERT_TRUE(Gc()->IsPlaying);
+  EXPECT_EQ(AudioManager::Instance->PlayingMusic(), "InGameMusic");
+  Press("btHomeInGame");
+  H().Frames(2);
+  ASSERT_TRUE(Shown("LHome"));
+  EXPECT_EQ(AudioManager::Instance->PlayingMusic(), "MenuMusic");
+}
+
 TEST_F(Screens, MusicFollowsTheScreenAndTheSwitch) {
   auto* audio = AudioManager::Instance;
   EXPECT_EQ(audio->PlayingMusic(), "InGameMusic");
@@ -246,7 +335,7 @@ TEST_P(ScreenShapes, KeepTheHeaderAndBoardOnScreen) {
   o.height = GetParam().h;
   Boot(o);
   H().Seconds(1);
-  auto* cam = CameraController::Instance;
+  auto* cam = CameraController::Instance();
   ASSERT_NE(cam, nullptr);
   const float hw = cam->horzExtent, hh = cam->vertExtent;
   auto inside = [&](const char* what, engine::Vec3 p, float rx, float ry) {
@@ -335,6 +424,104 @@ TEST_F(Screens, ExitFromHomeQuitsAndNoKeepsPlaying) {
   H().Frames(2);
   Press("btYes");
   EXPECT_TRUE(H().QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The camera's shake: a preset runs for its length within its radius, then the camera is back
+// exactly at rest; None leaves a running shake as it is, and a new shake replaces one.
+TEST_F(Screens, TheCameraShakesForItsPresetAndComesBackToRest) {
+  CameraController* cam = CameraController::Instance();
+  ASSERT_NE(cam, nullptr);
+  const engine::Vec3 rest = cam->originalPos;
+  cam->AddShake(CameraShakeType::Heavy);
+  EXPECT_FLOAT_EQ(cam->shakeDuration, 0.3f);
+  EXPECT_FLOAT_EQ(cam->shakeAmount, 0.3f);
+  cam->AddShake(CameraShakeType::None);
+  EXPECT_FLOAT_EQ(cam->shakeDuration, 0.3f);
+  float farthest = 0;
+  int shaken = 0;
+  for (int i = 0; i < 17; ++i) {  // 0.28 s
+    H().Frames(1);
+    const float d = (cam->GetNode()->Position() - rest).Length();
+    farthest = std::max(farthest, d);
+    shaken += d > 1e-4f;
+    EXPECT_LE(d, 0.3f + 1e-4f);
+  }
+  EXPECT_GT(shaken, 10) << "the camera moves while the shake runs";
+  EXPECT_GT(farthest, 0.05f);
+  H().Frames(3);
+  EXPECT_EQ(cam->shakeDuration, 0.0f);
+  EXPECT_EQ(cam->GetNode()->Position(), rest);
+  cam->AddShake(CameraShakeType::Light);
+  cam->AddShake(CameraShakeType::Medium);
+  EXPECT_FLOAT_EQ(cam->shakeDuration, 0.2f);
+  EXPECT_FLOAT_EQ(cam->shakeAmount, 0.1f);
+  cam->AddShake(static_cast<CameraShakeType>(7));
+  EXPECT_EQ(cam->shakeDuration, 0.0f);
+  EXPECT_EQ(cam->shakeAmount, 0.0f);
+}
+
+// The visible area kept inside the margins: each side in turn, z untouched; the default
+// margins clamp nothing.
+TEST_F(Screens, ClampPositionKeepsTheVisibleAreaInsideTheMargins) {
+  CameraController* cam = CameraController::Instance();
+  ASSERT_NE(cam, nullptr);
+  const float hx = cam->horzExtent, hy = cam->vertExtent;
+  EXPECT_EQ(cam->ClampPosition({500, -500, -10}), engine::Vec3(500, -500, -10));
+  cam->marginLeft = -5;
+  cam->marginRight = 5;
+  cam->marginTop = 10;
+  cam->marginBottom = -10;
+  struct Case {
+    engine::Vec3 in, out;
+  };
+  const Case cases[] = {
+      {{0, 0, -10}, {0, 0, -10}},
+      {{-4, 0, -10}, {-5 + hx, 0, -10}},
+      {{4, 0, -10}, {5 - hx, 0, -10}},
+      {{0, 9, -3}, {0, 10 - hy, -3}},
+      {{0, -9, -10}, {0, -10 + hy, -10}},
+      {{-4, 9, -10}, {-5 + hx, 10 - hy, -10}},
+  };
+  for (const Case& c : cases) {
+    const engine::Vec3 got = cam->ClampPosition(c.in);
+    EXPECT_NEAR(got.x, c.out.x, 1e-4f) << c.in.x << "," << c.in.y;
+    EXPECT_NEAR(got.y, c.out.y, 1e-4f) << c.in.x << "," << c.in.y;
+    EXPECT_EQ(got.z, c.out.z);
+  }
+  // Margins narrower than the view: the right edge wins for x, the bottom edge for y.
+  cam->marginLeft = -1;
+  cam->marginRight = 1;
+  cam->marginTop = 1;
+  cam->marginBottom = -1;
+  const engine::Vec3 squeezed = cam->ClampPosition({0, 0, -10});
+  EXPECT_NEAR(squeezed.x, 1 - hx, 1e-4f);
+  EXPECT_NEAR(squeezed.y, -1 + hy, 1e-4f);
+}
+
+// On screen: inside the edge markers, edges included; an offset moves the side edges inwards.
+TEST_F(Screens, ObjectInScreenTestsAgainstTheEdgeMarkers) {
+  CameraController* cam = CameraController::Instance();
+  ASSERT_NE(cam, nullptr);
+  const engine::Vec3 c = cam->GetNode()->Position();
+  const float hx = cam->horzExtent, hy = cam->vertExtent;
+  struct Case {
+    float dx, dy, offset;
+    bool in;
+  };
+  const Case cases[] = {
+      {0, 0, 0, true},          {hx, 0, 0, true},           {-hx, hy, 0, true},
+      {hx + 0.01f, 0, 0, false}, {0, -hy - 0.01f, 0, false}, {hx - 0.5f, 0, 0.5f, true},
+      {hx - 0.4f, 0, 0.5f, false}, {0, hy, 0.5f, true},
+  };
+  for (const Case& k : cases) {
+    const engine::Vec3 p = c + engine::Vec3(k.dx, k.dy, 0);
+    EXPECT_EQ(k.offset == 0 ? cam->ObjectInScreen(p) : cam->ObjectInScreen(p, k.offset), k.in)
+        << k.dx << "," << k.dy << " offset " << k.offset;
+  }
 }
 
 }  // namespace

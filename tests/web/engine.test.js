@@ -15,7 +15,7 @@ async function middle(page) {
   return { box: b, x: b.x + b.width / 2, y: b.y + b.height / 2 };
 }
 
-test("the page draws a frame and a touch reaches the engine, audio (through a worklet) only after it", async () => {
+test("the page draws a frame and a touch reaches the engine, audio (the page's own audio graph) only after it", async () => {
   const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
   const { page, firstFrameMs } = await open(context, env.srv.url + "?seed=7");
   await frames(page, 10);
@@ -43,8 +43,8 @@ test("the page draws a frame and a touch reaches the engine, audio (through a wo
   assert.equal(e.held, false);
   assert.equal(e.presses, before.presses + 1, "the browser's mouse replay of the tap is not a second press");
   assert.notEqual(e.audio, "none", "the first touch starts audio");
-  // Chromium has an AudioWorklet: sound goes through it, fed chunks mixed ahead.
-  await until(page, () => window.blockPuzzle.engine().audioPath === "worklet");
+  // Each voice plays as a buffer source in the page's audio graph.
+  await until(page, () => window.blockPuzzle.engine().audioPath === "graph");
   assert.deepEqual(page.errors, []);
 
   report(`web first drawn frame (Pixel 7 profile, 127.0.0.1): ${firstFrameMs.toFixed(0)} ms after navigation start`);

@@ -98,14 +98,26 @@ async function frames(page, n) {
 class Touch {
   constructor(cdp) { this.cdp = cdp; }
   static async of(page) { return new Touch(await page.context().newCDPSession(page)); }
-  send(type, points) {
+  // `timestamp` (seconds since the epoch): the time the event says it happened, else now.
+  send(type, points, timestamp) {
     return this.cdp.send("Input.dispatchTouchEvent", {
       type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id || 0, radiusX: 4, radiusY: 4, force: 1 })),
+      ...(timestamp ? { timestamp } : {}),
     });
   }
-  start(points) { return this.send("touchStart", points); }
+  start(points, timestamp) { return this.send("touchStart", points, timestamp); }
   move(points) { return this.send("touchMove", points); }
-  end() { return this.send("touchEnd", []); }
+  end(timestamp) { return this.send("touchEnd", [], timestamp); }
+  // A finger down `ms` milliseconds at `point`, by the events' own clock and the wall clock
+  // alike; the sending does not wait for a slow page to take the press first.
+  async tap(point, ms) {
+    const t0 = Date.now();
+    const down = this.start([point], t0 / 1000);
+    await new Promise((r) => setTimeout(r, ms));
+    const up = this.end((t0 + ms) / 1000);
+    await Promise.all([down, up]);
+    return Date.now() - t0;
+  }
   // A finger pressed at `from`, moved in `steps` frames to `to`, lifted there.
   async drag(page, from, to, steps = 20) {
     await this.start([from]);

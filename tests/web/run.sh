@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Browser tests: builds the web bundle (incrementally), installs the pinned playwright-core
-# and runs every tests/web/*.test.js in headless Chromium with node's test runner.
+# Browser tests: builds the web bundle (incrementally), installs the pinned playwright-core and
+# ws, and runs every tests/web/*.test.js with node's test runner: headless Chromium, and in
+# engines.test.js Firefox ESR and WebKitGTK on a private Xvfb display.
 # Set BP_WEB_SKIP_BUILD=1 to test an existing build-web/dist as it is; BP_WEB_OUT names the
 # folder for screenshots and measurements (default: a new one under build-web/test-output).
 set -euo pipefail
@@ -12,7 +13,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 if [[ -z ${BP_WEB_SKIP_BUILD:-} ]]; then
   "$ROOT/scripts/build-web.sh"
 fi
-if [[ ! -d node_modules/playwright-core ]] || ! cmp -s package-lock.json node_modules/.package-lock.json; then
+if [[ ! -d node_modules/playwright-core || ! -d node_modules/ws ]] || ! cmp -s package-lock.json node_modules/.package-lock.json; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 if [[ -z ${CHROMIUM:-} ]] && ! command -v chromium >/dev/null; then

@@ -68,19 +68,18 @@ test("a session by touch: home, a game, pause, continue, turn, home, play", asyn
   const { page } = await open(context, env.srv.url + "?seed=11");
   const touch = await Touch.of(page);
 
-  // Home first; Play does nothing in the first five seconds after the screen loads.
+  // Home first; Play within its first five seconds starts the game at once.
   let s = await until(page, () => {
     const st = window.blockPuzzle.state();
     return st.visible.includes("LHome") && st.visible.includes("btPlay") ? st : null;
   });
   assert.ok(!shown(s, "LGame"));
+  const tappedAt = (await page.evaluate(() => window.blockPuzzle.engine())).realtime;
+  assert.ok(tappedAt < 4, `Play is tapped ${tappedAt} s in, within the home screen's hold`);
   await tapButton(page, touch, "btPlay");
-  await frames(page, 20);
-  s = await state(page);
-  assert.ok(shown(s, "LHome") && !s.IsPlaying, "Play started a game during the home screen's first seconds");
-
-  // The first visit starts a game by itself.
   s = await playing(page);
+  const startedAt = (await page.evaluate(() => window.blockPuzzle.engine())).realtime;
+  assert.ok(startedAt < 5, `the game started ${startedAt} s in, not at once`);
   assert.ok(shown(s, "LGame") && !shown(s, "LHome"));
   assert.ok(shown(s, "btPause") && shown(s, "btHomeInGame"));
 
@@ -120,7 +119,8 @@ test("a session by touch: home, a game, pause, continue, turn, home, play", asyn
   s = await playing(page);
   const slot = s.slots.findIndex((q) => q);
   const before = s.slots[slot];
-  await tapAt(page, touch, before.pos, 6);
+  const c = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), before.pos);
+  await touch.tap(c, 100);
   await frames(page, 30);
   const after = (await state(page)).slots[slot];
   const turned = after && (after.IsRotate || after.angle !== before.angle);

@@ -1,9 +1,11 @@
 // icon_tool paints the web app's home-screen icons with the art tool's canvas.
 // Usage: icon_tool OUT_DIR -> icon-32.png (tab), icon-180.png (iOS home screen), icon-192.png,
 //        icon-512.png, icon-maskable-512.png (manifest)
+//        icon_tool --hicolor DIR NAME -> DIR/<N>x<N>/apps/NAME.png, the desktop's theme sizes
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -47,7 +49,7 @@ void PaintIcon(Canvas& c, bool maskable) {
     }
 }
 
-bool Write(const std::string& dir, const std::string& name, int size, bool maskable) {
+bool Write(const std::string& dir, const std::string& name, int size, bool maskable, bool fewShades = true) {
   Canvas c(size, size);
   c.Clear();
   PaintIcon(c, maskable);
@@ -55,7 +57,7 @@ bool Write(const std::string& dir, const std::string& name, int size, bool maska
   auto rgba = c.ToRGBA8();
   // The tab icon is fetched on every first visit: fewer distinct shades pack much smaller and
   // look the same at 32 px. Fully clear pixels stay clear.
-  if (size <= 32)
+  if (fewShades && size <= 32)
     for (auto& v : rgba) v = std::uint8_t(std::min(255, (v + 8) / 17 * 17));
   if (!stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4)) {
     std::fprintf(stderr, "icon_tool: cannot write %s\n", path.c_str());
@@ -73,6 +75,21 @@ int main(int argc, char** argv) {
   }
   std::string out = argv[1];
   stbi_write_png_compression_level = 9;
+  if (out == "--hicolor") {
+    if (argc < 4) {
+      std::fprintf(stderr, "usage: icon_tool --hicolor DIR NAME\n");
+      return 2;
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+      const std::string dir =
+          std::string(argv[2]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+      std::error_code ec;
+      std::filesystem::create_directories(dir, ec);
+      if (!Write(dir, std::string(argv[3]) + ".png", size, false, false)) return 1;
+    }
+    std::printf("icon_tool: hicolor icons -> %s\n", argv[2]);
+    return 0;
+  }
   bool ok = Write(out, "icon-32.png", 32, false) && Write(out, "icon-180.png", 180, false) && Write(out, "icon-192.png", 192, false) &&
             Write(out, "icon-512.png", 512, false) && Write(out, "icon-maskable-512.png", 512, true);
   if (ok) std::printf("icon_tool: 5 icons -> %s\n", out.c_str());

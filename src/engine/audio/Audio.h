@@ -46,8 +46,24 @@ class AudioSource : public Component {
   std::vector<std::uint64_t> oneShots_;
 };
 
+// A backend whose own audio graph plays each voice (a browser's) instead of pulling Mix:
+// told of every change as it happens. The mixer still runs the voices on its clock (Tick),
+// so "is playing" keeps its meaning.
+class VoiceSink {
+ public:
+  virtual ~VoiceSink() = default;
+  virtual void Start(std::uint64_t id, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+                     double atSeconds) = 0;
+  virtual void Stop(std::uint64_t id) = 0;  // 0: every voice
+  virtual void SetVolume(std::uint64_t id, float volume) = 0;
+  virtual void SetMaster(float volume) = 0;
+};
+
 class Mixer {
  public:
+  // Hands `sink` the master volume and the voices playing now, where they are, and every
+  // change from then on; null detaches it.
+  static void SetSink(VoiceSink* sink);
   static constexpr int kOutputRate = 44100;
   // Starts a voice; returns its id.
   static std::uint64_t Start(std::shared_ptr<AudioClip> clip, float volume, bool loop);

@@ -29,6 +29,7 @@ struct MixerState {
   std::vector<float> scratch;
   bool pulled = false;     // Mix or Advance ran since the last Tick
   double unpulled = 0;     // real seconds of Ticks without a pull
+  VoiceSink* sink = nullptr;
 };
 
 MixerState& M() {
@@ -67,6 +68,7 @@ std::uint64_t Mixer::Start(std::shared_ptr<AudioClip> clip, float volume, bool l
   std::uint64_t id = m.nextId++;
   m.started.push_back(clip->name);
   if (m.started.size() > kMaxStarted) m.started.pop_front();
+  if (m.sink) m.sink->Start(id, clip, volume, loop, 0.0);
   m.voices.push_back(Voice{id, std::move(clip), volume, loop, 0.0});
   return id;
 }
@@ -75,7 +77,7 @@ void Mixer::StopVoice(std::uint64_t id) {
   if (!id) return;
   auto& m = M();
   std::lock_guard lock(m.mutex);
-  std::erase_if(m.voices, [id](const Voice& v) { return v.id == id; });
+  if (std::erase_if(m.voices, [id](const Voice& v) { return v.id == id; }) && m.sink) m.sink->Stop(id);
 }
 
 bool Mixer::IsVoicePlaying(std::uint64_t id) {
@@ -89,7 +91,10 @@ void Mixer::SetVoiceVolume(std::uint64_t id, float volume) {
   auto& m = M();
   std::lock_guard lock(m.mutex);
   for (auto& v : m.voices)
-    if (v.id == id) v.volume = volume;
+    if (v.id == id && v.volume != volume) {
+      v.volume = volume;
+      if (m.sink) m.sink->SetVolume(id, volume);
+    }
 }
 
 void Mixer::Mix(float* out, int frames, int channels) {
@@ -144,6 +149,10 @@ void Mixer::Tick(double realSeconds) {
   constexpr double kNoDeviceAfter = 0.25;
   auto& m = M();
   std::lock_guard lock(m.mutex);
+  if (m.sink) {
+    AdvanceLocked(m, realSeconds);  // the sink's graph plays in real time
+    return;
+  }
   if (m.pulled) {
     m.pulled = false;
     m.unpulled = 0;
@@ -159,6 +168,7 @@ void Mixer::SetMasterVolume(float v) {
   auto& m = M();
   std::lock_guard lock(m.mutex);
   m.master = std::clamp(v, 0.f, 1.f);
+  if (m.sink) m.sink->SetMaster(m.master);
 }
 
 float Mixer::MasterVolume() {
@@ -184,6 +194,17 @@ void Mixer::StopAll() {
   auto& m = M();
   std::lock_guard lock(m.mutex);
   m.voices.clear();
+  if (m.sink) m.sink->Stop(0);
+}
+
+void Mixer::SetSink(VoiceSink* sink) {
+  auto& m = M();
+  std::lock_guard lock(m.mutex);
+  m.sink = sink;
+  if (!sink) return;
+  sink->SetMaster(m.master);
+  for (const Voice& v : m.voices)
+    sink->Start(v.id, v.clip, v.volume, v.loop, v.position / double(v.clip->sampleRate));
 }
 
 std::vector<std::string> Mixer::TakeStarted() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct Event {
   Input::Source src;
   long id;
   float x, y;
+  double time = 0;
 };
 
 struct State {
@@ -29,6 +31,7 @@ struct State {
 
   bool pressed = false, held = false, released = false, back = false;
   Vec2 pos;  // top-left origin
+  double pressTime = 0, releaseTime = 0;
   bool primaryActive = false;
   Input::Source primarySrc = Input::Source::Mouse;
   long primaryId = 0;
@@ -69,6 +72,7 @@ bool Apply(State& s, const Event& e, bool& transitioned) {
       s.primaryId = e.id;
       s.pressed = s.held = true;
       s.pos = {e.x, e.y};
+      s.pressTime = e.time;
       transitioned = true;
       return true;
     }
@@ -84,6 +88,7 @@ bool Apply(State& s, const Event& e, bool& transitioned) {
         s.held = false;
         s.released = true;
         s.pos = {e.x, e.y};
+        s.releaseTime = e.time;
         transitioned = true;
       }
       return true;
@@ -153,6 +158,8 @@ void Input::RouteButtons() {
 
 bool Input::PointerPressed() { return S().pressed; }
 bool Input::PointerHeld() { return S().held; }
+double Input::PointerPressTime() { return S().pressTime; }
+double Input::PointerReleaseTime() { return S().releaseTime; }
 bool Input::PointerReleased() { return S().released; }
 Vec2 Input::PointerScreen() {
   const State& s = S();
@@ -169,8 +176,12 @@ Button* Input::PressedButton() { return S().pressedButton; }
 
 // --- feeding ---------------------------------------------------------------------------
 
-void Input::FeedPointerDown(Source src, long id, float x, float y) {
-  S().queue.push_back({Event::Kind::Down, src, id, x, y});
+namespace {
+double Stamp(double time) { return time == Input::kFeedTime ? Time::realtimeSinceStartup : time; }
+}  // namespace
+
+void Input::FeedPointerDown(Source src, long id, float x, float y, double time) {
+  S().queue.push_back({Event::Kind::Down, src, id, x, y, Stamp(time)});
 }
 void Input::FeedPointerMove(Source src, long id, float x, float y) {
   auto& q = S().queue;
@@ -182,8 +193,8 @@ void Input::FeedPointerMove(Source src, long id, float x, float y) {
   }
   q.push_back({Event::Kind::Move, src, id, x, y});
 }
-void Input::FeedPointerUp(Source src, long id, float x, float y) {
-  S().queue.push_back({Event::Kind::Up, src, id, x, y});
+void Input::FeedPointerUp(Source src, long id, float x, float y, double time) {
+  S().queue.push_back({Event::Kind::Up, src, id, x, y, Stamp(time)});
 }
 void Input::FeedBack() { ++S().pendingBack; }
 void Input::FeedScreenSize(int width, int height) {

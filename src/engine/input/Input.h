@@ -19,6 +19,10 @@ class Input {
   static bool PointerHeld();      // down now (also in the frame it was pressed)
   static bool PointerReleased();  // went up this frame
   static Vec2 PointerScreen();    // pixels, origin bottom-left
+  // The own timestamps (seconds, on the backend's event clock) of the latest press and
+  // release: gestures are timed by the finger, not by the frames that latch its events.
+  static double PointerPressTime();
+  static double PointerReleaseTime();
   // PointerScreen through the main camera (the screen point itself when there is none).
   static Vec2 PointerWorld();
   static int TouchCount();
@@ -34,10 +38,13 @@ class Input {
   // Touch ids are the platform's finger ids. Synthetic mouse events that a platform makes
   // from touches should not be fed (a press would be seen twice otherwise).
   static constexpr long kMouseLeft = 0;
-  // Screen position in pixels with origin top-left (as windows report it).
-  static void FeedPointerDown(Source src, long id, float x, float y);
+  // Screen position in pixels with origin top-left (as windows report it). `time` is the
+  // event's own timestamp in seconds, any origin but one clock per backend; without one the
+  // event is stamped with the engine's real time when it is fed.
+  static constexpr double kFeedTime = -1;
+  static void FeedPointerDown(Source src, long id, float x, float y, double time = kFeedTime);
   static void FeedPointerMove(Source src, long id, float x, float y);
-  static void FeedPointerUp(Source src, long id, float x, float y);
+  static void FeedPointerUp(Source src, long id, float x, float y, double time = kFeedTime);
   static void FeedBack();
   static void FeedScreenSize(int width, int height);
 

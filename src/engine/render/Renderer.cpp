@@ -86,7 +86,15 @@ struct Renderer::Impl {
   void EmitText(const TextLabel& tl, float opacity);
   void EmitParticles(const ParticleEmitter& pe, float opacity);
   bool MakeCache();
-  void DrawQuads(int program, const std::vector<RenderVertex>& verts, const std::vector<RenderBatch>& batches);
+  // A run of quads drawn by one program (0: sprites, text and kept shapes; 1: the shape layers).
+  struct Run {
+    int program;
+    RenderBatch batch;
+  };
+  std::vector<Run> runs;
+  void UseProgram(int program, float x, float y, float sx, float sy);
+  void Upload(const std::vector<RenderVertex>& verts);
+  void DrawRange(const RenderBatch& batch);
   void FillCache();
   void CheckSetup();
 };
@@ -470,19 +478,32 @@ void Renderer::Draw(Scene& scene) {
   m.drawn = true;
   if (m.vertices.empty()) return;
 
-  // The shape layers' program only while some shape is drawn by the shader this frame.
-  int program = 0;
-  for (size_t i = 0; i < m.vertices.size() && !program; i += 4)
-    if (m.vertices[i].params[3] == float(kShapeMode)) program = 1;
+  // Runs of quads by program: a shape left to the shader costs its own quads the shape
+  // layers, not the whole frame's sprites and glyphs.
+  m.runs.clear();
+  for (int q = 0, n = int(m.vertices.size() / 4); q < n; ++q) {
+    const int program = m.vertices[size_t(q) * 4].params[3] == float(kShapeMode) ? 1 : 0;
+    if (m.runs.empty() || m.runs.back().program != program ||
+        m.runs.back().batch.quadCount >= kMaxQuadsPerDraw)
+      m.runs.push_back({program, {q, 0}});
+    m.runs.back().batch.quadCount++;
+  }
+  drawCalls_ = int(m.runs.size());
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(m.programs[program]);
-  glUniform4f(m.uView[program], m.camX, m.camY, 1.f / m.halfW, 1.f / m.halfH);
   for (int i = 3; i >= 0; --i) {
     glActiveTexture(GLenum(GL_TEXTURE0 + i));
     glBindTexture(GL_TEXTURE_2D, m.textures[i]);
   }
-  m.DrawQuads(program, m.vertices, m.batches);
+  m.Upload(m.vertices);
+  int current = -1;
+  for (const Impl::Run& r : m.runs) {
+    if (r.program != current) {
+      current = r.program;
+      m.UseProgram(current, m.camX, m.camY, 1.f / m.halfW, 1.f / m.halfH);
+    }
+    m.DrawRange(r.batch);
+  }
 }
 
 void Renderer::SetShapeCache(bool on) {
@@ -501,32 +522,38 @@ long Renderer::FramesDrawn() const { return impl_->framesDrawn; }
 
 int Renderer::ShapePageEntries() const { return impl_->cache.Entries(); }
 
-void Renderer::Impl::DrawQuads(int p, const std::vector<RenderVertex>& verts, const std::vector<RenderBatch>& list) {
+void Renderer::Impl::UseProgram(int p, float x, float y, float sx, float sy) {
+  glUseProgram(programs[p]);
+  glUniform4f(uView[p], x, y, sx, sy);
   glUniform1i(uTex[p], 0);
   glUniform1i(uFont[p], 1);
   glUniform1i(uStyle[p], 2);
   glUniform1i(uCache[p], 3);
+}
+
+void Renderer::Impl::Upload(const std::vector<RenderVertex>& verts) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(RenderVertex)), verts.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
+void Renderer::Impl::DrawRange(const RenderBatch& b) {
   const GLsizei stride = sizeof(RenderVertex);
   auto attrib = [&](GLint loc, int n, GLenum type, GLboolean norm, size_t offset) {
     glEnableVertexAttribArray(GLuint(loc));
     glVertexAttribPointer(GLuint(loc), n, type, norm, stride, reinterpret_cast<const void*>(offset));
   };
-  for (const RenderBatch& b : list) {
-    // Each draw restarts the index buffer's quad 0 at the batch's first vertex.
-    const size_t first = size_t(b.firstQuad) * 4 * sizeof(RenderVertex);
-    attrib(aPos, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, x));
-    attrib(aUvLocal, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
-    attrib(aColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, color));
-    attrib(aParams, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, params));
-    attrib(aShape, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, shape));
-    attrib(aGeom, 4, GL_UNSIGNED_BYTE, GL_FALSE, first + offsetof(RenderVertex, shapeHead));
-    attrib(aTop, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 4);
-    attrib(aBottom, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 8);
-    glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
-  }
+  // Each draw restarts the index buffer's quad 0 at the batch's first vertex.
+  const size_t first = size_t(b.firstQuad) * 4 * sizeof(RenderVertex);
+  attrib(aPos, 2, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, x));
+  attrib(aUvLocal, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, u));
+  attrib(aColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, color));
+  attrib(aParams, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, params));
+  attrib(aShape, 4, GL_FLOAT, GL_FALSE, first + offsetof(RenderVertex, shape));
+  attrib(aGeom, 4, GL_UNSIGNED_BYTE, GL_FALSE, first + offsetof(RenderVertex, shapeHead));
+  attrib(aTop, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 4);
+  attrib(aBottom, 4, GL_UNSIGNED_BYTE, GL_TRUE, first + offsetof(RenderVertex, shapeHead) + 8);
+  glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
 }
 
 // --- the shape page ---------------------------------------------------------------------
@@ -584,18 +611,16 @@ void Renderer::Impl::FillCache() {
   }
   if (!fill.empty()) {
     glDisable(GL_BLEND);
-    glUseProgram(programs[1]);
     const float half = float(size) * 0.5f;
-    glUniform4f(uView[1], half, half, 1.f / half, 1.f / half);
+    UseProgram(1, half, half, 1.f / half, 1.f / half);
     // The page is the target: no sampler may read it meanwhile.
     for (int i = 3; i >= 0; --i) {
       glActiveTexture(GLenum(GL_TEXTURE0 + i));
       glBindTexture(GL_TEXTURE_2D, textures[i == 3 ? 0 : i]);
     }
-    std::vector<RenderBatch> list;
+    Upload(fill);
     for (int q = 0, n = int(fill.size() / 4); q < n; q += kMaxQuadsPerDraw)
-      list.push_back({q, std::min(kMaxQuadsPerDraw, n - q)});
-    DrawQuads(1, fill, list);
+      DrawRange({q, std::min(kMaxQuadsPerDraw, n - q)});
   }
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
 }

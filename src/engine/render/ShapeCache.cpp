@@ -22,12 +22,31 @@ std::uint64_t KeyOf(const RenderVertex& v, float w, float h) {
   return (std::uint64_t(row) << 32) | (q(w) << 16) | q(h);
 }
 
+// A size that changes every frame (a tween) is kept at the next of twelve steps per
+// doubling: 6 % apart at most, so a copy is never enlarged and shrinks by too little to blur.
+// (A table, not exp2/log2: those would bring their code into the web build.)
+constexpr float kSteps[12] = {1.f,        1.0594631f, 1.1224620f, 1.1892071f, 1.2599210f, 1.3348399f,
+                              1.4142136f, 1.4983071f, 1.5874011f, 1.6817928f, 1.7817974f, 1.8877486f};
+float Quantised(float x) {
+  float p = 1.f;
+  while (p * 2.f <= x) p *= 2.f;
+  for (float k : kSteps)
+    if (p * k >= x * 0.9999f) return p * k;
+  return p * 2.f;
+}
+
+constexpr float kSteppedShare = 0.25f;
+
+// Tells the stepped copies' keys from the exact sizes'.
+constexpr std::uint64_t kSteppedKey = std::uint64_t(1) << 31 << 32;
+
 }  // namespace
 
 void ShapeCache::Reset() {
   entries_.clear();
   shelves_.clear();
   shelfTop_ = 0;
+  steppedArea_ = 0;
   seen_.clear();
   seenBefore_.clear();
   clear_ = true;
@@ -60,6 +79,7 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
     entries_.clear();
     shelves_.clear();
     shelfTop_ = 0;
+    steppedArea_ = 0;
     clear_ = true;
     full_ = false;
   }
@@ -73,14 +93,30 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
   for (size_t q = 0; q + 3 < frame.size(); q += 4) {
     RenderVertex* v = &frame[q];
     if (v[0].params[3] != float(kShapeMode)) continue;
-    const float w = v[0].shape[1], h = v[0].shape[2];
+    float w = v[0].shape[1], h = v[0].shape[2];
     if (!(w >= 1.f && h >= 1.f)) continue;
-    const std::uint64_t key = KeyOf(v[0], w, h);
+    std::uint64_t key = KeyOf(v[0], w, h);
     seen_.push_back(key);
     auto it = entries_.find(key);
+    float grow = 1.f;  // the kept copy's size over the drawn one
+    bool stepped = false;
+    if (it == entries_.end() && !first && !std::binary_search(seenBefore_.begin(), seenBefore_.end(), key)) {
+      // New at this size: read from a copy one step up, kept at its own exact size once
+      // the size holds for a frame.
+      stepped = true;
+      const float qw = Quantised(w), qh = Quantised(h);
+      grow = std::min(qw / w, qh / h);
+      w = qw;
+      h = qh;
+      key = KeyOf(v[0], w, h) | kSteppedKey;
+      it = entries_.find(key);
+    }
     if (it == entries_.end()) {
-      if (!first && !std::binary_search(seenBefore_.begin(), seenBefore_.end(), key)) continue;
       const float f = std::min(1.f, float(maxSide_) / std::max(w, h));
+      // A big shape growing leaves a copy at every step: those may take only a share of the
+      // page, or the shapes that come to rest would find it full.
+      const float area = (w * f + 3) * (h * f + 3);
+      if (stepped && steppedArea_ + area > kSteppedShare * float(size_) * float(size_)) continue;
       Entry e;
       if (!Allocate(w * f, h * f, e)) {
         // Full: the page starts over with the next frame, which keeps what this one shows;
@@ -91,6 +127,7 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
         continue;
       }
       it = entries_.emplace(key, e).first;
+      if (stepped) steppedArea_ += area;
       // The fill: the same shape at its kept size, untinted, reaching kMargin pixels past
       // its box on every side.
       const float mx = float(kMargin) / e.w, my = float(kMargin) / e.h;
@@ -105,7 +142,7 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
         u.params[0] = u.params[1] = u.params[2] = 0;
         u.shape[1] = e.w;
         u.shape[2] = e.h;
-        u.shape[3] *= f;
+        u.shape[3] *= f * grow;
         fill.push_back(u);
       }
     }

@@ -20,9 +20,11 @@ class ShapeCache {
   // Rewrites the frame's shape quads that are kept to read the page (kCachedMode), and adds
   // to `fill` the quads that draw the shapes to keep from this frame on, in page pixels (a
   // GL framebuffer's rows: y up). The first frame keeps all it shows; later, a shape is kept
-  // once it has been drawn at the same size in the previous frame, so sizes that change
-  // every frame (a tween) are drawn by the shader as they are. A full page is emptied before the next frame and
-  // filled again with what that frame shows.
+  // at its own size once it has been drawn at that size in the previous frame, and a shape
+  // new at its size (a tween) is read from a copy kept at the next of a few fixed sizes
+  // above it, scaled down, while such copies take no more than a quarter of the page (else it
+  // is drawn by the shader as it is). A full page is emptied before the next frame and filled again
+  // with what that frame shows.
   void Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex>& fill);
   // True once after the page was emptied: the renderer clears it before the next fill.
   bool TakeClear() {
@@ -44,6 +46,7 @@ class ShapeCache {
   bool Allocate(float w, float h, Entry& out);
 
   int size_, maxSide_;
+  float steppedArea_ = 0;  // page pixels taken by copies a step above a drawn size
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::vector<Shelf> shelves_;
   int shelfTop_ = 0;

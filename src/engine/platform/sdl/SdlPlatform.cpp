@@ -16,6 +16,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/settings/FileStorage.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ void AudioCallback(void*, Uint8* stream, int len) {
 // A frame that arrives after a long stall (window dragged, machine asleep) counts as this
 // much at most, so tweens and routines do not jump to their ends.
 constexpr double kMaxFrameSeconds = 0.25;
+
+// SDL stamps each event in milliseconds since it started: the time of the input itself.
+double Seconds(Uint32 sdlTicks) { return double(sdlTicks) / 1000.0; }
 
 }  // namespace
 
@@ -169,13 +173,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       px(float(e.button.x), float(e.button.y), x, y);
       mouseDown_ = true;
-      Input::FeedPointerDown(Input::Source::Mouse, 0, x, y);
+      Input::FeedPointerDown(Input::Source::Mouse, 0, x, y, Seconds(e.button.timestamp));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       px(float(e.button.x), float(e.button.y), x, y);
       mouseDown_ = false;
-      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y);
+      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y, Seconds(e.button.timestamp));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -184,7 +188,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_FINGERDOWN:
       Input::FeedPointerDown(Input::Source::Touch, long(e.tfinger.fingerId), e.tfinger.x * float(drawableW_),
-                             e.tfinger.y * float(drawableH_));
+                             e.tfinger.y * float(drawableH_), Seconds(e.tfinger.timestamp));
       break;
     case SDL_FINGERMOTION:
       Input::FeedPointerMove(Input::Source::Touch, long(e.tfinger.fingerId), e.tfinger.x * float(drawableW_),
@@ -192,7 +196,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_FINGERUP:
       Input::FeedPointerUp(Input::Source::Touch, long(e.tfinger.fingerId), e.tfinger.x * float(drawableW_),
-                           e.tfinger.y * float(drawableH_));
+                           e.tfinger.y * float(drawableH_), Seconds(e.tfinger.timestamp));
       break;
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::FeedBack();
@@ -224,6 +228,13 @@ bool SdlPlatform::RunOnce() {
   double dt = lastFrame_ < 0 ? 1.0 / 60 : std::min(frameStart - lastFrame_, kMaxFrameSeconds);
   lastFrame_ = frameStart;
   Engine::Frame(dt);
+  const bool last = options_.maxFrames > 0 && frames_ + 1 >= options_.maxFrames;
+  // Read back before the swap: the back buffer's content is undefined after it.
+  if (last && !options_.screenshotPath.empty()) {
+    Renderer* renderer = Engine::GetRenderer();
+    if (!renderer || !renderer->WritePng(options_.screenshotPath))
+      Log::Error("no screenshot written to " + options_.screenshotPath);
+  }
   SDL_GL_SwapWindow(gl_.window);
   if (++frames_ == 1) {
     Log::Info("first frame in " + std::to_string(int(MillisecondsSinceProcessStart() + 0.5)) + " ms");

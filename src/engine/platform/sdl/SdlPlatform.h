@@ -24,6 +24,7 @@ class SdlPlatform : public Platform {
     int width = 450, height = 800;  // window points; shrunk to fit a small display
     std::string dataDir;             // empty: FileStorage::DefaultDataDir()
     int maxFrames = 0;               // >0: quit after this many frames (start-up measurements)
+    std::string screenshotPath;      // with maxFrames: a PNG of the last frame
   };
 
   SdlPlatform();

@@ -189,109 +189,6 @@ EM_JS(void, bp_first_frame, (), {
   try { if (Module["bpFirstFrame"]) Module["bpFirstFrame"](performance.now()); } catch (e) {}
 });
 
-// Web Audio: one context, made (or resumed) inside a user gesture as phone browsers demand.
-// Output goes through an AudioWorklet that plays chunks the page mixes from the engine mixer
-// ahead of time (kept a few chunks ahead, so a busy main thread does not click), or, where
-// the browser has no worklet, through a ScriptProcessor that pulls the mixer directly.
-EM_JS(void, bp_audio_start, (int rate), {
-  var a = Module["bpAudio"];
-  try {
-    if (a) {
-      if (a.ctx.state !== "running" && !a.suspendedByPage) a.ctx.resume();
-      return;
-    }
-    var AC = window.AudioContext || window.webkitAudioContext;
-    if (!AC) return;
-    var ctx;
-    try { ctx = new AC({ sampleRate: rate }); } catch (e) { ctx = new AC(); }
-    a = Module["bpAudio"] = { ctx: ctx, node: null, path: "", chunks: 0, suspendedByPage: false };
-    var step = rate / ctx.sampleRate;
-    var cap = 4096, buf = _malloc((Math.ceil(cap * step) + 2) * 4);
-    // n samples at the context's rate into out (a Float32Array).
-    var mix = function(out) {
-      var n = out.length;
-      if (step === 1) {
-        Module["_bp_web_audio_mix"](buf, n);
-        out.set(HEAPF32.subarray(buf >> 2, (buf >> 2) + n));
-        return;
-      }
-      // The context refused our rate: mix at ours and stretch linearly.
-      var m = Math.round(n * step);
-      Module["_bp_web_audio_mix"](buf, m + 1);
-      var src = HEAPF32.subarray(buf >> 2, (buf >> 2) + m + 1);
-      for (var i = 0; i < n; i++) {
-        var t = i * m / n, j = t | 0, f = t - j;
-        out[i] = src[j] * (1 - f) + src[j + 1] * f;
-      }
-    };
-    var viaScript = function() {
-      var node = ctx.createScriptProcessor(2048, 1, 1);
-      node.onaudioprocess = function(ev) { mix(ev.outputBuffer.getChannelData(0)); };
-      node.connect(ctx.destination);
-      a.node = node;
-      a.path = "script";
-    };
-    var CHUNK = 512, AHEAD = 4;
-    var viaWorklet = function() {
-      var code = "class BpMixer extends AudioWorkletProcessor {" +
-        "constructor() { super(); this.q = []; this.at = 0; this.port.onmessage = (e) => this.q.push(e.data); }" +
-        "process(ins, outs) { var out = outs[0][0], k = 0;" +
-        "  while (k < out.length && this.q.length) { var c = this.q[0], m = Math.min(out.length - k, c.length - this.at);" +
-        "    out.set(c.subarray(this.at, this.at + m), k); k += m; this.at += m;" +
-        "    if (this.at >= c.length) { this.q.shift(); this.at = 0; this.port.postMessage(1); } }" +
-        "  return true; } }" +
-        "registerProcessor('bp-mixer', BpMixer);";
-      var url = URL.createObjectURL(new Blob([code], { type: "application/javascript" }));
-      return ctx.audioWorklet.addModule(url).then(function() {
-        URL.revokeObjectURL(url);
-        var node = new AudioWorkletNode(ctx, "bp-mixer", { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
-        var send = function() {
-          var c = new Float32Array(CHUNK);
-          mix(c);
-          a.chunks++;
-          node.port.postMessage(c, [c.buffer]);
-        };
-        node.port.onmessage = send;
-        for (var i = 0; i < AHEAD; i++) send();
-        node.connect(ctx.destination);
-        a.node = node;
-        a.path = "worklet";
-      });
-    };
-    if (ctx.audioWorklet && typeof AudioWorkletNode === "function") {
-      viaWorklet().catch(function(e) {
-        console.log("audio: no worklet (" + e + "), using a script processor");
-        viaScript();
-      });
-    } else {
-      viaScript();
-    }
-    if (ctx.state !== "running") ctx.resume();
-  } catch (e) {
-    console.error("ERROR: audio could not start: " + e);
-  }
-});
-
-EM_JS(void, bp_audio_page, (int hidden), {
-  var a = Module["bpAudio"];
-  if (!a) return;
-  try {
-    a.suspendedByPage = !!hidden;
-    if (hidden) a.ctx.suspend(); else a.ctx.resume();
-  } catch (e) {}
-});
-
-EM_JS(int, bp_audio_running, (), {
-  var a = Module["bpAudio"];
-  return a ? (a.ctx.state === "running" ? 2 : 1) : 0;
-});
-
-// 2: through the worklet, 1: through a script processor, 0: not (yet) playing.
-EM_JS(int, bp_audio_path, (), {
-  var a = Module["bpAudio"];
-  return a ? (a.path === "worklet" ? 2 : a.path === "script" ? 1 : 0) : 0;
-});
-
 namespace engine {
 namespace {
 
@@ -343,7 +240,7 @@ EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
   int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? 0 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1 : 2;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
-    if (t.isChanged) p->OnTouch(phase, t.identifier, float(t.clientX), float(t.clientY));
+    if (t.isChanged) p->OnTouch(phase, t.identifier, float(t.clientX), float(t.clientY), e->timestamp / 1000.0);
   }
   return EM_TRUE;  // no scroll, zoom, long-press menu or synthesized mouse events
 }
@@ -351,7 +248,7 @@ EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
 EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
   auto* p = static_cast<WebPlatform*>(self);
   int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 0 : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? 1 : 2;
-  p->OnMouse(phase, e->button, float(e->clientX), float(e->clientY));
+  p->OnMouse(phase, e->button, float(e->clientX), float(e->clientY), e->timestamp / 1000.0);
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
@@ -617,9 +514,9 @@ void WebPlatform::ToPixels(float clientX, float clientY, float& px, float& py) c
   py = (clientY - cssTop_) * float(height_) / cssHeight_;
 }
 
-void WebPlatform::StartAudio() { bp_audio_start(Mixer::kOutputRate); }
+void WebPlatform::StartAudio() { audio_.Unlock(); }
 
-void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
+void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY, double time) {
   Wake();
   float x, y;
   ToPixels(clientX, clientY, x, y);
@@ -628,7 +525,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
     primaryTouch_ = id;
     lastX_ = downX_ = x;
     lastY_ = downY_ = y;
-    Input::FeedPointerDown(Input::Source::Touch, id, x, y);
+    Input::FeedPointerDown(Input::Source::Touch, id, x, y, time);
     return;
   }
   if (id != primaryTouch_) return;
@@ -637,7 +534,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
   if (phase == 1) {
     Input::FeedPointerMove(Input::Source::Touch, id, x, y);
   } else {
-    Input::FeedPointerUp(Input::Source::Touch, id, x, y);
+    Input::FeedPointerUp(Input::Source::Touch, id, x, y, time);
     primaryTouch_ = -1;
     OpenArmedUrl(x, y);
     lastTouchEnd_ = NowSeconds();
@@ -645,7 +542,7 @@ void WebPlatform::OnTouch(int phase, long id, float clientX, float clientY) {
   }
 }
 
-void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
+void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY, double time) {
   // Browsers replay a tap as mouse events afterwards; those are not a second press.
   if (primaryTouch_ >= 0 || NowSeconds() - lastTouchEnd_ < 1.0) return;
   if (phase == 0 || mouseDown_) Wake();
@@ -656,7 +553,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
     mouseDown_ = true;
     lastX_ = downX_ = x;
     lastY_ = downY_ = y;
-    Input::FeedPointerDown(Input::Source::Mouse, 0, x, y);
+    Input::FeedPointerDown(Input::Source::Mouse, 0, x, y, time);
     StartAudio();
   } else if (mouseDown_) {
     lastX_ = x;
@@ -665,7 +562,7 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY) {
       Input::FeedPointerMove(Input::Source::Mouse, 0, x, y);
     } else if (button == 0) {
       mouseDown_ = false;
-      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y);
+      Input::FeedPointerUp(Input::Source::Mouse, 0, x, y, time);
       OpenArmedUrl(x, y);
     }
   }
@@ -680,7 +577,7 @@ void WebPlatform::OnBack() {
 void WebPlatform::OnVisibility(bool hidden) {
   if (hidden == hidden_ || quit_) return;
   hidden_ = hidden;
-  bp_audio_page(hidden ? 1 : 0);
+  audio_.PageHidden(hidden);
   if (hidden) {
     // A page may never come back: pausing saves the settings (a failed save is logged there).
     Engine::Pause(true);
@@ -710,10 +607,9 @@ std::string WebPlatform::EngineJson() const {
   s += ",\"idle\":" + std::string(idle_ ? "true" : "false");
   const Renderer* renderer = Engine::GetRenderer();
   s += ",\"drawn\":" + std::to_string(renderer ? renderer->FramesDrawn() : 0);
-  int audio = bp_audio_running();
-  s += std::string(",\"audio\":\"") + (audio == 2 ? "running" : audio == 1 ? "suspended" : "none") + "\"";
-  int path = bp_audio_path();
-  s += std::string(",\"audioPath\":\"") + (path == 2 ? "worklet" : path == 1 ? "script" : "") + "\"";
+  const bool graph = audio_.HasGraph();
+  s += std::string(",\"audio\":\"") + (!graph ? "none" : audio_.Running() ? "running" : "suspended") + "\"";
+  s += std::string(",\"audioPath\":\"") + (graph ? "graph" : "") + "\"";
   s += ",\"voices\":" + std::to_string(Mixer::ActiveVoices());
   s += ",\"errors\":" + std::to_string(Log::CountErrors());
   s += "}";
@@ -755,10 +651,6 @@ EMSCRIPTEN_KEEPALIVE void bp_web_back() {
 
 EMSCRIPTEN_KEEPALIVE void bp_web_visibility(int hidden) {
   if (auto* p = WebPlatform::Current()) p->OnVisibility(hidden != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE void bp_web_audio_mix(float* out, int frames) {
-  engine::Mixer::Mix(out, frames, 1);
 }
 
 // The hook's answers are JSON texts valid until the next call.

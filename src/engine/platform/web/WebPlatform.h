@@ -1,10 +1,11 @@
 // The browser backend: a requestAnimationFrame loop, a WebGL 1 canvas, touch/mouse/keys,
-// localStorage, Web Audio pulling the engine mixer, and the read-only page hook's C side.
+// localStorage, Web Audio (WebAudio) and the read-only page hook's C side.
 #pragma once
 #include <functional>
 #include <string>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/web/WebAudio.h"
 
 namespace engine {
 
@@ -80,8 +81,9 @@ class WebPlatform : public Platform {
   void OnBack();
   void OnVisibility(bool hidden);
   // Pointer from the page, in CSS pixels relative to the viewport.
-  void OnTouch(int phase, long id, float clientX, float clientY);
-  void OnMouse(int phase, int button, float clientX, float clientY);
+  // `time`: the event's own timeStamp, in seconds.
+  void OnTouch(int phase, long id, float clientX, float clientY, double time);
+  void OnMouse(int phase, int button, float clientX, float clientY, double time);
   std::string EngineJson() const;                  // engine(): frame, pointer, presses…
   std::string WorldToClientJson(float x, float y) const;
 
@@ -95,6 +97,7 @@ class WebPlatform : public Platform {
 
   Options options_;
   WebStorage storage_;
+  WebAudio audio_;
   int context_ = 0;
   int width_ = 0, height_ = 0;          // backing pixels
   float cssLeft_ = 0, cssTop_ = 0, cssWidth_ = 1, cssHeight_ = 1;

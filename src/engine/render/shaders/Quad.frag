@@ -1,7 +1,7 @@
 // Modes (params.w): 0 an atlas sprite, 1 distance-field text, 2 a shape from its style row,
 // 3 a shape read back from the shape page. Built twice: with SHAPES defined (mode 2) for
-// frames that draw a shape by the shader and for the shape page's fills, and without for
-// every other frame: software rasterizers run every branch of a shader for every pixel, so
+// the quads that draw a shape by the shader and for the shape page's fills, and without for
+// every other quad: software rasterizers run every branch of a shader for every pixel, so
 // the shape layers would cost each sprite and glyph as much as a shape.
 precision mediump float;
 uniform sampler2D uTex;
