@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/input/Input.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -165,6 +166,16 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
     if (!h.Click(node)) return {{"ok", false}, {"error", "no visible button \"" + node + "\""}};
     return Clock(h);
   }
+  if (op == "key") {
+    std::string name = String(request, "key"), action = String(request, "action");
+    engine::Input::Key key;
+    if (!engine::Input::KeyFromName(name.c_str(), key)) throw BadRequest("unknown key \"" + name + "\"");
+    if (action != "down" && action != "up" && action != "press")
+      throw BadRequest("\"action\" must be \"down\", \"up\" or \"press\"");
+    if (action != "up") engine::Input::FeedKey(key, true);
+    if (action != "down") engine::Input::FeedKey(key, false);
+    return {{"ok", true}};
+  }
   if (op == "back") {
     h.Back();
     return {{"ok", true}};
@@ -218,6 +229,7 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
     return {{"ok", true}, {"lines", lines}};
   }
   if (op == "sounds") return {{"ok", true}, {"sounds", h.TakeSounds()}};
+  if (op == "announced") return {{"ok", true}, {"texts", h.TakeAnnounced()}};
 
   auto game = Ops().find(op);
   if (game == Ops().end()) throw BadRequest("unknown op \"" + op + "\"");

@@ -1,9 +1,10 @@
-// The game's automation ops for the headless runner: "state" and "cell".
+// The game's automation ops for the headless runner: "state", "cell" and "replay".
 #include <climits>
 #include <cstdint>
 #include <stdexcept>
 
 #include "Automation.h"
+#include "board/GameController.h"
 #include "scene/GameStateReport.h"
 
 namespace {
@@ -15,6 +16,12 @@ void RegisterServiceOps();  // ServiceOps.cpp
 
 void RegisterGameOps() {
   RegisterServiceOps();
+  // The record of the game in play, else of the last finished one (null when neither).
+  RegisterAutomationOp("replay", [](const nlohmann::json&) {
+    auto* gc = GameController::Instance;
+    std::string text = gc ? gc->CurrentRecord() : "";
+    return nlohmann::json{{"replay", text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text)}};
+  });
   RegisterAutomationOp("state", [](const nlohmann::json&) { return ToProtocol(DescribeGameState()); });
   RegisterAutomationOp("cell", [](const nlohmann::json& request) {
     auto it = request.find("index");

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "AppServices.h"
 #include "Automation.h"
+#include "board/ReplayCheck.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/Harness.h"
 
@@ -20,9 +22,12 @@ void Usage() {
                "                            [--content DIR] [--assets DIR] [--scene NAME]\n"
                "                            [--script FILE|-] [--no-render] [--draw-every-frame]\n"
                "                            [--remote-config FILE]\n"
+               "       blockpuzzle-headless --verify-replay FILE [--content DIR]\n"
                "One JSON command per line in (default: standard input), one JSON answer per line\n"
                "out on standard output; logs go to standard error. Frames are drawn only for\n"
-               "screenshots unless --draw-every-frame; --no-render opens no GL at all.\n");
+               "screenshots unless --draw-every-frame; --no-render opens no GL at all.\n"
+               "--verify-replay plays a game record out with no screen and prints one JSON line:\n"
+               "exit 0 when its score and board match the record, 1 when not or unreadable.\n");
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -35,6 +40,41 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   return true;
 }
 
+std::optional<std::string> ReadWhole(const std::string& path, std::size_t most) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string s;
+  char buf[4096];
+  while (f.read(buf, sizeof buf) || f.gcount() > 0) {
+    s.append(buf, static_cast<size_t>(f.gcount()));
+    // One byte past the bound is enough to call the file oversized.
+    if (s.size() > most) break;
+  }
+  return s;
+}
+
+// The record is checked against the content folder alone: no engine, no scene, no screen.
+int VerifyReplay(const std::string& file, std::string contentDir) {
+  if (contentDir.empty()) contentDir = BP_CONTENT_DIR;
+  auto fail = [](const std::string& why) {
+    ReplaySimulator::Verdict v;
+    v.error = why;
+    std::printf("%s\n", ReplayCheck::VerdictLine(v).c_str());
+    return 1;
+  };
+  auto pieces = ReadWhole(contentDir + "/pieces.json", 1 << 20);
+  if (!pieces) return fail("cannot read " + contentDir + "/pieces.json");
+  auto layout = ReadWhole(contentDir + "/layout.json", 1 << 20);
+  Dealer dealer;
+  std::string error;
+  if (!ReplayCheck::DealerFromContent(*pieces, layout.value_or(""), dealer, error)) return fail(error);
+  auto text = ReadWhole(file, ReplayRecord::kMaxText);
+  if (!text) return fail("cannot read the record \"" + file + "\"");
+  ReplaySimulator::Verdict v = ReplaySimulator::Verify(*text, dealer);
+  std::printf("%s\n", ReplayCheck::VerdictLine(v).c_str());
+  return v.ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +82,7 @@ int main(int argc, char** argv) {
   options.render = true;
   options.drawEveryFrame = false;
   std::string script = "-";
+  std::string verify;
 
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -73,6 +114,8 @@ int main(int argc, char** argv) {
     else if (arg == "--scene") options.scene = value();
     else if (arg == "--remote-config") ServiceOptions().remoteConfigPath = value();
     else if (arg == "--script") script = value();
+    else if (arg == "--verify-replay")
+      verify = value();
     else if (arg == "--no-render") options.render = false;
     else if (arg == "--draw-every-frame") options.drawEveryFrame = true;
     else if (arg == "--help" || arg == "-h") {
@@ -84,6 +127,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  if (!verify.empty()) return VerifyReplay(verify, options.contentDir);
 
   // Answers own standard output; anything else that prints there goes to standard error.
   std::FILE* answers = fdopen(dup(STDOUT_FILENO), "w");

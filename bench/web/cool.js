@@ -278,10 +278,11 @@ async function gpuFigures(browser, url) {
   }
   await until(g.page, () => window.blockPuzzle.state().visible.includes("popupHighscore"));
   await g.page.evaluate(() => { window.__all = []; window.__keepAll = true; });
-  await idle(g.page);
+  // A celebration that never ends is measured over its first 15 s.
+  const rested = await until(g.page, () => window.blockPuzzle.engine().idle, undefined, 15000).then(() => true, () => false);
   const popupFrames = await g.page.evaluate(() => { window.__keepAll = false; return window.__all.length; });
   const popupRest = await cost(g.page, await last(g.page));
-  await compose(g.page, "high-score popup at rest");
+  await compose(g.page, "high-score popup, last frame");
   let popupBusiest = 0;
   for (let i = 0; i < popupFrames; i += Math.max(1, Math.floor(popupFrames / 12)))
     popupBusiest = Math.max(popupBusiest, await cost(g.page, await g.page.evaluateHandle((k) => [window.__all[k]], i)));
@@ -313,8 +314,8 @@ async function gpuFigures(browser, url) {
 
   say(`GPU-process CPU per frame (Pixel 7, ratio 2.625, software GL): bare full-screen quad ${ms(quad)}, resting board ${ms(board)}, ` +
     `dragged piece ${ms(dragged)} (${(dragged / quad).toFixed(2)}x the quad; goal <= 2.5x)`);
-  say(`  high-score popup: at rest ${ms(popupRest)} (${(popupRest / board).toFixed(2)}x the board; goal <= 1.5x), ` +
-    `busiest of its celebration ${ms(popupBusiest)} (${(popupBusiest / board).toFixed(2)}x), ${popupFrames} frames drawn before it rested`);
+  say(`  high-score popup: ${rested ? "at rest" : "its last frame"} ${ms(popupRest)} (${(popupRest / board).toFixed(2)}x the board; goal <= 1.5x), ` +
+    `busiest of its celebration ${ms(popupBusiest)} (${(popupBusiest / board).toFixed(2)}x), ${popupFrames} frames drawn ${rested ? "before it rested" : "in 15 s, and it had not rested"}`);
   const worst = Math.max(...clearCosts);
   say(`  six-line clear: ${clearFrames} frames drawn, resting board ${ms(rest)}, worst frame ${ms(worst)} (${(worst / rest).toFixed(2)}x; ` +
     `goal <= 2x), median ${ms(median(clearCosts))}; ${shaderFrames} frames switched programs`);
@@ -384,7 +385,7 @@ async function latencyFigures(browser, url) {
     const g = await gameScreen(browser, url, CHECKER, [0, 0, 1], { cpu: 4 });
     const s = await g.page.evaluate(() => window.blockPuzzle.state());
     // A drag start: the press on a waiting piece, then its first move.
-    const from = await toClient(g.page, s.slots[2].pos);
+    const from = await toClient(g.page, s.slots[0].pos);
     await g.page.evaluate(() => { window.__latency = []; });
     await g.touch.start(from);
     await until(g.page, () => window.__latency.length > 0);

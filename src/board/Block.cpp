@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "board/Accessibility.h"
 #include "board/BackgroundItem.h"
 #include "board/BlockItem.h"
 #include "board/DataStatic.h"
@@ -43,7 +44,7 @@ void Block::SetSprite(const Sprite* sprite, int idColor) {
 void Block::ActiveBlock() {
   if (IsRotate && RotateIcon) RotateIcon->SetActive(false);
   tween::Kill(GetNode());
-  tween::Scale(GetNode(), Vec3(1, 1, 1), 0.3f);
+  tween::Scale(GetNode(), Vec3(1, 1, 1), Accessibility::Motion(0.3f));
   for (auto* item : Items) item->GetNode()->localScale = vector3ScaleMove;
   SetCellsSorting(DataStatic::SORT_HAND, 0);
 }
@@ -112,8 +113,8 @@ void Block::ApplyBlock(bool isOffSound) {
 void Block::MoveToContainer() {
   TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::BlockBack); });
   tween::Kill(GetNode());
-  tween::Scale(GetNode(), Vec3(0.5f, 0.5f, 0.5f), 0.5f);
-  if (Container) tween::Move(GetNode(), Container->Position(), 0.3f);
+  tween::Scale(GetNode(), Vec3(0.5f, 0.5f, 0.5f), Accessibility::Motion(0.5f));
+  if (Container) tween::Move(GetNode(), Container->Position(), Accessibility::Motion(0.3f));
   if (IsRotate && RotateIcon) RotateIcon->SetActive(true);
   for (auto* item : Items) item->GetNode()->localScale = Vec3(1, 1, 1);
   SetCellsSorting(DataStatic::SORT_CELLS, 0);
@@ -173,7 +174,7 @@ void Block::RotateBlock() {
         }
         bool halfTurnShape = gc && gc->IsRotation2(id);
         if (rules::TurnRefunds(turns, halfTurnShape)) {
-          if (gc) GameController::SetNumRotate(GameController::NumRotate() + 1);
+          if (gc && !GameController::isReplay) GameController::SetNumRotate(GameController::NumRotate() + 1);
           IsRotate = false;
           if (RotateIcon) RotateIcon->SetActive(false);
         }

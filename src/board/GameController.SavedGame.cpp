@@ -15,6 +15,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/settings/Settings.h"
 
@@ -39,6 +40,7 @@ void GameController::AddClearedCellPoint() {
 }
 
 void GameController::SaveGame() {
+  if (isReplay) return;  // the stored game is the player's, not the one watched
   dataSaveGame.clear();
   dataSaveGameColor.clear();
   infoBlockSaves.clear();
@@ -70,6 +72,7 @@ void GameController::SaveGame() {
   Settings::SetString(keyDataMap, SavedGame::Write(data));
   KeepStoreFromEviction();
   SetCountBlockSave(CountBlock);
+  recorder.Save();
   Settings::Save();
 }
 
@@ -78,6 +81,7 @@ void GameController::ClearSaveGameData() {
   dataSaveGameColor.clear();
   infoBlockSaves.clear();
   Settings::SetString(keyDataMap, "");
+  recorder.ForgetSaved();
   Settings::Save();
 }
 
@@ -122,6 +126,7 @@ void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
     RestorePieces(data->infoBlockSaves, wait);
   else
     DealLater(wait);
+  ResumeRecord(data->score);
   // The record stays stored until a newer save replaces it (or the game ends): a kill
   // right after a restore must not lose the game that exists only in memory until then.
 }
@@ -196,4 +201,14 @@ void GameController::SetPosInMap(Block* blockTemp, int pos) {
   DisplayCanClear();
   blockTemp->ApplyBlock(true);
   CheckFull();
+}
+
+// The restored game keeps its record when the record leads to exactly this board and these pieces.
+void GameController::ResumeRecord(int score) {
+  Dealer::Slots slots;
+  for (int u = 0; u < 3; ++u)
+    if (Block* b = BlockInSlot(u)) slots[static_cast<size_t>(u)] = {b->id, b->ColorId()};
+  Dealer resumed = dealer;
+  if (recorder.Resume(dealer, BoardMask(), slots, score, CountBlock, Time::frameCount, resumed))
+    dealer = resumed;
 }

@@ -105,6 +105,7 @@ void GameController::EndTutorial() {
   isSavegame = true;
   if (auto* hand = HandTutorialController::instance) hand->SetKill();
   if (objBtPause) objBtPause->SetActive(true);
+  BeginRecord();
   CreateThreeBlock();
   FirebaseAnalyticsHelper::LogEvent("CompleteTutorial");
 }

@@ -3,14 +3,18 @@
 #include "board/GameController.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockItem.h"
 #include "board/BoardItemPool.h"
+#include "board/BoardModel.h"
 #include "board/DataStatic.h"
+#include "board/Accessibility.h"
 #include "board/EffectBonus.h"
+#include "board/GameAnnouncer.h"
 #include "board/EffectScore.h"
 #include "board/HandTutorialController.h"
 #include "board/PoolingBlock.h"
@@ -106,6 +110,7 @@ void GameController::OnStart() {
   InitBgBoard();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
   InitBlocksPrefab();
+  ShowCellSymbols(Accessibility::ColourBlind());
 }
 
 void GameController::OnAppPause(bool paused) {
@@ -149,15 +154,21 @@ void GameController::OnFrame() {
   // A press that began over a popup, a screen or a button is never a pick, a drop or a tap,
   // even when the popup is gone by its release; a piece in hand goes back when one opens.
   // A frozen game (a video on screen) takes no touches either.
+  // A record playing back is the only hand on the board.
+  if (isReplay) return;
   const bool covered = (IsInputCovered && IsInputCovered()) || Time::timeScale == 0;
   if (Input::PointerPressed()) pressCovered_ = covered || Input::PressedButton() != nullptr;
   if (covered || pressCovered_) {
     ReturnPieceInHand();
+    keyHand_ = false;
     // A popup that opened during a press voids the whole press, even once it is closed.
     pressCovered_ = Input::PointerHeld() && !Input::PointerReleased();
     return;
   }
   if (!IsPlaying || IsLock) return;
+  // Keys and the pointer take turns: a press takes a piece lifted by keys back first.
+  if (keyHand_ && Input::PointerPressed()) ReturnKeyPiece();
+  if (HandleKeys()) return;
   if (Input::PointerPressed()) {
     _mouseDownPosition = GetMousePosition();
     _mouseDownTime = Input::PointerPressTime();
@@ -165,10 +176,12 @@ void GameController::OnFrame() {
     if (!_curBlock) {
       _curBlock = QuerySlotPiece();
       if (_curBlock) {
-        if (_curBlock->CanUse)
+        if (_curBlock->CanUse) {
           _curBlock->ActiveBlock();
-        else
+          GameAnnouncer::PieceChosen(SlotOf(_curBlock), *_curBlock, GameAnnouncer::Landing::Lifted, -1, -1);
+        } else {
           _curBlock = nullptr;
+        }
       }
       if (isTutorial && !isDoingTutRotation && HandTutorialController::instance)
         HandTutorialController::instance->SetKill();
@@ -211,29 +224,40 @@ void GameController::HandleRelease() {
       HandleTap();
       return;
     }
-    if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
-      int n = 0;
-      for (auto* item : piece->Items)
-        if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
-      AddScore(n);
-      piece->ApplyBlock(false);
-      CountBlock += 1;
-      IsLock = true;
-      WaitAppBlock();
-    } else {
-      ResetListClear();
-      piece->MoveToContainer();
-      if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
-    }
+    DropOrReturn(piece);
     return;
   }
   if (!isRotateOn || !near) return;
   HandleTap();
 }
 
+void GameController::PlacePiece(Block* piece) {
+  int n = 0;
+  for (auto* item : piece->Items)
+    if (item->GetNode()->ActiveInHierarchy() && item->Enabled()) ++n;
+  AddScore(n);
+  RecordDrop(piece);
+  piece->ApplyBlock(false);
+  CountBlock += 1;
+  IsLock = true;
+  WaitAppBlock();
+}
+
+void GameController::DropOrReturn(Block* piece) {
+  if (piece->IsPlacable && IsCheckCorrectTut(arrayConrrectTemp, listChoseBox)) {
+    PlacePiece(piece);
+  } else {
+    ResetListClear();
+    piece->MoveToContainer();
+    if (isTutorial && !isDoingTutRotation) SetHandTutorial(indexTutCurrent, timeSpawnHandTut);
+  }
+}
+
 void GameController::HandleTap() {
-  Block* piece = QuerySlotPiece();
-  if (!piece) return;
+  if (Block* piece = QuerySlotPiece()) TapPiece(piece);
+}
+
+void GameController::TapPiece(Block* piece) {
   if (IsNoneRotation(piece->id) || (isTutorial && isActionRotation)) return;
   // A tap during a running quarter turn is dropped, so a piece always rests on a right angle.
   if (piece->BlocksContain && tween::IsPlaying(piece->BlocksContain)) return;
@@ -272,6 +296,8 @@ void GameController::CancelGameActions() {
 
 void GameController::ResetForStart(bool resetPassedBest) {
   CountBlock = 0;
+  recorder.Stop();
+  if (NumberTutorial() != 0 && !isReplay) BeginRecord();
   if (_theHiddenBlockCanBeRotated) _theHiddenBlockCanBeRotated->SetActive(false);
   if (_bgItemInGameContainer) {
     tween::Kill(_bgItemInGameContainer);
@@ -284,6 +310,7 @@ void GameController::ResetForStart(bool resetPassedBest) {
   SetScore(0);
   IsLock = false;
   _curBlock = nullptr;
+  keyHand_ = false;
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(true);
 }
 
@@ -324,12 +351,43 @@ void GameController::ReplayGame() {
   ResetForStart(false);
 }
 
+void GameController::BeginRecord() {
+  dealer.Reset(Random::NextU64());
+  recorder.Begin(dealer, Time::frameCount);
+}
+
+void GameController::RecordDrop(Block* piece) {
+  if (!recorder.Recording() || piece->Items.empty() || !piece->Items[0]->_bg) return;
+  int slot = -1;
+  std::array<int, 3> turns{0, 0, 0};
+  for (int u = 0; u < 3; ++u) {
+    if (u < static_cast<int>(_listSpawnPos.size()) && _listSpawnPos[u] == piece->Container) slot = u;
+    if (Block* b = BlockInSlot(u)) turns[static_cast<size_t>(u)] = b->quarterTurns;
+  }
+  if (slot < 0) return recorder.Stop();
+  turns[static_cast<size_t>(slot)] = piece->quarterTurns;
+  recorder.Drop(slot, turns, piece->Items[0]->_bg->index, Time::frameCount);
+}
+
+std::uint64_t GameController::BoardMask() const {
+  std::uint64_t mask = 0;
+  for (auto* cell : BoardItems)
+    if (cell->HasItem && cell->index >= 0 && cell->index < 64) mask |= 1ull << cell->index;
+  return mask;
+}
+
+std::string GameController::CurrentRecord() const {
+  return recorder.Current(Score() + pendingClearPoints, BoardMask(), !IsLock);
+}
+
 void GameController::StopGame() {
   // Leaving by Menu: the last moment the cells and slots still hold the whole game.
   if (boardInPlay_ && isSavegame && !isTutorial) SaveGame();
   boardInPlay_ = false;
+  recorder.Stop();
   CancelGameActions();
   _curBlock = nullptr;
+  keyHand_ = false;
   // The lines shown for a held piece belong to the stopped game: their cells go back now.
   lst.clear();
   IsLock = false;
@@ -341,7 +399,10 @@ void GameController::WaitAppBlock() { Later(0.3f, [this] { RunPostDrop(); }); }
 
 void GameController::RunPostDrop() {
   // Every step is guarded on its own: whatever fails, the input must come back.
+  linesLastDrop = 0;
   Guarded("post-drop CheckFull", [this] { CheckFull(); });
+  // The drop's worth in full: the wave adds the cleared cells' points over the next moments.
+  GameAnnouncer::AfterDrop(Score() + pendingClearPoints, linesLastDrop);
   Guarded("post-drop deal", [this] {
     if (CheckEmptySet()) {
       if (NumberTutorial() != 0)
@@ -362,12 +423,19 @@ void GameController::RunPostDrop() {
 
 void GameController::ShowGameover() {
   IsPlaying = false;
-  Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0), 1,
-                                            0, kMostStoredCount));
-  Settings::Save();
+  keyHand_ = false;
+  GameAnnouncer::GameOver(Score() + pendingClearPoints);
+  // A watched game ends as it looked, with no counter, record or popup: it stores nothing.
+  if (!isReplay) {
+    recorder.GameOver(Score() + pendingClearPoints, BoardMask());
+    Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0), 1,
+                                              0, kMostStoredCount));
+    Settings::Save();
+  }
   for (auto* cell : BoardItems)
     if (cell->CurBlock) cell->CurBlock->ShowGameoverEffect();
   TellScreens([](GameEvents& e) { e.PlaySound(GameEvents::Sound::Gameover); });
+  if (isReplay) return;
   Later(3.5f, [this] {
     // Pause or a confirmation opened in the last moments of the game give way first.
     TellScreens([](GameEvents& e) { e.CloseForGameEnd(); });
@@ -391,12 +459,7 @@ void GameController::InitBlocksPrefab() {
   PrepareDealLists();
 }
 
-void GameController::PrepareDealLists() {
-  dealEasy_ = BlocksPrefabs;
-  dealNormal_ = NormalBlocksPrefabs;
-  dealHard_ = HardBlockPrefabs;
-  dealAll_ = BlockAllPrefabs;
-}
+void GameController::PrepareDealLists() { dealer.Reset(dealer.Seed()); }
 
 // --- board grid ----------------------------------------------------------------------------------------
 
@@ -474,6 +537,7 @@ void GameController::CheckFull() {
   std::vector<RaycasCheckFull*> full;
   for (auto* probe : RaycasCheckFulls)
     if (probe->IsFull()) full.push_back(probe);
+  linesLastDrop = static_cast<int>(full.size());
   if (full.empty()) {
     comboEat = 0;
     return;
@@ -595,7 +659,8 @@ void GameController::ShakeCam() {
   if (!_bgItemInGameContainer) return;
   tween::Kill(_bgItemInGameContainer);
   _bgItemInGameContainer->localPosition = _bgItemInGameContainerDefaultPosition;
-  tween::ShakePosition(_bgItemInGameContainer, ShakeTime, Vec3(ShakeLeng, ShakeLeng, ShakeLeng), ShakeVibrato,
+  const float strength = Accessibility::Shake(ShakeLeng);
+  tween::ShakePosition(_bgItemInGameContainer, ShakeTime, Vec3(strength, strength, strength), ShakeVibrato,
                        ShakeRandomness, true);
 }
 
@@ -661,58 +726,31 @@ void GameController::BuildPiece(Block* piece, Block* templ, int slot, const Spri
 
 void GameController::CreateThreeBlock() {
   if (!PoolingBlock::Pool || !BlockPrefab || !ItemBlockPrefab || BlockAllPrefabs.empty() ||
-      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3) {
+      BlockItemSprites.size() < 3 || _listSpawnPos.size() < 3 || !dealer.Configured()) {
     Log::Error("no pieces can be dealt: the piece templates or sprites are missing");
     return;
   }
-  // A game may be started before this controller's own scene start has run.
-  if (dealAll_.empty()) PrepareDealLists();
-  ListCreated.clear();
-  const rules::DealBand& band = rules::BandFor(CountBlock);
-  std::vector<int> colours;
+  BoardModel board;
+  board.taken = BoardMask();
   // A slot that still holds a piece keeps it: its shape and colour count as drawn.
+  Dealer::Slots slots;
   for (int u = 0; u < 3; ++u)
-    if (Block* held = BlockInSlot(u)) {
-      if (held->id >= 0 && held->id < static_cast<int>(BlockAllPrefabs.size()))
-        ListCreated.push_back(BlockAllPrefabs[held->id]);
-      colours.push_back(held->ColorId());
-    }
-  int spriteCount = static_cast<int>(BlockItemSprites.size());
+    if (Block* held = BlockInSlot(u)) slots[static_cast<size_t>(u)] = {held->id, held->ColorId()};
+  const Dealer::Slots before = slots;
+  dealer.Deal(board, CountBlock, slots);
+  ListCreated.clear();
   for (int u = 0; u < 3; ++u) {
-    if (BlockInSlot(u)) continue;
-    int colour;
-    do {
-      colour = Random::Range(0, spriteCount);
-    } while (std::find(colours.begin(), colours.end(), colour) != colours.end() &&
-             static_cast<int>(colours.size()) < spriteCount);
-    colours.push_back(colour);
+    const Dealer::Piece& p = slots[static_cast<size_t>(u)];
+    if (p.id >= 0 && p.id < static_cast<int>(BlockAllPrefabs.size()))
+      ListCreated.push_back(BlockAllPrefabs[p.id]);
+    if (before[static_cast<size_t>(u)].id >= 0 || p.id < 0 ||
+        p.id >= static_cast<int>(BlockAllPrefabs.size()) || p.colour < 0 ||
+        p.colour >= static_cast<int>(BlockItemSprites.size()))
+      continue;
     Node* pieceNode = PoolingBlock::Pool->Spawn(BlockPrefab);
     pieceNode->localScale = Vec3(1, 1, 1);
-    Block* piece = pieceNode->GetComponent<Block>();
-    int v = Random::Range(0, 100);
-    const rules::DealList pick = rules::ListFor(band, u, v);
-    std::vector<Block*>* list = pick == rules::DealList::Easy     ? &dealEasy_
-                                : pick == rules::DealList::Normal ? &dealNormal_
-                                                                  : &dealHard_;
-    bool fit = rules::MustFit(CountBlock, u);
-    Block* chosen = nullptr;
-    RandomList1(*list);
-    for (Block* t : *list)
-      if ((!fit || CheckAbleBlock(t, false) == 1) && CheckCanAddToList(t, true)) {
-        chosen = t;
-        break;
-      }
-    if (!chosen) {
-      RandomList1(dealAll_);
-      for (Block* t : dealAll_)
-        if (CheckAbleBlock(t, false) == 1 && CheckCanAddToList(t, true)) {
-          chosen = t;
-          break;
-        }
-      if (!chosen) chosen = dealAll_.back();
-    }
-    ListCreated.push_back(chosen);
-    BuildPiece(piece, chosen, u, BlockItemSprites[colour], colour);
+    BuildPiece(pieceNode->GetComponent<Block>(), BlockAllPrefabs[p.id], u, BlockItemSprites[p.colour],
+               p.colour);
   }
   CheckGameOver();
 }
@@ -774,6 +812,8 @@ bool GameController::CheckGameOver() {
     }
   }
   if (any) return false;
+  // A watched game's end must not take the player's own saved game with it.
+  if (isReplay) return true;
   isSavegame = false;
   ClearSaveGameData();
   return true;

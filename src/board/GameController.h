@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "board/Dealer.h"
+#include "board/GameRecorder.h"
 #include "board/SavedGame.h"
 #include "board/TutorialBoards.h"
 
@@ -73,7 +75,10 @@ class GameController : public engine::Component {
   std::vector<Block*> NormalBlocksPrefabs;
   std::vector<Block*> HardBlockPrefabs;
   std::vector<Block*> BlockAllPrefabs;
-  std::vector<const engine::Sprite*> BlockItemSprites;
+  std::vector<const engine::Sprite*> BlockItemSprites;  // the shown look: one of the two below
+  std::vector<const engine::Sprite*> BlockItemPlainSprites, BlockItemSymbolSprites;
+  // Every cell in play, in a slot, in hand, on the board or previewed, with or without symbols.
+  void ShowCellSymbols(bool on);
   std::vector<int> idNoneRotation;
   std::vector<int> idRotaTion2;
 
@@ -111,6 +116,7 @@ class GameController : public engine::Component {
   std::vector<BackgroundItem*> listBgBlockExplosionNext;
   std::vector<BackgroundItem*> listNeighborTemp;
   int comboEat = 0;
+  int linesLastDrop = 0;  // lines the last drop cleared
   int idColorEat = 0;
   std::vector<const engine::Prefab*> _breakBlockEffect;
   const engine::Prefab* _scoreEffect = nullptr;
@@ -125,6 +131,13 @@ class GameController : public engine::Component {
 
   // --- dealing -----------------------------------------------------------------------------
   std::vector<Block*> ListCreated;
+  // Deals every game from a seed of its own, so the game's record alone replays it.
+  Dealer dealer;
+  GameRecorder recorder;
+  // The cells taken now (bit i: cell i).
+  std::uint64_t BoardMask() const;
+  // The record of the game in play, else of the last finished game, else empty.
+  std::string CurrentRecord() const;
   engine::Vec3 _curentAngleOfBlock, _tempAngle;
 
   // --- rotators ----------------------------------------------------------------------------
@@ -171,6 +184,17 @@ class GameController : public engine::Component {
   static bool IsExitsInList(const std::vector<int>& listCheck, int paracheck);
   void ShowTutorialBoard(int board);  // 0, 1, 2: lays out that board with its piece and hand
   void EndTutorial();
+
+  // --- watching a record (GameController.Replay.cpp) ------------------------------------------
+  // True while a record plays back on the board: no input, and nothing is stored.
+  static inline bool isReplay = false;
+  void StartReplay(std::uint64_t seed);
+  // One quarter turn of a slot's piece, as a tap gives it but without a rotator.
+  bool ReplayTurn(int slot);
+  // Lifts a slot's piece and carries it over `cell`; ReplayDrop then lands it there.
+  bool ReplayAim(int slot, int cell, float seconds);
+  bool ReplayDrop(int slot, int cell);
+  void StopReplay();
 
   // --- screens ------------------------------------------------------------------------------
   engine::Node* objLoading = nullptr;
@@ -254,17 +278,34 @@ class GameController : public engine::Component {
   // An interrupted drag: the piece goes home with no landing preview left behind.
   void ReturnPieceInHand();
   void HandleTap();
+  void RecordDrop(Block* piece);
+  void PlacePiece(Block* piece);
+  void TapPiece(Block* piece);
+  void DropOrReturn(Block* piece);
+  // Play by keys (GameController.Keyboard.cpp): true while the keys hold the hand.
+  bool HandleKeys();
+  void ChooseSlot(int slot);
+  void MoveKeyCursor(int dc, int dr);
+  void PlaceKeyPiece();
+  void ReturnKeyPiece();
+  void FollowKeyCursor(bool forcePreview);
+  float BoardPitch() const;
+  int SlotOf(const Block* piece) const;  // 0..2, or -1
   Block* QuerySlotPiece();
   void BuildPiece(Block* piece, Block* templ, int slot, const engine::Sprite* sprite, int idColor);
   engine::RoutineHandle Later(float seconds, std::function<void()> action);
   void CancelGameActions();
 
-  // The dealer shuffles its own copies; the scene's lists keep their id order.
-  std::vector<Block*> dealEasy_, dealNormal_, dealHard_, dealAll_;
+  void BeginRecord();
   std::vector<engine::RoutineHandle> gameActions_;
   bool reportedContentError_ = false;
   bool pressCovered_ = false;  // the current press began over a screen, popup or button
+  bool keyHand_ = false;       // _curBlock was lifted by keys, not by the pointer
+  int keySlot_ = -1;           // the slot the keys chose last
+  int keyCol_ = 3, keyRow_ = 3;  // the board cell the chosen piece's first cell lies over
+  bool keyAnnounce_ = false;     // the keys moved the piece: say where it lands once previewed
   // Saved game and tutorial.
+  void ResumeRecord(int score);
   void RestorePieces(const std::vector<InfoBlockSave>& pieces, float slideDelay);
   bool boardInPlay_ = false;   // from a start until StopGame: the cells and slots are the game
   bool savedAtUnload_ = false;

@@ -4,7 +4,7 @@ bp_sources(ENGINE_SOURCES engine
   audio/AudioClip.cpp audio/AudioLibrary.cpp audio/AudioSource.cpp audio/Mixer.cpp audio/Synth.cpp
   core/Engine.cpp core/Extensions.cpp core/Json.cpp core/JsonNumber.cpp core/JsonValue.Dump.cpp
   core/JsonValue.Parse.cpp core/JsonValue.cpp core/Log.cpp core/Math.cpp core/Node.cpp core/Pool.cpp
-  core/Random.cpp core/Routine.cpp core/Scene.cpp core/Time.cpp core/Tween.cpp
+  core/Random.cpp core/RandomStream.cpp core/Routine.cpp core/Scene.cpp core/Time.cpp core/Tween.cpp
   input/Input.cpp
   physics/Physics2D.cpp
   platform/FileSystem.cpp

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/StoreVersion.h"
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockFxController.h"
@@ -396,6 +397,8 @@ FittedLayout FitLayout(const GameLayoutData& layout, const FitRules& r, float ha
 }
 
 void BuildGameScene(Scene& scene) {
+  // Before anything reads the store.
+  StoreVersion::Migrate();
   GameLayoutData layout = GameContent::LoadLayout();
   PieceSetData pieces;
   std::string piecesError;
@@ -583,10 +586,17 @@ void BuildGameScene(Scene& scene) {
     gc->HardBlockPrefabs = pick(pieces.hard);
     gc->idNoneRotation = pieces.idNoneRotation;
     gc->idRotaTion2 = pieces.idRotaTion2;
+    gc->dealer.Configure(pieces, static_cast<int>(layout.cellSprites.size()));
   } else {
     gc->contentError = piecesError;
   }
-  for (auto& name : layout.cellSprites) gc->BlockItemSprites.push_back(Atlas::Get(name));
+  for (auto& name : layout.cellSprites) {
+    gc->BlockItemPlainSprites.push_back(Atlas::Get(name));
+    // Without a twin the colour-blind look keeps the plain cell.
+    gc->BlockItemSymbolSprites.push_back(Atlas::Has(name + "_sym") ? Atlas::Get(name + "_sym")
+                                                                   : Atlas::Get(name));
+  }
+  gc->BlockItemSprites = gc->BlockItemPlainSprites;
   gc->_listSpawnPos = slotNodes;
   gc->_setPositionLayer = Mask(DataStatic::LAYER_SPAWN_SLOT);
   for (auto& p : T().breaks) gc->_breakBlockEffect.push_back(p.get());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/Accessibility.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -55,7 +56,7 @@ Vec3 CameraController::ClampPosition(Vec3 pos) const {
 }
 
 void CameraController::AddShake(float amount, float duration) {
-  shakeAmount = amount;
+  shakeAmount = Accessibility::Shake(amount);
   shakeDuration = duration;
 }
 

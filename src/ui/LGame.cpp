@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/Accessibility.h"
+#include "board/GameAnnouncer.h"
 #include "board/GameController.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -47,7 +49,9 @@ void LGame::OnScoreChanged() {
     float from = static_cast<float>(std::atoi(TxtScore->text.c_str()));
     float to = static_cast<float>(GameController::Score());
     TextLabel* label = TxtScore;
-    _scoreTween = tween::Float(from, to, 0.3f, [label](float v) { label->text = std::to_string(int(v)); }, label)
+    _scoreTween = tween::Float(
+                      from, to, Accessibility::Motion(0.3f),
+                      [label](float v) { label->text = std::to_string(int(v)); }, label)
                       .SetEase(Ease::Linear)
                       .Id();
   }
@@ -56,6 +60,7 @@ void LGame::OnScoreChanged() {
   if (!GameController::isTutorial && best > 0 && !gc->isScoreLoadedFromSave && !gc->isPassedBestScore &&
       GameController::Score() > best) {
     gc->isPassedBestScore = true;
+    GameAnnouncer::NewBest(GameController::Score());
     if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
     if (auto* ui = UIController::Instance) ui->ShowFirework(3);
   }

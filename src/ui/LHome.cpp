@@ -46,6 +46,7 @@ void LHome::OnCreate() {
   if (btRate) btRate->AddListener([this] { OnClickBtRate(); });
   if (btSetting) btSetting->AddListener([this] { OnClickBtSetting(); });
   if (btRotate) btRotate->AddListener([this] { OnClickBtRotate(); });
+  if (btStats) btStats->AddListener([this] { OnClickBtStats(); });
 }
 
 void LHome::OnStart() {
@@ -142,6 +143,11 @@ void LHome::OnClickBtRate() {
 void LHome::OnClickBtSetting() {
   if (isCheckingDailyGift) return;
   if (auto* p = Popups()) p->ShowSetting();
+}
+
+void LHome::OnClickBtStats() {
+  if (isCheckingDailyGift) return;
+  if (auto* p = Popups()) p->ShowStats();
 }
 
 void LHome::OnClickBtRotate() {

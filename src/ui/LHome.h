@@ -19,6 +19,7 @@ class LHome : public LayerBase {
   engine::Button* btRate = nullptr;
   engine::Button* btSetting = nullptr;
   engine::Button* btRotate = nullptr;
+  engine::Button* btStats = nullptr;
   engine::TextLabel* textNumberRotate = nullptr;
   engine::TextLabel* txtBestScore = nullptr;  // the best score shown under the title
   bool isCheckingDailyGift = false;
@@ -33,6 +34,7 @@ class LHome : public LayerBase {
   void OnClickBtRate();
   void OnClickBtSetting();
   void OnClickBtRotate();
+  void OnClickBtStats();
   void Play();
   void PlaySavedGame();
   void ShowDailyGift();

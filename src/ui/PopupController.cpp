@@ -46,6 +46,7 @@ void PopupController::Hide() {
   if (popupSetting) popupSetting->GetNode()->SetActive(false);
   if (popupDailyGift) popupDailyGift->SetActive(false);
   if (popupRate) popupRate->SetActive(false);
+  if (popupStats) popupStats->SetActive(false);
 }
 
 void PopupController::ShowPausePopup() {
@@ -58,6 +59,13 @@ void PopupController::ShowSetting() {
   if (!popupSetting) return;
   popupSetting->GetNode()->SetActive(true);
   ui::PopIn(popupSetting->GetNode());
+  Open();
+}
+
+void PopupController::ShowStats() {
+  if (!popupStats) return;
+  popupStats->SetActive(true);
+  ui::PopIn(popupStats);
   Open();
 }
 
@@ -150,6 +158,10 @@ void PopupController::CloseForGameEnd() {
 
 void PopupController::Back() {
   if (Shown(popupConfirm)) return popupConfirm->Close();
+  if (Shown(popupStats)) {
+    popupStats->SetActive(false);
+    return Hide();
+  }
   if (Shown(popupPause)) return popupPause->Close();
   if (Shown(popupDailyGift)) {
     // Nothing granted, nothing stored (a doubled claim waiting for its video stays).

@@ -25,6 +25,7 @@ class PopupController : public LayerBase {
   engine::Node* popupShop = nullptr;
   engine::Node* popupDailyGift = nullptr;
   engine::Node* popupRate = nullptr;
+  engine::Node* popupStats = nullptr;  // opened from home
 
   static int countGameover();
   static void setCountGameover(int value);
@@ -36,6 +37,7 @@ class PopupController : public LayerBase {
   void ShowShop();
   void ShowDailyGift();
   void ShowRate();
+  void ShowStats();
   void ShowConfirm(const std::string& title, const std::string& content, std::function<void()> yesCallback,
                    std::function<void()> noCallback);
   void ConfirmExitGame();

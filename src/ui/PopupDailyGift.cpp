@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board/GameStats.h"
 #include "board/GameController.h"
 #include "engine/core/Extensions.h"
 #include "engine/core/Node.h"
@@ -93,7 +94,11 @@ void PopupDailyGift::ClaimDailyGiftSuccess(bool isX2) {
   const int amount = isX2 ? quantity * 2 : quantity;
   const int index = curGiftIndex;
   Notify("You've received " + std::to_string(amount) + " block rotators");
-  RotatorGrant::Grant(amount, [index] { DailyGiftCalendar::WriteClaim(index); });
+  RotatorGrant::Grant(amount, [index, amount] {
+    GameStats::MarkGiftClaimed();
+    GameStats::AddEarned(GameStats::Earned::Gift, amount);
+    DailyGiftCalendar::WriteClaim(index);
+  });
   Extensions::StartActionEndOfFrame(this, [this] {
     GameController::SetNumRotate(GameController::NumRotate());
     if (auto* ui = UIController::Instance; ui && ui->HomePage) ui->HomePage->UpdateRotate();

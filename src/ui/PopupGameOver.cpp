@@ -2,6 +2,7 @@
 // the high-score popup (trophy, fireworks inside the screen, confetti, OK).
 #include <string>
 
+#include "board/Accessibility.h"
 #include "board/GameController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Extensions.h"
@@ -174,6 +175,8 @@ void PopupHighscore::OnEnable() {
   if (btOk) btOk->GetNode()->SetActive(false);
   if (spineCup) spineCup->GetNode()->SetActive(false);  // it rises 0.15 s after the popup
   if (fxPapers) fxPapers->Stop(true);
+  if (fxPapers) Accessibility::ShowEffect(fxPapers->GetNode());
+  if (fxFirework) Accessibility::ShowEffect(fxFirework->GetNode());
   if (fxFirework) {
     fxFirework->Stop(true);
     fxFirework->GetNode()->SetActive(false);

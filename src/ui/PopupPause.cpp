@@ -137,5 +137,8 @@ void PopupConfirm::OnClickBtNo() {
 void PopupConfirm::Close() {
   GetNode()->SetActive(false);
   auto* p = Popups();
-  if (p && !(p->popupPause && p->popupPause->GetNode()->ActiveInHierarchy())) p->Hide();
+  // A question asked over pause or the statistics goes back to it.
+  if (p && !(p->popupPause && p->popupPause->GetNode()->ActiveInHierarchy()) &&
+      !(p->popupStats && p->popupStats->ActiveInHierarchy()))
+    p->Hide();
 }

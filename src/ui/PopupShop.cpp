@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board/GameStats.h"
 #include "board/GameController.h"
 #include "engine/core/Extensions.h"
 #include "engine/core/Node.h"
@@ -93,7 +94,10 @@ void PopupShop::OnResult(ShowResult result, RotatorViewLimit::Count atTap) {
   watching_ = false;
   if (result != ShowResult::Finished) return;
   Notify("You have received 1 block rotator");
-  RotatorGrant::Grant(1, [atTap] { RotatorViewLimit::WriteView(atTap); });
+  RotatorGrant::Grant(1, [atTap] {
+    RotatorViewLimit::WriteView(atTap);
+    GameStats::AddEarned(GameStats::Earned::Video, 1);
+  });
   lastTimeWatchAds = Time::realtimeSinceStartup;
   // Only the pictures wait for the end of the frame; the rotator is already saved.
   Component* owner = GameController::Instance ? static_cast<Component*>(GameController::Instance) : this;

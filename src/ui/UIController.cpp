@@ -1,6 +1,7 @@
 // The screen root: the layers, the back key, the header's slide-in and the fireworks.
 #include "ui/UIController.h"
 
+#include "board/Accessibility.h"
 #include "board/GameController.h"
 #include "services/AdmobController.h"
 #include "engine/anim/Animator.h"
@@ -14,6 +15,7 @@
 #include "ui/LHome.h"
 #include "ui/Popups.h"
 #include "ui/PopupController.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -53,6 +55,7 @@ void UIController::OnFrame() {
 void UIController::Back() {
   auto* gc = GameController::Instance;
   if (GameController::isTutorial) return;
+  if (ReplayPlayer::Instance && ReplayPlayer::Instance->Watching()) return ReplayPlayer::Instance->Leave();
   // The video on screen is modal: it is left only by its own close button.
   if (AdmobController::Instance && AdmobController::Instance->IsShowing()) return;
   if (Popup && Popup->popupRate && Popup->popupRate->ActiveInHierarchy()) return;
@@ -71,6 +74,7 @@ void UIController::Back() {
 void UIController::ShowFirework(float lifeTime) {
   if (!objFirework) return;
   objFirework->SetActive(true);
+  Accessibility::ShowEffect(objFirework);
   std::vector<ParticleEmitter*> emitters;
   objFirework->GetComponentsInChildren<ParticleEmitter>(emitters);
   for (auto* em : emitters) em->Play();
@@ -89,7 +93,7 @@ void UIController::PlayAnimationHeaderAndFooter() {
     if (!n) return;
     tween::Kill(n);
     n->localPosition = rest + Vec3(0, dy, 0);
-    tween::MoveLocal(n, rest, 0.5f);
+    tween::MoveLocal(n, rest, Accessibility::Motion(0.5f));
   };
   slide(objHeader, headerRest_, 5);
   slide(objFooter, footerRest_, -5);

@@ -14,11 +14,16 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "board/Accessibility.h"
 #include "ui/ButtonSound.h"
+#include "ui/ButtonSwitch.h"
+#include "ui/KeyFocus.h"
 #include "ui/LGame.h"
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"
+#include "ui/PopupStats.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/Popups.h"
 #include "ui/RotatorPopups.h"
 #include "ui/UIController.h"
@@ -137,6 +142,41 @@ ParticleEmitter* Burst(Node* parent, const std::string& name, int layer) {
 
 }  // namespace
 
+// The controls of a replay in the header's places of pause, home and the rotate switch, and
+// the sign shown over the board while it is paused.
+void BuildReplayControls(Node* gameNode, const UiSceneRefs& refs, Node* btPause, Node* btHome,
+                         GameController* gc) {
+  const int L = DataStatic::SORT_UI;
+  Node* bar = refs.header->CreateChild("ReplayBar");
+  auto* player = gameNode->AddComponent<ReplayPlayer>();
+  player->bar = bar;
+  ui::MakeButton(bar, {"btReplayLeave", Look::Round, {0.86f, 0.86f}, "", "ui_icon_close", L, refs.pauseAt},
+                 [player] { player->Leave(); });
+  ui::MakeButton(bar, {"btReplayPause", Look::Round, {0.86f, 0.86f}, "", "ui_icon_pause", L, refs.homeAt},
+                 [player] { player->TogglePause(); });
+  Node* rotate = gc ? gc->_btnRotateOn : nullptr;
+  Vec3 speedAt = rotate ? rotate->Position() - refs.header->Position() : Vec3(2.75f, -0.72f, 0);
+  Button* speed = ui::MakeButton(bar, {"btReplaySpeed", Look::Violet, {1.25f, 0.8f}, "1x", "", L, speedAt},
+                                 [player] { player->ToggleSpeed(); });
+  player->txSpeed = speed->GetNode()->Find("Text")->GetComponent<TextLabel>();
+  bar->SetActive(false);
+  // Over the board's top edge, so every layout of the header leaves it free.
+  Node* board = gc ? gc->_bgItemInGameContainer : nullptr;
+  Node* caption = bar->CreateChild("txReplayCaption");
+  caption->SetPosition(Vec3(0, board ? board->Position().y + 3.45f + 0.24f : 3.9f, 0));
+  ui::Label(caption, "Text", "REPLAY", 0.3f, kSoftText, L, 12);
+  Node* sign = gameNode->CreateChild("ReplayPaused");
+  auto* text =
+      ui::Label(sign, "Text", "PAUSED", 0.9f, Color::White(), ui::SORT_HOME - 1, 40, Vec3(0, 0.4f, 0));
+  text->outline = 0.14f;
+  sign->SetActive(false);
+  player->pausedSign = sign;
+  player->hideWhileWatching[0] = btPause;
+  player->hideWhileWatching[1] = btHome;
+  player->hideWhileWatching[2] = gc ? gc->_btnRotateOn : nullptr;
+  player->hideWhileWatching[3] = gc ? gc->_btnRotateOff : nullptr;
+}
+
 void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   auto* gc = scene.FindComponent<GameController>();
   const float hw = refs.halfWidth, hh = refs.halfHeight;
@@ -144,6 +184,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
 
   Node* root = scene.CreateNode("UIController");
   auto* uic = root->AddComponent<UIController>();
+  root->AddComponent<KeyFocus>();
 
   // --- in-game layer: the header and the slot row live under it ---------------------------------
   Node* gameNode = scene.CreateNode("LGame");
@@ -156,7 +197,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     Button* btPause = ui::MakeButton(refs.header, pause, [lgame] { lgame->ButtonPauseClick(); });
     if (gc) gc->objBtPause = btPause->GetNode();  // hidden while the first-run tutorial runs
     ButtonSpec home{"btHomeInGame", Look::Round, {0.86f, 0.86f}, "", "ui_icon_home", DataStatic::SORT_UI, refs.homeAt};
-    ui::MakeButton(refs.header, home, [lgame] { lgame->ButtonHomeClick(); });
+    Button* btHome = ui::MakeButton(refs.header, home, [lgame] { lgame->ButtonHomeClick(); });
+    BuildReplayControls(gameNode, refs, btPause->GetNode(), btHome->GetNode(), gc);
   }
   if (refs.footer) refs.footer->SetParent(gameNode);
   gameNode->SetActive(false);
@@ -170,6 +212,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     ui::Sprite(back, "bg_gradient", H, 0, screen);
     back->AddComponent<Button>()->size = screen;
     back->GetComponent<Button>()->sortingLayer = H;
+    back->GetComponent<Button>()->focusable = false;
     const float titleY = hh * 0.52f;
     // A row of jewels over the title, in the board's colours.
     const char* cells[] = {"cell_blue", "cell_orange", "cell_pink", "cell_sky", "cell_green"};
@@ -197,18 +240,33 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     const float playY = std::min(-0.4f, titleY - 3.7f);
     lhome->btPlay = ui::MakeButton(homeNode, {"btPlay", Look::Green, {3.9f, 1.4f}, "PLAY", "", H, Vec3(0, playY, 0)}, nullptr);
     const float rowY = playY - 2.0f;
-    lhome->btSetting =
-        ui::MakeButton(homeNode, {"btSetting", Look::Round, {1.15f, 1.15f}, "", "ui_icon_gear", H, Vec3(-1.9f, rowY, 0)}, nullptr);
-    lhome->btRotate =
-        ui::MakeButton(homeNode, {"btRotate", Look::Round, {1.15f, 1.15f}, "", "rotate_icon", H, Vec3(0, rowY, 0)}, nullptr);
-    lhome->btRate =
-        ui::MakeButton(homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(1.9f, rowY, 0)}, nullptr);
+    const float xs[] = {-2.4f, -0.8f, 0.8f, 2.4f};
+    lhome->btSetting = ui::MakeButton(
+        homeNode, {"btSetting", Look::Round, {1.15f, 1.15f}, "", "ui_icon_gear", H, Vec3(xs[0], rowY, 0)},
+        nullptr);
+    lhome->btRotate = ui::MakeButton(
+        homeNode, {"btRotate", Look::Round, {1.15f, 1.15f}, "", "rotate_icon", H, Vec3(xs[1], rowY, 0)},
+        nullptr);
+    lhome->btStats = ui::MakeButton(
+        homeNode, {"btStats", Look::Round, {1.15f, 1.15f}, "", "", H, Vec3(xs[2], rowY, 0)}, nullptr);
+    {  // its icon: three rising bars
+      Node* icon = lhome->btStats->GetNode()->CreateChild("Icon");
+      const float hs[] = {0.22f, 0.36f, 0.5f};
+      for (int b = 0; b < 3; ++b) {
+        Node* bar = icon->CreateChild("Bar" + std::to_string(b));
+        bar->localPosition = Vec3((b - 1) * 0.17f, hs[b] * 0.5f - 0.24f, 0);
+        ui::Sprite(bar, "ui_white", H, 11, Vec2(0.12f, hs[b]));
+      }
+    }
+    lhome->btRate = ui::MakeButton(
+        homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(xs[3], rowY, 0)},
+        nullptr);
     lhome->textNumberRotate = Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0));
     SortBadge(lhome->textNumberRotate, H);
-    const char* captions[] = {"Settings", "Rotators", "Rate"};
-    const float xs[] = {-1.9f, 0, 1.9f};
-    lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btRate->GetNode()};
-    for (int i = 0; i < 3; ++i)
+    const char* captions[] = {"Settings", "Rotators", "Statistics", "Rate"};
+    lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btStats->GetNode(),
+                        lhome->btRate->GetNode()};
+    for (int i = 0; i < 4; ++i)
       lhome->heldLooks.push_back(ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText,
                                            H, 5, Vec3(xs[i], rowY - 0.9f, 0))->GetNode());
   }
@@ -237,29 +295,55 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     popups->popupPause = pause;
   }
   {  // settings
-    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, 6.2f), P, "SETTINGS", 2.35f);
+    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, 8.0f), P, "SETTINGS", 3.25f);
     auto* setting = n->AddComponent<PopupSetting>();
-    setting->btClose = ui::MakeButton(n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P,
-                                          Vec3(pw * 0.5f - 0.45f, 2.65f, 0)}, nullptr);
+    setting->btClose = ui::MakeButton(
+        n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P, Vec3(pw * 0.5f - 0.45f, 3.55f, 0)},
+        nullptr);
     auto makeSwitch = [&](const char* name, bool sound, float x, const char* caption) {
-      auto* b = ui::MakeButton(n, {name, Look::Round, {1.3f, 1.3f}, "", sound ? "ui_icon_sound_on" : "ui_icon_music_on", P,
-                                   Vec3(x, 0.85f, 0)}, nullptr);
+      auto* b = ui::MakeButton(n,
+                               {name,
+                                Look::Round,
+                                {1.3f, 1.3f},
+                                "",
+                                sound ? "ui_icon_sound_on" : "ui_icon_music_on",
+                                P,
+                                Vec3(x, 1.75f, 0)},
+                               nullptr);
       auto* sw = b->GetNode()->AddComponent<ButtonSound>();
       sw->_isButtonSound = sound;
       sw->_img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
       sw->OnSprite = sound ? "ui_icon_sound_on" : "ui_icon_music_on";
       sw->OffSprite = sound ? "ui_icon_sound_off" : "ui_icon_music_off";
-      ui::Label(n, std::string(name) + "Caption", caption, 0.34f, kSoftText, P, 12, Vec3(x, -0.05f, 0));
+      ui::Label(n, std::string(name) + "Caption", caption, 0.34f, kSoftText, P, 12, Vec3(x, 0.85f, 0));
     };
     makeSwitch("btSound", true, -1.2f, "Sound");
     makeSwitch("btMusic", false, 1.2f, "Music");
-    ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -0.9f, 0));
-    setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -0.9f, 0));
+    // The access switches: a caption and an ON / OFF pill on one row each.
+    auto makeAccessSwitch = [&](const char* name, const char* caption, float y, bool (*get)(),
+                                void (*set)(bool)) {
+      ui::Label(n, std::string(name) + "Caption", caption, 0.4f, Color::White(), P, 12, Vec3(-2.45f, y, 0))
+          ->align = TextAlign::Left;
+      auto* b =
+          ui::MakeButton(n, {name, Look::Green, {1.5f, 0.72f}, "OFF", "", P, Vec3(1.75f, y, 0)}, nullptr);
+      auto* sw = b->GetNode()->AddComponent<ButtonSwitch>();
+      sw->face = b->GetNode()->GetComponent<SpriteRenderer>();
+      sw->state = b->GetNode()->Find("Text")->GetComponent<TextLabel>();
+      sw->get = get;
+      sw->set = set;
+    };
+    makeAccessSwitch("btColourBlind", "Colour-blind", 0.0f, &Accessibility::ColourBlind,
+                     &Accessibility::SetColourBlind);
+    makeAccessSwitch("btReducedMotion", "Reduced motion", -0.95f, &Accessibility::ReducedMotion,
+                     &Accessibility::SetReducedMotion);
+    ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -1.95f, 0));
+    setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -1.95f, 0));
     setting->txBestScore->align = TextAlign::Left;
-    setting->btContinue =
-        ui::MakeButton(n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -2.2f, 0)}, nullptr);
+    setting->btContinue = ui::MakeButton(
+        n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -3.05f, 0)}, nullptr);
     popups->popupSetting = setting;
   }
+  popups->popupStats = PopupStats::Build(popupNode, pw)->GetNode();
   {  // game over
     Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.1f), P, "GAME OVER", 3.75f);
     auto* over = n->AddComponent<PopupGameOver>();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/Accessibility.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
@@ -108,6 +109,7 @@ Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, 
   b->size = size;
   b->sortingLayer = layer;
   b->sortingOrder = 0;
+  b->focusable = false;
   return b;
 }
 
@@ -141,8 +143,8 @@ void PopIn(Node* node) {
   tween::Kill(node);
   node->localScale = Vec3(0.85f, 0.85f, 1);
   node->opacity = 0;
-  tween::Scale(node, 1.0f, 0.18f).SetEase(Ease::OutBack).SetRealTime();
-  tween::Opacity(node, 1.0f, 0.14f).SetRealTime();
+  tween::Scale(node, 1.0f, Accessibility::Motion(0.18f)).SetEase(Ease::OutBack).SetRealTime();
+  tween::Opacity(node, 1.0f, Accessibility::Motion(0.14f)).SetRealTime();
 }
 
 }  // namespace ui

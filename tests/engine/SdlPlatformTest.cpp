@@ -136,6 +136,41 @@ TEST_F(SdlPlatformTest, EscapeIsTheBackKeyAndQuitEndsTheLoop) {
   EXPECT_FALSE(platform_.RunOnce());
 }
 
+// The game's keys reach the input by their meaning; a held key's repeat is a fresh press.
+TEST_F(SdlPlatformTest, GameKeysArePressedHeldAndRepeated) {
+  auto key = [](Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+  };
+  const struct {
+    SDL_Keycode sym;
+    Input::Key key;
+  } cases[] = {{SDLK_1, Input::Key::Digit1},    {SDLK_KP_3, Input::Key::Digit3},
+               {SDLK_TAB, Input::Key::Tab},     {SDLK_LEFT, Input::Key::Left},
+               {SDLK_DOWN, Input::Key::Down},   {SDLK_RETURN, Input::Key::Enter},
+               {SDLK_SPACE, Input::Key::Space}, {SDLK_r, Input::Key::R}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.key));
+    Push(key(SDL_KEYDOWN, c.sym));
+    platform_.RunOnce();
+    EXPECT_TRUE(Input::KeyPressed(c.key));
+    EXPECT_TRUE(Input::KeyHeld(c.key));
+    Push(key(SDL_KEYDOWN, c.sym, 1));
+    platform_.RunOnce();
+    EXPECT_FALSE(Input::KeyPressed(c.key));  // the repeat's release half comes first
+    platform_.RunOnce();
+    EXPECT_TRUE(Input::KeyPressed(c.key)) << "a repeat is a fresh press";
+    Push(key(SDL_KEYUP, c.sym));
+    platform_.RunOnce();
+    EXPECT_TRUE(Input::KeyReleased(c.key));
+    EXPECT_FALSE(Input::KeyHeld(c.key));
+    EXPECT_FALSE(Input::BackReleased());
+  }
+}
+
 TEST_F(SdlPlatformTest, FocusLossPausesSavesAndStopsFramesUntilFocusReturns) {
   platform_.RunOnce();
   engine::Settings::SetInt("desktop_probe", 11);  // not saved yet: pausing must save it

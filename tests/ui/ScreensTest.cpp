@@ -366,7 +366,7 @@ namespace {
 
 TEST_F(Screens, RestartAsksFirstAndNoLeavesTheGameAsItWas) {
   StartDealt();
-  DragTo(1, Index(0, 0));
+  DragTo(1, Index(3, 3));  // any piece fits here on an empty board
   H().Seconds(0.5);
   const int score = GameController::Score();
   ASSERT_GT(score, 0);

@@ -118,8 +118,9 @@ test("pinch, swipe and double tap leave zoom 1 and scroll 0; a plain page under 
 });
 
 // Everything a fresh profile fetches on its first visit, service worker precache included,
-// as a gzip-only server sends it: never above 200 KB, so nothing grows it unnoticed.
-const FIRST_VISIT_BUDGET_KB = 200;
+// as a gzip-only server sends it: never above 204 KB, so nothing grows it unnoticed (200 KB
+// until play by keys, the screen-reader texts and the access switches took 4.9 KB of it).
+const FIRST_VISIT_BUDGET_KB = 204;
 test("first visit stays within its byte budget", async () => {
   const sent = [];
   const srv = await createServer({ dir: DIST, encodings: ["gzip"], onSent: (s) => sent.push(s) }).listen();

@@ -117,7 +117,9 @@ test("a session by touch: home, a game, pause, continue, turn, home, play", asyn
 
   // A finger's tap (about 100 ms) on a waiting piece turns it in rotate mode.
   s = await playing(page);
-  const slot = s.slots.findIndex((q) => q);
+  // The single cell and the squares never turn (the content's idNoneRotation).
+  const slot = s.slots.findIndex((q) => q && ![0, 8, 10].includes(q.id));
+  assert.ok(slot >= 0, "no waiting piece that turns");
   const before = s.slots[slot];
   const c = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), before.pos);
   await touch.tap(c, 100);

@@ -11,13 +11,22 @@ namespace {
 
 // One base colour per colour id, in ColorBlock order; saturated and mid-bright so that every
 // one of them stands out from the navy board and from its neighbours.
+// Each also has a twin with a symbol of its own (name + "_sym") for the colour-blind switch;
+// the colours that colour-blind eyes confuse most (red, green, orange; blue, violet) get
+// symbols of different outlines, not turns of one another.
 struct JewelColour {
   const char* name;
   std::uint32_t base;
+  int symbol;
 };
 constexpr JewelColour kJewels[] = {
-    {"cell_blue", 0x2E6BFF},  {"cell_orange", 0xFF8C1A}, {"cell_pink", 0xFF4DB0}, {"cell_sky", 0x22CCF2},
-    {"cell_red", 0xEE2F3F},   {"cell_green", 0x3CCF4E},  {"cell_violet", 0x9A4BFF},
+    {"cell_blue", 0x2E6BFF, engine::ShapeStyle::Diamond},
+    {"cell_orange", 0xFF8C1A, engine::ShapeStyle::Triangle},
+    {"cell_pink", 0xFF4DB0, engine::ShapeStyle::Cross},
+    {"cell_sky", 0x22CCF2, engine::ShapeStyle::Bars},
+    {"cell_red", 0xEE2F3F, engine::ShapeStyle::Dot},
+    {"cell_green", 0x3CCF4E, engine::ShapeStyle::Plus},
+    {"cell_violet", 0x9A4BFF, engine::ShapeStyle::Ring},
 };
 
 constexpr RGBA kWhite{1, 1, 1, 1};
@@ -68,6 +77,16 @@ ShapeStyle Jewel(RGBA base, float s) {
   j.sparkleY = 0.5f - half * 0.58f / s;
   j.sparkleRadius = s * 0.05f;
   j.sparkleGlowRadius = s * 0.08f;
+  return j;
+}
+
+// White with a dark halo: it stands out from every body, light or dark, in any colour vision.
+ShapeStyle WithSymbol(ShapeStyle j, int symbol, float s) {
+  j.symbol = symbol;
+  j.symbolSize = 0.5f;
+  j.symbolInk = ShapeColour(kWhite.WithAlpha(0.95f));
+  j.symbolHalo = ShapeColour(RGBA::Hex(0x0B1130, 0.75f));
+  j.symbolHaloWidth = s * 0.035f;
   return j;
 }
 
@@ -214,7 +233,11 @@ void PaintParticle(Canvas& c) {
 
 ART_SPRITES(RegisterGameArt) {
   // Cells: 96 design pixels shown 0.8 units wide.
-  for (const JewelColour& j : kJewels) RegisterShape({j.name, 96, 96, 120.f}, Jewel(RGBA::Hex(j.base), 96));
+  for (const JewelColour& j : kJewels) {
+    RegisterShape({j.name, 96, 96, 120.f}, Jewel(RGBA::Hex(j.base), 96));
+    RegisterShape({std::string(j.name) + "_sym", 96, 96, 120.f},
+                  WithSymbol(Jewel(RGBA::Hex(j.base), 96), j.symbol, 96));
+  }
   RegisterShape({"board_well", 96, 96, 120.f}, Well(96));
   RegisterShape({"board_bg", 192, 192, 192.f / 6.9f}, Board(192));
   RegisterShape({"slot_bg", 128, 128, 128.f / 2.2f}, Slot(128));

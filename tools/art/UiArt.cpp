@@ -150,6 +150,12 @@ ART_SPRITES(RegisterUiArt) {
   RegisterShape({"ui_round", 96, 96, 96.f},
                 Button(round.Shade(0.3f), round.Shade(-0.3f), 5, 96 * 0.07f, kWhite.WithAlpha(0.6f), 2.5f));
   RegisterShape({"ui_badge", 48, 48, 96.f}, Badge());
+  {  // The key focus: a bright band around a button, dark-edged to show on light faces too.
+    engine::ShapeStyle ring =
+        shapes::Flat(RGBA::Hex(0xFFE14D), RGBA::Hex(0xFFC21A), 32, 3, RGBA::Hex(0x1A1030, 0.9f), 1.5f);
+    ring.ring = 6;
+    RegisterShape({"ui_focus_ring", 64, 64, 96.f}, ring);
+  }
   RegisterArt({"ui_icon_pause", 64, 64, 96.f, PaintPause});
   RegisterArt({"ui_icon_home", 64, 64, 96.f, PaintHome});
   RegisterArt({"ui_icon_gear", 64, 64, 96.f, PaintGear});

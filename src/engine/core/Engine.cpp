@@ -155,7 +155,10 @@ void Engine::RequestQuit() {
 }
 
 Platform& Engine::GetPlatform() { return *State().platform; }
-bool Engine::HasPlatform() { return State().platform != nullptr; }
+bool Engine::HasPlatform() { return State().initialised && State().platform; }
+void Engine::Announce(const char* text) {
+  if (State().initialised && State().platform) State().platform->Announce(text);
+}
 const EngineConfig& Engine::Config() { return State().config; }
 Renderer* Engine::GetRenderer() { return State().renderer.get(); }
 bool Engine::InFrame() { return State().inFrame; }

@@ -43,6 +43,7 @@ class Engine {
 
   static Platform& GetPlatform();
   static bool HasPlatform();  // false before Init
+  static void Announce(const char* text);  // through the platform, when there is one
   static const EngineConfig& Config();
   static Renderer* GetRenderer();  // null when rendering is off
   static bool InFrame();

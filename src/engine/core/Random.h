@@ -1,4 +1,4 @@
-// The one seeded random source behind every draw (xoshiro256**, own range mapping, so a
+// The engine's one seeded random source for effects and presentation (a RandomStream, so a
 // seed gives the same run with every standard library and on every target).
 #pragma once
 #include <cstdint>

@@ -27,11 +27,17 @@ void Time::Freeze(FreezeReason reason) {
 
 void Time::Thaw(FreezeReason reason) {
   frozenBy_ &= ~static_cast<unsigned>(reason);
-  if (frozenBy_ == 0) timeScale = 1;
+  if (frozenBy_ == 0) timeScale = speed_;
+}
+
+void Time::SetSpeed(float speed) {
+  speed_ = speed > 0 ? speed : 1;
+  if (frozenBy_ == 0) timeScale = speed_;
 }
 
 void Time::Reset() {
   frozenBy_ = 0;
+  speed_ = 1;
   deltaTime = 0;
   unscaledDeltaTime = 0;
   time = 0;

@@ -3,7 +3,9 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -24,8 +26,29 @@ struct Event {
   double time = 0;
 };
 
+struct KeyEvent {
+  Input::Key key;
+  bool down;
+};
+constexpr int kKeys = static_cast<int>(Input::Key::Count);
+
+// Key changes waiting for their frame: a few at most, so a small ring (a full one drops the newest).
+struct KeyQueue {
+  std::array<KeyEvent, 32> ring;
+  int head = 0, size = 0;
+  bool Empty() const { return size == 0; }
+  const KeyEvent& Front() const { return ring[size_t(head)]; }
+  void Pop() { head = (head + 1) % 32, --size; }
+  void Push(KeyEvent e) {
+    if (size < 32) ring[size_t((head + size++) % 32)] = e;
+  }
+  void Clear() { head = size = 0; }
+};
+
 struct State {
   std::deque<Event> queue;
+  KeyQueue keyQueue;
+  std::array<bool, kKeys> keyHeld{}, keyPressed{}, keyReleased{};
   int pendingBack = 0;
   int width = 0, height = 0;
 
@@ -172,7 +195,30 @@ Vec2 Input::PointerWorld() {
 }
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 bool Input::BackReleased() { return S().back; }
+bool Input::KeyPressed(Key k) { return k < Key::Count && S().keyPressed[static_cast<int>(k)]; }
+bool Input::KeyHeld(Key k) { return k < Key::Count && S().keyHeld[static_cast<int>(k)]; }
+bool Input::KeyReleased(Key k) { return k < Key::Count && S().keyReleased[static_cast<int>(k)]; }
+
+bool Input::KeyFromName(const char* name, Key& out) {
+  static const struct {
+    const char* name;
+    Key key;
+  } kNames[] = {{"1", Key::Digit1},   {"2", Key::Digit2},       {"3", Key::Digit3},
+                {"Tab", Key::Tab},    {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+                {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down}, {"Enter", Key::Enter},
+                {" ", Key::Space},    {"Space", Key::Space},    {"r", Key::R},
+                {"R", Key::R},        {"Escape", Key::Escape}};
+  if (!name) return false;
+  for (const auto& n : kNames)
+    if (std::strcmp(n.name, name) == 0) {
+      out = n.key;
+      return true;
+    }
+  return false;
+}
 Button* Input::PressedButton() { return S().pressedButton; }
+const std::vector<Button*>& Input::Buttons() { return S().buttons; }
+Button* Input::ButtonAt(Vec2 world) { return TopmostAt(S(), world); }
 
 // --- feeding ---------------------------------------------------------------------------
 
@@ -197,6 +243,14 @@ void Input::FeedPointerUp(Source src, long id, float x, float y, double time) {
   S().queue.push_back({Event::Kind::Up, src, id, x, y, Stamp(time)});
 }
 void Input::FeedBack() { ++S().pendingBack; }
+void Input::FeedKey(Key k, bool down, bool repeat) {
+  if (k >= Key::Count) return;
+  State& s = S();
+  // A repeat is a fresh press of a key that stays down.
+  if (down && repeat) s.keyQueue.Push({k, false});
+  s.keyQueue.Push({k, down});
+  if (k == Key::Escape && !down) ++s.pendingBack;
+}
 void Input::FeedScreenSize(int width, int height) {
   S().width = width;
   S().height = height;
@@ -215,11 +269,36 @@ void Input::BeginFrame() {
     s.queue.pop_front();
   }
   RouteButtons();
+  LatchKeys();
+}
+
+// At most one change per key and frame, as with the pointer: a press and release sent
+// together show as pressed in one frame and released in the next.
+void Input::LatchKeys() {
+  State& s = S();
+  s.keyPressed.fill(false);
+  s.keyReleased.fill(false);
+  std::array<bool, kKeys> changed{};
+  while (!s.keyQueue.Empty()) {
+    const KeyEvent e = s.keyQueue.Front();
+    const int i = static_cast<int>(e.key);
+    if (e.down != s.keyHeld[i]) {
+      if (changed[i]) break;
+      changed[i] = true;
+      s.keyHeld[i] = e.down;
+      (e.down ? s.keyPressed : s.keyReleased)[i] = true;
+    }
+    s.keyQueue.Pop();
+  }
 }
 
 bool Input::Busy() {
   const State& s = S();
-  return !s.queue.empty() || s.pendingBack > 0 || s.pressed || s.held || s.released || s.back;
+  const auto any = [](const std::array<bool, kKeys>& a) {
+    return std::find(a.begin(), a.end(), true) != a.end();
+  };
+  return !s.queue.empty() || s.pendingBack > 0 || s.pressed || s.held || s.released || s.back ||
+         !s.keyQueue.Empty() || any(s.keyPressed) || any(s.keyReleased);
 }
 
 void Input::Reset() {
@@ -227,6 +306,10 @@ void Input::Reset() {
   s.queue.clear();
   s.pendingBack = 0;
   s.pressed = s.held = s.released = s.back = false;
+  s.keyQueue.Clear();
+  s.keyHeld.fill(false);
+  s.keyPressed.fill(false);
+  s.keyReleased.fill(false);
   s.primaryActive = false;
   s.touches.clear();
   if (s.pressedButton) s.pressedButton->pressed_ = false;

@@ -27,10 +27,21 @@ class Input {
   static Vec2 PointerWorld();
   static int TouchCount();
   static bool BackReleased();     // the back key (Escape, browser back) went up this frame
+
+  // The keys the game plays by. A key's auto-repeat counts as another press.
+  enum class Key { Digit1, Digit2, Digit3, Tab, Left, Right, Up, Down, Enter, Space, R, Escape, Count };
+  static bool KeyPressed(Key k);  // went down this frame
+  static bool KeyHeld(Key k);
+  static bool KeyReleased(Key k);  // went up this frame
+  // A browser's KeyboardEvent.key name ("ArrowLeft", "Enter", " ", "1", "r" ...); false when
+  // the game has no use for it.
+  static bool KeyFromName(const char* name, Key& out);
   // Input this frame or waiting for the next one (a held pointer counts).
   static bool Busy();
   // The button that took the current press, while the pointer is down on it.
   static Button* PressedButton();
+  static const std::vector<Button*>& Buttons();  // every enabled button, in registration order
+  static Button* ButtonAt(Vec2 world);           // the button a press there would go to, or null
 
   // --- fed by backends (any time between frames) ---------------------------------
   enum class Source { Mouse, Touch };
@@ -46,6 +57,8 @@ class Input {
   static void FeedPointerMove(Source src, long id, float x, float y);
   static void FeedPointerUp(Source src, long id, float x, float y, double time = kFeedTime);
   static void FeedBack();
+  // Escape going up is also the back key. `repeat`: the platform's auto-repeat of a held key.
+  static void FeedKey(Key k, bool down, bool repeat = false);
   static void FeedScreenSize(int width, int height);
 
   // Called by the engine loop at the start of each frame. Latches at most one press or
@@ -56,6 +69,7 @@ class Input {
 
  private:
   static void RouteButtons();
+  static void LatchKeys();
 };
 
 // A pressable area on a node: a local rectangle (centred on the node, scaled by its world
@@ -69,6 +83,7 @@ class Button : public Component {
   int sortingLayer = 0;  // higher layers and orders are on top
   int sortingOrder = 0;
   bool interactable = true;
+  bool focusable = true;  // reached by the arrow keys; screen-wide blockers are not
   std::vector<std::function<void()>> onClick;
   std::function<void()> onPress;    // pointer went down on it
   std::function<void()> onRelease;  // pointer went up (clicked or not)

@@ -34,6 +34,27 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   return bytes;
 }
 
+std::string ExportBesideSettings(const std::string& settingsPath, const std::string& fileName,
+                                 const std::string& text) {
+  // A plain name only: nothing from outside picks the folder.
+  if (settingsPath.empty() || fileName.empty() || fileName.find_first_of("/\\") != std::string::npos ||
+      fileName[0] == '.')
+    return "";
+  const size_t slash = settingsPath.find_last_of('/');
+  const std::string dir =
+      (slash == std::string::npos ? std::string(".") : settingsPath.substr(0, slash)) + "/exports";
+  mkdir(dir.c_str(), 0755);
+  const std::string path = dir + "/" + fileName, temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return "";
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return "";
+  }
+  return path;
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, FileFault* fault,
                                            std::string* error) {
   auto fail = [&](FileFault f, std::string why) -> std::optional<std::string> {

@@ -14,6 +14,11 @@ namespace engine {
 // file source set, that source alone answers.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
 
+// Writes `text` as `fileName` in an "exports" folder beside the stored settings file, all or
+// nothing (a temporary file renamed over it); returns the file's path, empty on failure.
+std::string ExportBesideSettings(const std::string& settingsPath, const std::string& fileName,
+                                 const std::string& text);
+
 // Why ReadRegularFile gave nothing.
 enum class FileFault { None, Missing, NotRegular, TooLarge, ReadFailed };
 

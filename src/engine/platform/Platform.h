@@ -59,6 +59,14 @@ class Platform {
   // Reads a whole file of the app's content or assets; nullopt when missing.
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) = 0;
   virtual const char* Name() const = 0;  // "sdl", "web", "headless"
+  // Hands a text to the player as a file named `fileName` (a plain name, no folders): on the
+  // desktop a file beside the stored settings, in the browser a download. Returns where it
+  // went for the player to be told, empty when it could not be written.
+  virtual std::string ExportText(const std::string& fileName, const std::string& text) { return ""; }
+  // Says a short text to screen readers (the web page's live region); elsewhere nothing.
+  virtual void Announce(const char* text) {}
+  // The system asks for less motion (a browser's prefers-reduced-motion).
+  virtual bool PrefersReducedMotion() const { return false; }
 };
 
 }  // namespace engine

@@ -50,6 +50,11 @@ struct ShapeStyle {
   // Ribbon: the body is a band across the middle with notched tails behind its ends.
   ShapeRGBA tailTop, tailBottom, fold;
   float bandHalfWidth = 0.4f, bandTop = 0.22f, bandBottom = 0.84f, notch = 0.045f;
+  // A symbol in the middle, so colour is never the only cue. size: of the quad's short side.
+  enum Symbol : int { NoSymbol = 0, Dot, Triangle, Ring, Diamond, Cross, Plus, Bars };
+  int symbol = NoSymbol;
+  float symbolSize = 0.5f, symbolHaloWidth = 0;
+  ShapeRGBA symbolInk, symbolHalo;  // the halo keeps the symbol apart from light and dark bodies
 };
 
 // Texels per style row (RGBA8 each) and what the shader reads where.
@@ -98,6 +103,8 @@ void Fields(ShapeStyle& s, F&& f) {
   f("glow", s.glow), f("glowX", s.glowX), f("glowY", s.glowY), f("glowRX", s.glowRX), f("glowRY", s.glowRY);
   f("tailTop", s.tailTop), f("tailBottom", s.tailBottom), f("fold", s.fold);
   f("bandHalfWidth", s.bandHalfWidth), f("bandTop", s.bandTop), f("bandBottom", s.bandBottom), f("notch", s.notch);
+  f("symbol", s.symbol), f("symbolSize", s.symbolSize), f("symbolHaloWidth", s.symbolHaloWidth);
+  f("symbolInk", s.symbolInk), f("symbolHalo", s.symbolHalo);
 }
 
 }  // namespace shape_detail
@@ -163,10 +170,11 @@ inline void PackShape(const ShapeStyle& s, std::uint8_t* row) {
     return std::uint8_t(v);
   };
   four(0, len(s.inset), len(s.radius),
-       bits({s.kind == ShapeStyle::Ribbon, s.shadow.a > 0, s.innerShadow.a > 0, s.tableCentre.a > 0 || s.tableEdge.a > 0,
-             s.bevelLight.a > 0 || s.bevelDark.a > 0, s.gloss.a > 0, s.outline.a > 0 && s.outlineWidth > 0,
-             s.sparkle.a > 0 || s.sparkleGlow.a > 0}),
-       bits({s.glow.a > 0, s.ring > 0, s.tailTop.a > 0 || s.tailBottom.a > 0, s.crease.a > 0 && s.creaseWidth > 0}));
+       bits({s.kind == ShapeStyle::Ribbon, s.shadow.a > 0, s.innerShadow.a > 0,
+             s.tableCentre.a > 0 || s.tableEdge.a > 0, s.bevelLight.a > 0 || s.bevelDark.a > 0, s.gloss.a > 0,
+             s.outline.a > 0 && s.outlineWidth > 0, s.sparkle.a > 0 || s.sparkleGlow.a > 0}),
+       bits({s.glow.a > 0, s.ring > 0, s.tailTop.a > 0 || s.tailBottom.a > 0,
+             s.crease.a > 0 && s.creaseWidth > 0, s.symbol > 0 && s.symbol <= ShapeStyle::Bars}));
   col(1, s.top), col(2, s.bottom);
   col(3, s.shadow), four(4, len(s.shadowY), len(s.shadowBlur), len(s.innerShadowWidth), len(s.outlineWidth));
   col(5, s.innerShadow), col(6, s.outline);
@@ -182,6 +190,8 @@ inline void PackShape(const ShapeStyle& s, std::uint8_t* row) {
   col(20, s.glow), four(21, byte(s.glowX), byte(s.glowY), byte(s.glowRX * 0.5f), byte(s.glowRY * 0.5f));
   col(22, s.tailTop), col(23, s.tailBottom), col(24, s.fold);
   four(25, byte(s.bandHalfWidth), byte(s.bandTop), byte(s.bandBottom), byte(s.notch * 4.f));
+  four(26, std::uint8_t(std::clamp(s.symbol, 0, 255)), byte(s.symbolSize), len(s.symbolHaloWidth), 0);
+  col(27, s.symbolInk), col(28, s.symbolHalo);
 }
 
 }  // namespace engine

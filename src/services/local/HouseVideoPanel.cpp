@@ -78,6 +78,7 @@ void HouseVideoPanel::Build(const HouseVideoService::Spot& spot) {
   blocker->size = Vec2(halfW * 2 + 2, halfH * 2 + 2);
   blocker->sortingLayer = kSortingLayer;
   blocker->sortingOrder = 0;
+  blocker->focusable = false;
   AddSprite(root, nullptr, 0, Vec2(halfW * 2 + 2, halfH * 2 + 2), Color(0.03f, 0.03f, 0.09f, 1.0f));
 
   Node* badge = root->CreateChild("AdBadge");

@@ -34,6 +34,7 @@ class FirefoxBidi {
         if (m) { clearTimeout(timer); resolve(m[1]); }
       });
       proc.on("exit", (code) => reject(new Error(`Firefox exited (${code}): ${log.slice(-2000)}`)));
+      proc.on("error", (e) => reject(new Error(`Firefox did not start (${e.message}): run scripts/setup.sh`)));
     });
     const ws = new WebSocket(url + "/session");
     await new Promise((resolve, reject) => { ws.on("open", resolve); ws.on("error", reject); });

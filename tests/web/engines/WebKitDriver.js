@@ -23,6 +23,7 @@ class WebKitDriver {
       { env, stdio: ["ignore", "ignore", "pipe"] });
     let log = "";
     proc.stderr.on("data", (d) => { log += d; });
+    proc.on("error", (e) => { log += `${e.message}: run scripts/setup.sh`; });
     const wk = new WebKitDriver(proc, `http://127.0.0.1:${port}`);
     for (let i = 0; ; i++) {
       try { await wk.call("GET", "/status"); break; } catch (e) {

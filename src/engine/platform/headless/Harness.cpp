@@ -216,6 +216,7 @@ Node* Harness::Find(const std::string& name) const {
 }
 
 std::vector<std::string> Harness::TakeSounds() { return Mixer::TakeStarted(); }
+std::vector<std::string> Harness::TakeAnnounced() { return impl_->platform.TakeAnnounced(); }
 
 bool Harness::Screenshot(const std::string& pngPath) {
   Scene* scene = Scene::Current();

@@ -72,6 +72,7 @@ class Harness {
   // --- reading -------------------------------------------------------------------------
   Node* Find(const std::string& name) const;  // visible or hidden, scene or kept nodes
   std::vector<std::string> TakeSounds();      // clips started since the last call
+  std::vector<std::string> TakeAnnounced();   // texts said to screen readers since the last call
   bool Screenshot(const std::string& pngPath);  // needs render = true
   Vec2 WorldToScreen(Vec3 world) const;       // pixels, top-left origin
   const std::string& ProfileDir() const;

@@ -76,4 +76,8 @@ std::optional<std::vector<std::uint8_t>> HeadlessPlatform::ReadFile(const std::s
   return ReadWholeFile(path);
 }
 
+std::string HeadlessPlatform::ExportText(const std::string& fileName, const std::string& text) {
+  return ExportBesideSettings(GetStorage().FilePath(), fileName, text);
+}
+
 }  // namespace engine

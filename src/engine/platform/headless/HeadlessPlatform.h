@@ -34,10 +34,13 @@ class HeadlessPlatform : public Platform {
   double NowSeconds() override { return double(frames_) * kFrame; }
   Storage& GetStorage() override;
   bool OpenUrl(const std::string& url) override;
+  std::string ExportText(const std::string& fileName, const std::string& text) override;
   void Quit() override { quitRequested_ = true; }
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
   const char* Name() const override { return "headless"; }
+  void Announce(const char* text) override { announced_.push_back(text); }
+  std::vector<std::string> TakeAnnounced() { return std::move(announced_); }
 
   const std::string& ProfileDir() const { return profileDir_; }
   bool QuitWasRequested() const { return quitRequested_; }
@@ -51,6 +54,7 @@ class HeadlessPlatform : public Platform {
   std::uint64_t frames_ = 0;
   bool quitRequested_ = false;
   std::vector<std::string> openedUrls_;
+  std::vector<std::string> announced_;
 };
 
 }  // namespace engine

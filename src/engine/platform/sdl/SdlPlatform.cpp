@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -24,6 +25,30 @@ namespace engine {
 namespace {
 
 const auto kProcessStart = std::chrono::steady_clock::now();
+
+// The keys the game plays by; Escape is also the back key.
+std::optional<Input::Key> GameKey(SDL_Keycode sym) {
+  using K = Input::Key;
+  switch (sym) {
+    case SDLK_1:
+    case SDLK_KP_1: return K::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2: return K::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3: return K::Digit3;
+    case SDLK_TAB: return K::Tab;
+    case SDLK_LEFT: return K::Left;
+    case SDLK_RIGHT: return K::Right;
+    case SDLK_UP: return K::Up;
+    case SDLK_DOWN: return K::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return K::Enter;
+    case SDLK_SPACE: return K::Space;
+    case SDLK_r: return K::R;
+    case SDLK_ESCAPE: return K::Escape;
+    default: return std::nullopt;
+  }
+}
 
 // The audio thread's pull: the mixer writes float stereo at its output rate.
 void AudioCallback(void*, Uint8* stream, int len) {
@@ -198,9 +223,16 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       Input::FeedPointerUp(Input::Source::Touch, long(e.tfinger.fingerId), e.tfinger.x * float(drawableW_),
                            e.tfinger.y * float(drawableH_), Seconds(e.tfinger.timestamp));
       break;
-    case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::FeedBack();
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      if (e.key.keysym.sym == SDLK_AC_BACK) {
+        if (!down) Input::FeedBack();
+        break;
+      }
+      if (auto k = GameKey(e.key.keysym.sym)) Input::FeedKey(*k, down, down && e.key.repeat != 0);
       break;
+    }
     default:
       break;
   }
@@ -285,6 +317,10 @@ bool SdlPlatform::OpenUrl(const std::string& url) {
 
 std::optional<std::vector<std::uint8_t>> SdlPlatform::ReadFile(const std::string& path) {
   return ReadWholeFile(path);
+}
+
+std::string SdlPlatform::ExportText(const std::string& fileName, const std::string& text) {
+  return ExportBesideSettings(GetStorage().FilePath(), fileName, text);
 }
 
 }  // namespace engine

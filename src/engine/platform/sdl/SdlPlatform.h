@@ -52,6 +52,7 @@ class SdlPlatform : public Platform {
   double NowSeconds() override;
   Storage& GetStorage() override;
   bool OpenUrl(const std::string& url) override;
+  std::string ExportText(const std::string& fileName, const std::string& text) override;
   void Quit() override { quit_ = true; }
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;

@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+// The blocks below are JavaScript: the C++ formatter would break them (=== becomes == =).
+// clang-format off
 EM_JS(int, bp_audio_create, (), {
   try {
     var AC = window.AudioContext || window.webkitAudioContext;
@@ -117,6 +119,7 @@ EM_JS(int, bp_audio_state, (), {
   var a = Module["bpAudio"];
   return a ? (a.ctx.state === "running" ? 2 : 1) : 0;
 });
+// clang-format on
 
 namespace engine {
 

@@ -25,6 +25,29 @@
 
 // --- browser helpers ---------------------------------------------------------------------
 
+// A download of `text` as a plain-text file; it stays readable from the page hook too.
+EM_JS(int, bp_export_text, (const char* name, const char* text), {
+  try {
+    var a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([UTF8ToString(text)], {
+      type:
+        "text/plain"
+    }));
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(
+        function() {
+          URL.revokeObjectURL(a.href);
+          a.remove();
+        },
+        1000);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 // localStorage: status 1 = found (bytes returned), 0 = nothing stored, -1 = error (text returned).
 EM_JS(char*, bp_storage_load, (const char* key, int* status), {
   function give(s) {
@@ -185,6 +208,27 @@ EM_JS(void, bp_open_url, (const char* url), {
   try { window.open(UTF8ToString(url), "_blank", "noopener"); } catch (e) {}
 });
 
+// The live region keeps the last few texts as paragraphs: a screen reader says each one
+// added, also when it repeats the one before.
+EM_JS(void, bp_announce, (const char* text), {
+  try {
+    var live = document.getElementById("live");
+    if (!live) return;
+    var p = document.createElement("p");
+    p.textContent = UTF8ToString(text);
+    live.appendChild(p);
+    while (live.childNodes.length > 3) live.removeChild(live.firstChild);
+  } catch (e) {}
+});
+
+EM_JS(int, bp_reduced_motion, (), {
+  try {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(void, bp_first_frame, (), {
   try { if (Module["bpFirstFrame"]) Module["bpFirstFrame"](performance.now()); } catch (e) {}
 });
@@ -253,9 +297,10 @@ EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
 }
 
 EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* self) {
-  if (std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
-  if (type == EMSCRIPTEN_EVENT_KEYUP) static_cast<WebPlatform*>(self)->OnBack();
-  return EM_TRUE;
+  Input::Key key;
+  if (!Input::KeyFromName(e->key, key) || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+  static_cast<WebPlatform*>(self)->OnKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat != 0);
+  return EM_TRUE;  // Tab and Space would move the page's focus or scroll it
 }
 
 EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -330,6 +375,10 @@ WebPlatform::WebPlatform(Options options) : options_(std::move(options)), storag
 WebPlatform* WebPlatform::Current() { return gCurrent; }
 
 double WebPlatform::NowSeconds() { return emscripten_get_now() / 1000.0; }
+
+std::string WebPlatform::ExportText(const std::string& fileName, const std::string& text) {
+  return bp_export_text(fileName.c_str(), text.c_str()) ? "your downloads" : "";
+}
 
 bool WebPlatform::OpenUrl(const std::string& url) {
   if (!IsWebAddress(url)) {
@@ -566,6 +615,16 @@ void WebPlatform::OnMouse(int phase, int button, float clientX, float clientY, d
       OpenArmedUrl(x, y);
     }
   }
+}
+
+void WebPlatform::Announce(const char* text) { bp_announce(text); }
+
+bool WebPlatform::PrefersReducedMotion() const { return bp_reduced_motion() == 1; }
+
+void WebPlatform::OnKey(Input::Key key, bool down, bool repeat) {
+  if (!down) StartAudio();  // a key's release is a user activation
+  Input::FeedKey(key, down, repeat);
+  Wake();
 }
 
 void WebPlatform::OnBack() {

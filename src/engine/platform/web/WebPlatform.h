@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebAudio.h"
 
@@ -59,6 +60,7 @@ class WebPlatform : public Platform {
   double NowSeconds() override;
   Storage& GetStorage() override { return storage_; }
   bool OpenUrl(const std::string& url) override;
+  std::string ExportText(const std::string& fileName, const std::string& text) override;
   void ArmUrlForTap(const std::string& url, PixelRect area) override;
   void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;
@@ -68,6 +70,8 @@ class WebPlatform : public Platform {
   // Whether the page's data (or the built-in files) holds `path`, without copying it.
   bool HasFile(const std::string& path);
   const char* Name() const override { return "web"; }
+  void Announce(const char* text) override;
+  bool PrefersReducedMotion() const override;
 
   // --- the page hook (window.blockPuzzle) --------------------------------------------
   // The game fills these in; the hook only calls them between frames and never writes.
@@ -78,6 +82,7 @@ class WebPlatform : public Platform {
   static WebPlatform* Current();
   void OnTick();
   void OnClock();  // the sparse frame's time has come
+  void OnKey(Input::Key key, bool down, bool repeat);
   void OnBack();
   void OnVisibility(bool hidden);
   // Pointer from the page, in CSS pixels relative to the viewport.

@@ -51,6 +51,28 @@ float Tail(float X, float Y, vec4 rb, float outer, float W, float H) {
   return max(box, -notch);
 }
 
+// Symbols, centred at p = 0 with radius r (pixels): signed distances, negative inside.
+float SBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+float SPlus(vec2 p, float r) { return min(SBox(p, vec2(r, r * 0.26)), SBox(p, vec2(r * 0.26, r))); }
+float STri(vec2 p, float r) {
+  const float k = 1.7320508;
+  p.y += r * 0.2;
+  p.x = abs(p.x) - r;
+  p.y = p.y + r / k;
+  if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
+  p.x -= clamp(p.x, -2.0 * r, 0.0);
+  return -length(p) * sign(p.y);
+}
+float Symbol(float kind, vec2 p, float r) {
+  if (kind < 1.5) return length(p) - r * 0.55;
+  if (kind < 2.5) return STri(p, r * 0.92);
+  if (kind < 3.5) return abs(length(p) - r * 0.62) - r * 0.2;
+  if (kind < 4.5) return (abs(p.x) + abs(p.y) - r * 0.82) * 0.7071;
+  if (kind < 5.5) return SPlus(vec2(p.x + p.y, p.y - p.x) * 0.7071, r * 0.92);
+  if (kind < 6.5) return SPlus(p, r * 0.85);
+  return min(SBox(p - vec2(0.0, r * 0.4), vec2(r * 0.85, r * 0.2)), SBox(p + vec2(0.0, r * 0.4), vec2(r * 0.85, r * 0.2)));
+}
+
 // Layer switches: bit p (1, 2, 4 ...) of a stored byte.
 bool On(float flags, float p) { return mod(floor(flags / p), 2.0) > 0.5; }
 
@@ -137,6 +159,12 @@ vec4 Shape() {
     vec4 wc = St(20.0), wp = St(21.0);
     float t = length(vec2(vLocal.x - wp.x, 1.0 - vLocal.y - wp.y) / max(wp.zw * 2.0, 0.001));
     col = Over(col, vec4(wc.rgb, wc.a * (1.0 - min(t, 1.0))), clamp((1.0 - t) * min(W, H), 0.0, 1.0));
+  }
+  if (On(fb, 16.0)) {
+    vec4 sy = St(26.0);
+    float ds = Symbol(floor(sy.r * 255.0 + 0.5), (vLocal - 0.5) * vec2(W, H), sy.g * 0.5 * min(W, H));
+    col = Over(col, St(28.0), clamp(0.5 - (ds - Len(sy.b)), 0.0, 1.0));
+    col = Over(col, St(27.0), clamp(0.5 - ds, 0.0, 1.0));
   }
   return col;
 }

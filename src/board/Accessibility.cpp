@@ -1,0 +1,37 @@
+// Access switches over the stored settings.
+#include "board/Accessibility.h"
+
+#include "board/GameController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/platform/Platform.h"
+#include "engine/settings/Settings.h"
+
+using namespace engine;
+
+bool Accessibility::ColourBlind() { return Settings::GetIntInRange(KEY_COLOUR_BLIND, 0, 1, 0) == 1; }
+
+void Accessibility::SetColourBlind(bool on) {
+  Settings::SetInt(KEY_COLOUR_BLIND, on ? 1 : 0);
+  Settings::Save();
+  if (auto* gc = GameController::Instance) gc->ShowCellSymbols(on);
+}
+
+bool Accessibility::ReducedMotion() {
+  const int stored = Settings::GetIntInRange(KEY_REDUCED_MOTION, -1, 1, -1);
+  if (stored >= 0) return stored == 1;
+  return Engine::HasPlatform() && Engine::GetPlatform().PrefersReducedMotion();
+}
+
+void Accessibility::SetReducedMotion(bool on) {
+  Settings::SetInt(KEY_REDUCED_MOTION, on ? 1 : 0);
+  Settings::Save();
+}
+
+float Accessibility::Motion(float seconds) { return ReducedMotion() ? seconds * 0.4f : seconds; }
+
+float Accessibility::Shake(float strength) { return ReducedMotion() ? 0.0f : strength; }
+
+void Accessibility::ShowEffect(Node* node) {
+  if (node) node->opacity = ReducedMotion() ? 0.0f : 1.0f;
+}

@@ -1,0 +1,178 @@
+// The record's text: "BPR1.content.seed.score.board.F|P.moves.check", the moves packed as
+// varints in base64url and the check an FNV-1a of all before it, so a typo or an edit shows.
+#include "board/ReplayRecord.h"
+
+#include <cstdlib>
+
+namespace {
+constexpr const char* kTag = "BPR1";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+std::uint32_t Fnv1a(const std::string& s) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+std::string Hex(std::uint64_t v, int digits) {
+  std::string s(static_cast<size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = "0123456789abcdef"[v & 15];
+  return s;
+}
+
+bool ParseHex(const std::string& s, size_t digits, std::uint64_t& out) {
+  if (s.size() != digits) return false;
+  out = 0;
+  for (char c : s) {
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return false;
+    out = out << 4 | static_cast<std::uint64_t>(d);
+  }
+  return true;
+}
+
+bool ParseCount(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 9) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+// One move as one number: ((frame step * 3 + slot) * 4 + turns) * 65 + cell (64: a turn only).
+std::uint64_t Pack(const ReplayMove& m, std::uint32_t step) {
+  const int cell = m.cell < 0 ? 64 : m.cell;
+  return ((static_cast<std::uint64_t>(step) * 3 + static_cast<std::uint64_t>(m.slot)) * 4 +
+          static_cast<std::uint64_t>(m.turns)) *
+             65 +
+         static_cast<std::uint64_t>(cell);
+}
+
+std::string PackMoves(const std::vector<ReplayMove>& moves) {
+  std::string bytes;
+  std::uint32_t last = 0;
+  for (const ReplayMove& m : moves) {
+    std::uint64_t v = Pack(m, m.frame - last);
+    last = m.frame;
+    do {
+      unsigned char b = v & 0x7F;
+      v >>= 7;
+      bytes.push_back(static_cast<char>(v ? b | 0x80 : b));
+    } while (v);
+  }
+  std::string out;
+  std::uint32_t acc = 0;
+  int bits = 0;
+  for (unsigned char b : bytes) {
+    acc = acc << 8 | b;
+    bits += 8;
+    while (bits >= 6) out.push_back(kAlphabet[(acc >> (bits -= 6)) & 63]);
+  }
+  if (bits) out.push_back(kAlphabet[(acc << (6 - bits)) & 63]);
+  return out;
+}
+
+bool UnpackMoves(const std::string& text, std::vector<ReplayMove>& moves, std::string& why) {
+  std::string bytes;
+  std::uint32_t acc = 0;
+  int bits = 0;
+  for (char c : text) {
+    int d = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '-'             ? 62
+            : c == '_'             ? 63
+                                   : -1;
+    if (d < 0) return why = "malformed: the moves hold a character that is not base64url", false;
+    acc = acc << 6 | static_cast<std::uint32_t>(d);
+    bits += 6;
+    if (bits >= 8) bytes.push_back(static_cast<char>((acc >> (bits -= 8)) & 0xFF));
+  }
+  std::uint64_t frame = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    std::uint64_t v = 0;
+    int shift = 0;
+    for (;;) {
+      if (i >= bytes.size()) return why = "truncated: the last move stops in the middle", false;
+      unsigned char b = static_cast<unsigned char>(bytes[i++]);
+      if (shift > 56) return why = "malformed: a move's number is too long", false;
+      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+      shift += 7;
+      if (!(b & 0x80)) break;
+    }
+    if (moves.size() >= ReplayRecord::kMaxMoves)
+      return why = "oversized: more than " + std::to_string(ReplayRecord::kMaxMoves) + " moves", false;
+    ReplayMove m;
+    m.cell = static_cast<int>(v % 65);
+    if (m.cell == 64) m.cell = -1;
+    v /= 65;
+    m.turns = static_cast<int>(v % 4);
+    v /= 4;
+    m.slot = static_cast<int>(v % 3);
+    frame += v / 3;
+    if (frame > 0xFFFFFFFFull)
+      return why = "malformed: the moves run past the last frame a record can hold", false;
+    m.frame = static_cast<std::uint32_t>(frame);
+    moves.push_back(m);
+  }
+  return true;
+}
+}  // namespace
+
+int ReplayRecord::Drops() const {
+  int n = 0;
+  for (const auto& m : moves) n += m.cell >= 0;
+  return n;
+}
+
+std::string ReplayRecord::Write() const {
+  std::string body = std::string(kTag) + "." + content + "." + Hex(seed, 16) + "." + std::to_string(score) +
+                     "." + Hex(board, 16) + "." + (finished ? "F" : "P") + "." + PackMoves(moves);
+  return body + "." + Hex(Fnv1a(body), 8);
+}
+
+std::optional<ReplayRecord> ReplayRecord::Read(const std::string& raw, std::string* why) {
+  std::string local;
+  std::string& w = why ? *why : local;
+  if (raw.size() > kMaxText)
+    return w = "oversized: " + std::to_string(raw.size()) + " bytes, at most " + std::to_string(kMaxText),
+           std::nullopt;
+  // A copied line may carry its line end or spaces around it.
+  size_t b = raw.find_first_not_of(" \t\r\n"), e = raw.find_last_not_of(" \t\r\n");
+  const std::string text = b == std::string::npos ? "" : raw.substr(b, e - b + 1);
+  if (text.empty()) return w = "malformed: the record is empty", std::nullopt;
+  std::vector<std::string> f;
+  for (size_t start = 0;;) {
+    size_t dot = text.find('.', start);
+    f.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  if (f[0] != kTag)
+    return w = "malformed: not a game record (it does not start with " + std::string(kTag) + ".)",
+           std::nullopt;
+  if (f.size() < 8) return w = "truncated: " + std::to_string(f.size()) + " of 8 fields", std::nullopt;
+  if (f.size() > 8)
+    return w = "malformed: " + std::to_string(f.size()) + " fields, a record has 8", std::nullopt;
+  std::uint64_t check = 0;
+  if (!ParseHex(f[7], 8, check))
+    return w = f[7].size() < 8 ? "truncated: the check is cut short"
+                               : "malformed: the check is not 8 hex digits",
+           std::nullopt;
+  if (Fnv1a(text.substr(0, text.size() - 9)) != check)
+    return w = "tampered: the check does not match the record", std::nullopt;
+  ReplayRecord r;
+  r.content = f[1];
+  if (r.content.size() != 8 || r.content.find_first_not_of("0123456789abcdef") != std::string::npos)
+    return w = "malformed: the content version is not 8 hex digits", std::nullopt;
+  if (!ParseHex(f[2], 16, r.seed)) return w = "malformed: the seed is not 16 hex digits", std::nullopt;
+  if (!ParseCount(f[3], r.score))
+    return w = "malformed: the score is not a number of at most 9 digits", std::nullopt;
+  if (!ParseHex(f[4], 16, r.board)) return w = "malformed: the board is not 16 hex digits", std::nullopt;
+  if (f[5] != "F" && f[5] != "P") return w = "malformed: the end mark is neither F nor P", std::nullopt;
+  r.finished = f[5] == "F";
+  if (!UnpackMoves(f[6], r.moves, w)) return std::nullopt;
+  return r;
+}

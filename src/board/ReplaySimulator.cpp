@@ -1,0 +1,137 @@
+// Playing a record out: deal, drop, clear, test for game over, as the game does after each drop.
+#include "board/ReplaySimulator.h"
+
+#include <algorithm>
+
+#include "board/rules/Rotation.h"
+
+namespace {
+bool Listed(const std::vector<int>& ids, int id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::string Hex8(std::uint32_t v) {
+  std::string s(8, '0');
+  for (int i = 7; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = "0123456789abcdef"[v & 15];
+  return s;
+}
+
+// Bumped whenever a rule changes what a record plays out to.
+constexpr std::uint32_t kRulesRevision = 1;
+}  // namespace
+
+std::string ReplaySimulator::ContentVersion(const Dealer& dealer) {
+  std::uint32_t h = 2166136261u;
+  auto mix = [&h](int v) {
+    for (int k = 0; k < 4; ++k) h = (h ^ ((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF)) * 16777619u;
+  };
+  mix(static_cast<int>(kRulesRevision));
+  mix(dealer.Colours());
+  const PieceSetData& p = dealer.Pieces();
+  for (const auto& t : p.all) {
+    mix(t.id);
+    mix(t.hard);
+    for (auto [c, r] : dealer.Shape(t.id)) mix(c), mix(r);
+    mix(-1000);
+  }
+  for (const auto* list : {&p.easy, &p.normal, &p.hard, &p.idNoneRotation, &p.idRotaTion2}) {
+    for (int id : *list) mix(id);
+    mix(-2000);
+  }
+  return Hex8(h);
+}
+
+void ReplaySimulator::Start(std::uint64_t seed) {
+  dealer.Reset(seed);
+  board = {};
+  slots = {};
+  for (int& t : turns) t = 0;
+  countBlock = 0;
+  score = 0;
+  combo = 0;
+  over = false;
+  dealer.Deal(board, countBlock, slots);
+}
+
+std::string ReplaySimulator::Apply(const ReplayMove& m) {
+  if (over) return "the game was already over";
+  if (m.slot < 0 || m.slot > 2 || m.turns < 0 || m.turns > 3 || m.cell < -1 || m.cell >= BoardModel::kCells)
+    return "a move outside the board";
+  Dealer::Piece& piece = slots[static_cast<size_t>(m.slot)];
+  if (piece.id < 0) return "slot " + std::to_string(m.slot) + " is empty";
+  const PieceSetData& p = dealer.Pieces();
+  if (m.turns != 0 && (Listed(p.idNoneRotation, piece.id) || dealer.Shape(piece.id).size() < 2))
+    return "the piece in slot " + std::to_string(m.slot) + " cannot be turned";
+  turns[m.slot] = m.turns;
+  if (m.cell < 0) return "";
+  const ShapeCells shape = BoardModel::ShapeOf(p.all[static_cast<size_t>(piece.id)], m.turns);
+  if (!board.FitsAt(shape, m.cell))
+    return "the piece in slot " + std::to_string(m.slot) + " does not fit at cell " + std::to_string(m.cell);
+  // A piece still turned when it lands has cost a rotator.
+  lastTurned = !rules::TurnRefunds(m.turns, Listed(p.idRotaTion2, piece.id));
+  last = board.Drop(shape, m.cell);
+  score += last.points;
+  combo = last.lines > 0 ? combo + 1 : 0;
+  countBlock += 1;
+  piece = {};
+  turns[m.slot] = 0;
+  // A fresh deal never ends a game, even when nothing of it fits (its pieces only fade).
+  if (std::all_of(slots.begin(), slots.end(), [](const Dealer::Piece& s) { return s.id < 0; })) {
+    dealer.Deal(board, countBlock, slots);
+    return "";
+  }
+  // The waiting pieces are tested as they lie, turned or not, as the game tests them.
+  over = true;
+  for (int u = 0; u < 3; ++u) {
+    const auto& s = slots[static_cast<size_t>(u)];
+    if (s.id >= 0 && board.FitsAnywhere(BoardModel::ShapeOf(p.all[static_cast<size_t>(s.id)], turns[u])))
+      over = false;
+  }
+  return "";
+}
+
+ReplaySimulator::Verdict ReplaySimulator::Verify(const std::string& text, const Dealer& dealer) {
+  std::string why;
+  std::optional<ReplayRecord> record = ReplayRecord::Read(text, &why);
+  if (!record) {
+    Verdict v;
+    v.error = why;
+    return v;
+  }
+  return Verify(*record, dealer);
+}
+
+ReplaySimulator::Verdict ReplaySimulator::Verify(const ReplayRecord& record, const Dealer& dealer) {
+  Verdict v;
+  v.recorded = record.score;
+  const std::string here = ContentVersion(dealer);
+  if (record.content != here) {
+    v.error = "other content version: the record was dealt from " + record.content + ", this game is " + here;
+    return v;
+  }
+  ReplaySimulator sim(dealer);
+  sim.Start(record.seed);
+  for (size_t i = 0; i < record.moves.size(); ++i) {
+    const ReplayMove& m = record.moves[i];
+    if (std::string fault = sim.Apply(m); !fault.empty()) {
+      v.score = sim.score;
+      v.drops = static_cast<int>(sim.countBlock);
+      v.error = "move " + std::to_string(i + 1) + ": " + fault;
+      return v;
+    }
+  }
+  v.score = sim.score;
+  v.drops = static_cast<int>(sim.countBlock);
+  if (sim.score != record.score)
+    v.error = "the score does not match: " + std::to_string(sim.score) + " played out, " +
+              std::to_string(record.score) + " recorded";
+  else if (sim.board.taken != record.board)
+    v.error = "the board does not match the recorded end";
+  else if (record.finished && !sim.over)
+    v.error = "the record says the game ended, but a piece still fits";
+  else if (!record.finished && sim.over)
+    v.error = "the game ended before the record says";
+  else
+    v.ok = true;
+  return v;
+}

@@ -1,0 +1,36 @@
+// Migration of the stored data, one step per version.
+#include "board/StoreVersion.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/settings/Settings.h"
+
+using engine::Log;
+using engine::Settings;
+
+namespace {
+// Step n turns a store of version n into version n + 1. The first format needs nothing:
+// every key keeps its name, type and meaning, and the keys added since have defaults.
+void FromFirstFormat() {}
+
+using Step = void (*)();
+constexpr Step kSteps[StoreVersion::kCurrent] = {FromFirstFormat};
+}  // namespace
+
+int StoreVersion::Stored() { return Settings::GetInt(KEY, 0); }
+
+void StoreVersion::Migrate() {
+  const int stored = Stored();
+  if (stored == kCurrent) return;
+  if (stored > kCurrent || stored < 0) {
+    Log::Error("the stored data has version " + std::to_string(stored) + ", this game knows up to " +
+               std::to_string(kCurrent) + "; it is read as it is and not migrated");
+    return;
+  }
+  for (int v = stored; v < kCurrent; ++v) kSteps[v]();
+  Settings::SetInt(KEY, kCurrent);
+  Settings::Save();
+  Log::Info("stored data migrated from version " + std::to_string(stored) + " to " +
+            std::to_string(kCurrent));
+}
