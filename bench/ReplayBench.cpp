@@ -7,7 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/GameController.h"
 #include "board/ReplayCheck.h"
+#include "board/ReplayStore.h"
+#include "engine/core/Log.h"
+#include "engine/platform/headless/Harness.h"
+#include "engine/settings/Settings.h"
+#include "ui/PopupController.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -86,6 +93,31 @@ void BM_VerifyRecord(benchmark::State& state) {
   state.counters["drops/game"] = double(drops) / double(texts.size());
 }
 BENCHMARK(BM_VerifyRecord)->Unit(benchmark::kMillisecond);
+
+// The statistics screen's first frame: the popup opens over home with 20 stored games to read
+// (and a best), its rows, chart and game picker filled in the frame it shows.
+void BM_StatisticsFirstFrame(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  GameController::isFisrtOpenApp = false;
+  engine::Harness::Options o;
+  o.settings.emplace("Tutorial", 1);
+  engine::Harness h(o);
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) ReplayStore::AddFinished(BotGame(seed));
+  engine::Settings::SetString(
+      "stat_scores", "120,340,88,512,230,842,301,150,410,275,199,380,460,90,310,520,205,333,600,415");
+  auto* popups = UIController::Instance ? UIController::Instance->Popup : nullptr;
+  if (!popups || !popups->popupStats) return state.SkipWithError("no statistics popup");
+  h.Frames(2);
+  for (auto _ : state) {
+    popups->ShowStats();
+    h.Frames(1);
+    state.PauseTiming();
+    popups->Hide();
+    h.Frames(1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StatisticsFirstFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -230,6 +230,13 @@ json AutomationSession::Dispatch(const std::string& op, const json& request) {
   }
   if (op == "sounds") return {{"ok", true}, {"sounds", h.TakeSounds()}};
   if (op == "announced") return {{"ok", true}, {"texts", h.TakeAnnounced()}};
+  if (op == "haptics") return {{"ok", true}, {"pulses", h.TakeVibrations()}};
+  if (op == "resize") {
+    int w = WholeNumber(request, "width", 1, 16384), hgt = WholeNumber(request, "height", 1, 16384);
+    if (!h.Resize(w, hgt))
+      return {{"ok", false}, {"error", "a drawn run cannot grow past its --screen size"}};
+    return {{"ok", true}, {"width", w}, {"height", hgt}};
+  }
 
   auto game = Ops().find(op);
   if (game == Ops().end()) throw BadRequest("unknown op \"" + op + "\"");

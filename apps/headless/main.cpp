@@ -21,6 +21,7 @@ void Usage() {
                "usage: blockpuzzle-headless [--headless] [--profile DIR] [--seed N] [--screen WxH]\n"
                "                            [--content DIR] [--assets DIR] [--scene NAME]\n"
                "                            [--script FILE|-] [--no-render] [--draw-every-frame]\n"
+               "                            [--no-vibration]\n"
                "                            [--remote-config FILE]\n"
                "       blockpuzzle-headless --verify-replay FILE [--content DIR]\n"
                "One JSON command per line in (default: standard input), one JSON answer per line\n"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
     else if (arg == "--verify-replay")
       verify = value();
     else if (arg == "--no-render") options.render = false;
+    else if (arg == "--no-vibration")
+      options.canVibrate = false;
     else if (arg == "--draw-every-frame") options.drawEveryFrame = true;
     else if (arg == "--help" || arg == "-h") {
       Usage();

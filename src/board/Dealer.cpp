@@ -6,9 +6,9 @@
 
 #include "board/rules/Dealer.h"
 
-void Dealer::Configure(const PieceSetData& pieces, int colours) {
+void Dealer::Configure(PieceSetData pieces, int colours) {
   auto c = std::make_shared<Content>();
-  c->pieces = pieces;
+  c->pieces = std::move(pieces);
   c->colours = colours;
   for (const auto& t : c->pieces.all) c->shapes.push_back(BoardModel::ShapeOf(t, 0));
   content_ = std::move(c);

@@ -18,7 +18,7 @@ class Dealer {
   };
   using Slots = std::array<Piece, 3>;
 
-  void Configure(const PieceSetData& pieces, int colours);
+  void Configure(PieceSetData pieces, int colours);
   bool Configured() const { return content_ && !content_->pieces.all.empty() && content_->colours > 0; }
   const PieceSetData& Pieces() const { return content_->pieces; }
   int Colours() const { return content_->colours; }

@@ -29,7 +29,7 @@ struct GameLayoutData {
   float scoreFontSize = 1.1f;
   engine::Vec2 bestLabel{0, 5.75f};
   float bestFontSize = 0.42f;
-  engine::Vec2 rotateButton{2.75f, 4.85f};
+  engine::Vec2 rotateButton{2.45f, 5.15f};
   std::vector<std::string> cellSprites{"cell_blue", "cell_orange", "cell_pink", "cell_sky",
                                        "cell_red",  "cell_green",  "cell_violet"};
   std::vector<std::string> colorScore{"#4FA3FFFF", "#FFA53DFF", "#FF6FC8FF", "#5EE6FFFF",

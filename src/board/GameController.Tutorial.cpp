@@ -4,10 +4,12 @@
 
 #include "board/BackgroundItem.h"
 #include "board/GameController.h"
+#include "board/GameEvents.h"
 #include "board/HandTutorialController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "services/FirebaseAnalyticsHelper.h"
 
 using namespace engine;
@@ -66,6 +68,26 @@ void GameController::NextTutorial() {
 
 void GameController::SpawnStepTut(float time, int indexTutInput) { StartRoutine(StepTut(this, time, indexTutInput)); }
 
+void GameController::ShowTutorialWords(int board) {
+  // Board 2 has the rotate button and its own hints; the others get one short line.
+  static const char* const kTips[] = {"Drag the piece to fill the row", "",
+                                      "Fill two rows and two columns at once"};
+  const bool running = board >= 0 && board <= 2;
+  if (txtTutorialTip) {
+    txtTutorialTip->text = running ? kTips[board] : "";
+    txtTutorialTip->GetNode()->SetActive(running && *kTips[board]);
+  }
+  if (txtTutorialStep) {
+    // Without rotation the second board is skipped: two steps.
+    static const char* const kSteps[] = {"STEP 1/3", "STEP 2/3", "STEP 3/3",
+                                         "STEP 1/2", "STEP 2/2", "STEP 2/2"};
+    const bool rotateShown =
+        (_btnRotateOn && _btnRotateOn->ActiveSelf()) || (_btnRotateOff && _btnRotateOff->ActiveSelf());
+    if (running) txtTutorialStep->text = kSteps[board + (isEnableRotate ? 0 : 3)];
+    txtTutorialStep->GetNode()->Parent()->SetActive(running && !rotateShown);
+  }
+}
+
 void GameController::ShowTutorialBoard(int board) {
   using namespace TutorialBoards;
   auto layOut = [this](const std::vector<int>& cells, const std::vector<int>& colours) {
@@ -97,6 +119,7 @@ void GameController::ShowTutorialBoard(int board) {
     Log::Info("Tut 2");
     if (!isEnableRotate) indexTut += 1;
   }
+  ShowTutorialWords(board);
 }
 
 void GameController::EndTutorial() {
@@ -105,9 +128,12 @@ void GameController::EndTutorial() {
   isSavegame = true;
   if (auto* hand = HandTutorialController::instance) hand->SetKill();
   if (objBtPause) objBtPause->SetActive(true);
+  ShowTutorialWords(-1);
   BeginRecord();
   CreateThreeBlock();
   FirebaseAnalyticsHelper::LogEvent("CompleteTutorial");
+  // The moment of "done": the screens show it over the fresh board.
+  TellScreens([](GameEvents& e) { e.TutorialDone(); });
 }
 
 void GameController::SetHandTutorial(int index, float timeWait) { StartRoutine(HandLater(this, index, timeWait)); }

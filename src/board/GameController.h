@@ -176,6 +176,11 @@ class GameController : public engine::Component {
   float timeNextTut = 2.0f;
   float timeSpawnHandTut = 0.1f;
   engine::Node* objBtPause = nullptr;  // the in-game pause button, shown when the tutorial ends
+  // The tutorial's words: one line under the slots on the boards that have no other hint,
+  // and the step in the header's right half while the rotate button is not there.
+  engine::TextLabel* txtTutorialTip = nullptr;
+  engine::TextLabel* txtTutorialStep = nullptr;
+  void ShowTutorialWords(int board);
 
   // Lays the cells onto the board; empty when done, else why it stopped (cells laid stay).
   std::string SpawnBoxInMap(const std::vector<int>& data, const std::vector<int>* colorsBlock);

@@ -26,6 +26,8 @@ class GameEvents {
   virtual void SetHomeVisible(bool visible) = 0;
   // The home screen's Play, as the automatic start presses it.
   virtual void PlayFromHome() = 0;
+  // The tutorial has ended: a moment of "done" over the fresh board.
+  virtual void TutorialDone() {}
 };
 
 // Calls through GameEvents::Instance when it is set.

@@ -103,7 +103,7 @@ bool UnpackMoves(const std::string& text, std::vector<ReplayMove>& moves, std::s
       if (!(b & 0x80)) break;
     }
     if (moves.size() >= ReplayRecord::kMaxMoves)
-      return why = "oversized: more than " + std::to_string(ReplayRecord::kMaxMoves) + " moves", false;
+      return why = "oversized: more moves than a record holds", false;
     ReplayMove m;
     m.cell = static_cast<int>(v % 65);
     if (m.cell == 64) m.cell = -1;
@@ -136,9 +136,7 @@ std::string ReplayRecord::Write() const {
 std::optional<ReplayRecord> ReplayRecord::Read(const std::string& raw, std::string* why) {
   std::string local;
   std::string& w = why ? *why : local;
-  if (raw.size() > kMaxText)
-    return w = "oversized: " + std::to_string(raw.size()) + " bytes, at most " + std::to_string(kMaxText),
-           std::nullopt;
+  if (raw.size() > kMaxText) return w = "oversized: a record holds at most 48 KB", std::nullopt;
   // A copied line may carry its line end or spaces around it.
   size_t b = raw.find_first_not_of(" \t\r\n"), e = raw.find_last_not_of(" \t\r\n");
   const std::string text = b == std::string::npos ? "" : raw.substr(b, e - b + 1);
@@ -150,12 +148,9 @@ std::optional<ReplayRecord> ReplayRecord::Read(const std::string& raw, std::stri
     if (dot == std::string::npos) break;
     start = dot + 1;
   }
-  if (f[0] != kTag)
-    return w = "malformed: not a game record (it does not start with " + std::string(kTag) + ".)",
-           std::nullopt;
-  if (f.size() < 8) return w = "truncated: " + std::to_string(f.size()) + " of 8 fields", std::nullopt;
-  if (f.size() > 8)
-    return w = "malformed: " + std::to_string(f.size()) + " fields, a record has 8", std::nullopt;
+  if (f[0] != kTag) return w = "malformed: not a game record (it does not start with BPR1.)", std::nullopt;
+  if (f.size() < 8) return w = "truncated: fields are missing", std::nullopt;
+  if (f.size() > 8) return w = "malformed: more fields than a record has", std::nullopt;
   std::uint64_t check = 0;
   if (!ParseHex(f[7], 8, check))
     return w = f[7].size() < 8 ? "truncated: the check is cut short"

@@ -6,9 +6,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "board/StoreVersion.h"
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
 #include "board/BlockFxController.h"
@@ -24,6 +24,7 @@
 #include "board/PoolingBlock.h"
 #include "board/PoolingEffect.h"
 #include "board/RaycasCheckFull.h"
+#include "board/StoreVersion.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -40,6 +41,7 @@
 #include "services/ServiceObjects.h"
 #include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
+#include "ui/UiKit.h"
 #include "ui/CameraController.h"
 #include "ui/PopupController.h"
 #include "ui/UIController.h"
@@ -288,11 +290,12 @@ struct FitRules {
   // Below this header scale the header turns into one row: best, score and rotate side by side.
   float compactBelow = 0.85f;
   float compactDepth = 1.5f, compactBarBelowTop = 0.76f, compactBarHeight = 1.4f;
-  Vec2 compactScore{-0.35f, -0.78f}, compactBest{1.2f, -0.76f}, compactRotate{2.95f, -0.76f};  // from the top
+  Vec2 compactScore{-0.35f, -0.78f}, compactBest{1.2f, -0.76f}, compactRotate{2.78f, -0.76f};  // from the top
   float compactScoreFont = 0.9f;
-  // The pause and home buttons at the header's left, in both header forms.
-  Vec2 pauseAt{-2.85f, -0.72f}, homeAt{-1.9f, -0.72f};
-  Vec2 compactPauseAt{-2.15f, -0.76f}, compactHomeAt{-3.05f, -0.76f};
+  // The pause and home buttons at the header's left, in both header forms, inside the
+  // bar's rounded end with a margin to its outline.
+  Vec2 pauseAt{-2.5f, -1.25f}, homeAt{-1.6f, -1.25f};
+  Vec2 compactPauseAt{-1.95f, -0.76f}, compactHomeAt{-2.82f, -0.76f};
   // The least visible half-height: squatter screens widen the view instead of losing the header.
   float minHalfHeight = 5.95f;
 };
@@ -430,7 +433,10 @@ void BuildGameScene(Scene& scene) {
 
   // --- background and header ----------------------------------------------------------
   Node* bg = scene.CreateNode("Background");
-  AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0, Vec2(std::max(7.6f, halfWidth * 2 + 0.4f), halfHeight * 2 + 0.4f));
+  // The view keeps its height when a desktop window is widened later, so the backdrop reaches
+  // far past the sides: the window fills while the column stays in the middle.
+  AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0,
+            Vec2(std::max(halfWidth, halfHeight * ui::WIDEST_ASPECT) * 2 + 0.4f, halfHeight * 2 + 0.4f));
   // The header's parts hang from its anchor by their distance from the reference top edge.
   Node* header = scene.CreateNode("Header");
   header->localPosition = Vec3(0, fit.headerTop, 0);
@@ -514,15 +520,13 @@ void BuildGameScene(Scene& scene) {
                                   {0.45f, {1.1f, 1.1f, 1, 0}}, {0.6f, {1, 1, 1, 0}}}));
     rotateAnim->AddState(clip);
   }
+  // Off is still a live button (the tutorial's second board asks for a tap on it): the
+  // icon loses its colour but not its weight; the count is a badge, as on every screen.
   auto makeRotateButton = [&](const std::string& name, bool on) {
     Node* n = rotateControl->CreateChild(name);
     auto* icon = AddSprite(n, "rotate_icon", DataStatic::SORT_UI, 0, Vec2(0.95f, 0.95f));
-    if (!on) icon->greyscale = 1, icon->color = Color(1, 1, 1, 0.6f);
-    Node* count = n->CreateChild("Count");
-    count->localPosition = Vec3(0.42f, -0.38f, 0);
-    auto* label = AddLabel(count, "0", 0.36f, on ? Color(1, 0.9f, 0.4f, 1) : Color(0.8f, 0.8f, 0.85f, 1), 3);
-    label->outlineColor = Color(0, 0, 0, 0.8f);
-    label->outline = 0.15f;
+    if (!on) icon->greyscale = 0.7f, icon->color = Color(0.92f, 0.94f, 1, 1);
+    TextLabel* label = ui::Badge(n, "Badge", Vec3(0.36f, 0.36f, 0), DataStatic::SORT_UI);
     auto* button = n->AddComponent<Button>();
     button->size = Vec2(1.1f, 1.1f);
     button->sortingLayer = DataStatic::SORT_UI;
@@ -536,6 +540,18 @@ void BuildGameScene(Scene& scene) {
   tapHint->localPosition = Vec3(0, fit.hintY, 0);
   AddLabel(tapHint, "Tap a piece to turn it", 0.36f, Color(0.85f, 0.9f, 1, 0.9f), 2);
   tapHint->SetActive(false);
+  // The tutorial's line stands where the rotate hint would: the two never show together.
+  Node* tipNode = scene.CreateNode("TutorialTip");
+  tipNode->localPosition = Vec3(0, fit.hintY, 0);
+  auto* tipLabel = AddLabel(tipNode, "", 0.36f, Color(0.85f, 0.9f, 1, 0.95f), 2);
+  tipLabel->maxWidth = 6.8f;
+  tipNode->SetActive(false);
+  Node* stepNode = header->CreateChild("TutorialStep");
+  stepNode->localPosition = rotateAt;
+  Node* stepText = stepNode->CreateChild("Text");
+  auto* stepLabel = AddLabel(stepText, "STEP 1/3", 0.32f, Color(0.85f, 0.9f, 1, 0.95f), 1);
+  stepLabel->maxWidth = 1.4f;
+  stepNode->SetActive(false);
   Node* hiddenHint = scene.CreateNode("TheHiddenBlockCanBeRotated");
   hiddenHint->localPosition = Vec3(0, fit.hint2Y, 0);
   AddLabel(hiddenHint, "A faded piece may fit once turned", 0.32f, Color(1, 0.8f, 0.5f, 0.9f), 2);
@@ -586,7 +602,7 @@ void BuildGameScene(Scene& scene) {
     gc->HardBlockPrefabs = pick(pieces.hard);
     gc->idNoneRotation = pieces.idNoneRotation;
     gc->idRotaTion2 = pieces.idRotaTion2;
-    gc->dealer.Configure(pieces, static_cast<int>(layout.cellSprites.size()));
+    gc->dealer.Configure(std::move(pieces), static_cast<int>(layout.cellSprites.size()));
   } else {
     gc->contentError = piecesError;
   }
@@ -606,6 +622,8 @@ void BuildGameScene(Scene& scene) {
   gc->transRightLimited = rightLimit;
   gc->distanceBonusFxText = layout.distanceBonusFxText;
   gc->_tapTheBlockToRotate = tapHint;
+  gc->txtTutorialTip = tipLabel;
+  gc->txtTutorialStep = stepLabel;
   gc->_theHiddenBlockCanBeRotated = hiddenHint;
   gc->_txtNumberRotateOn = txtOn;
   gc->_txtNumberRotateOff = txtOff;

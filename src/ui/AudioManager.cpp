@@ -19,6 +19,20 @@ void AudioManager::OnCreate() {
   IsMusicOn = Settings::GetIntInRange(KEY_MUSIC, 0, 1, 1) == 1;
 }
 
+void AudioManager::OnFrame() {
+  // Synthesised clips are made on first play, and the in-game loop alone takes a frame's
+  // worth of time: made one a frame while the home screen waits, a game's first frame only
+  // plays them.
+  const SoundInfor* warm[] = {&InGameBackgroundSound, &StartLevel, &PutItem, &blockBack};
+  if (_warmNext < 4)
+    warm[_warmNext]->Clip.Get();
+  else if (_warmNext - 4 < Eats.size())
+    Eats[_warmNext - 4].Clip.Get();
+  else
+    return;
+  ++_warmNext;
+}
+
 void AudioManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }

@@ -71,5 +71,9 @@ class AudioManager : public engine::Component {
   void StopAllSoundEffect();
 
   void OnCreate() override;
+  void OnFrame() override;
   void OnDestroy() override;
+
+ private:
+  size_t _warmNext = 0;  // the game's clips made ahead of the first game, one a frame
 };

@@ -20,15 +20,24 @@ void ButtonSound::OnEnable() {
   if (GameController::Instance) UpdateState();
 }
 
-void ButtonSound::UpdateState() { SetState(_isButtonSound ? AudioManager::IsSoundOn : AudioManager::IsMusicOn); }
+void ButtonSound::UpdateState() {
+  if (!switchKey.empty())
+    SetState(Settings::GetInt(switchKey, defaultOn ? 1 : 0) != 0);
+  else
+    SetState(_isButtonSound ? AudioManager::IsSoundOn : AudioManager::IsMusicOn);
+}
 
 void ButtonSound::SetState(bool isOn) {
   if (!_img) return;
   _img->SetSprite(isOn ? OnSprite : OffSprite);
+  // One picture for both states: off is the same picture, faded.
+  if (OnSprite == OffSprite) _img->color.a = isOn ? 1.0f : 0.35f;
 }
 
 void ButtonSound::OnClick() {
-  if (_isButtonSound) {
+  if (!switchKey.empty()) {
+    Settings::SetInt(switchKey, Settings::GetInt(switchKey, defaultOn ? 1 : 0) != 0 ? 0 : 1);
+  } else if (_isButtonSound) {
     AudioManager::IsSoundOn = !AudioManager::IsSoundOn;
     Settings::SetInt(AudioManager::KEY_SOUND, AudioManager::IsSoundOn ? 1 : 0);
   } else {

@@ -1,4 +1,6 @@
-// The on/off switch of the sound or the music, on a button.
+// The on/off switch of the sound or the music, on a button; with `switchKey` set, of any
+// other stored switch (1 on, 0 off, `defaultOn` while unset). With one sprite for both
+// states, off shows it faded.
 #pragma once
 #include <string>
 
@@ -13,6 +15,8 @@ class ButtonSound : public engine::Component {
   engine::SpriteRenderer* _img = nullptr;
   std::string OnSprite, OffSprite;
   bool _isButtonSound = true;
+  std::string switchKey;
+  bool defaultOn = true;
 
   void OnStart() override;
   void OnEnable() override;

@@ -62,7 +62,7 @@ void LGame::OnScoreChanged() {
     gc->isPassedBestScore = true;
     GameAnnouncer::NewBest(GameController::Score());
     if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
-    if (auto* ui = UIController::Instance) ui->ShowFirework(3);
+    if (auto* ui = UIController::Instance) ui->ShowRibbon("NEW BEST!", 3);
   }
   gc->isScoreLoadedFromSave = false;
 }

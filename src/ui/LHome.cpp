@@ -61,6 +61,7 @@ void LHome::OnEnable() {
   PlayMenuMusic();
   UpdateRotate();
   if (txtBestScore) txtBestScore->text = std::to_string(GameController::BestScore());
+  ui::CenterRow(bestRow, 0.22f);
 }
 
 void LHome::ValidateBestScore() {

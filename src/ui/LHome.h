@@ -22,6 +22,7 @@ class LHome : public LayerBase {
   engine::Button* btStats = nullptr;
   engine::TextLabel* textNumberRotate = nullptr;
   engine::TextLabel* txtBestScore = nullptr;  // the best score shown under the title
+  engine::Node* bestRow = nullptr;            // crown, caption and score, centred together
   bool isCheckingDailyGift = false;
   bool isClickedButtonPlay = false;
   float checkSeconds = 5.0f;

@@ -1,7 +1,8 @@
 // Builds the market address; only an https prefix is accepted, and the id cannot add to it.
 #include "ui/MarketAddress.h"
 
-
+#include "board/GameContent.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "services/LogText.h"
 
@@ -28,4 +29,15 @@ std::string MarketAddress::Build(const std::string& prefix, const std::string& a
     return "";
   }
   return prefix + PercentEncode(appId);
+}
+
+std::string MarketAddress::PrefixFromContent() {
+  auto text = GameContent::ReadText("store.json");
+  engine::Json doc;
+  if (text && engine::ParseJson(*text, doc) && doc.is_object() && doc.contains("marketPagePrefix") &&
+      doc["marketPagePrefix"].is_string())
+    return doc["marketPagePrefix"].get<std::string>();
+  engine::Log::Error(GameContent::PathOf("store.json") +
+                     ": no \"marketPagePrefix\" text in a JSON object; no market page is set");
+  return "";
 }

@@ -19,7 +19,19 @@ void NotifyController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+float NotifyController::PlaceY() const {
+  if (!board) return lowY;
+  for (Node* n : covers)
+    if (n && n->ActiveInHierarchy()) return lowY;
+  return board->Position().y + overBoard;
+}
+
 void NotifyController::OnFrame() {
+  if (IsShowing()) canvasGroup->localPosition.y = PlaceY();
+  TellSaveFailure();
+}
+
+void NotifyController::TellSaveFailure() {
   // Each run of failed saves is told once; saves go on being tried and recover by themselves.
   const int failures = Settings::SaveFailureCount();
   if (failures == toldSaveFailures) return;
@@ -40,8 +52,9 @@ void NotifyController::ShowNotify(const std::string& content) {
     // The frame grows with the text: one line or two.
     Vec2 size = TxtContent->Measure();
     if (auto* sr = NotifyRect->GetComponent<SpriteRenderer>())
-      sr->size = Vec2(std::max(size.x + 0.8f, 3.0f), size.y + 0.5f);
+      sr->size = Vec2(std::max(size.x + 0.8f, 3.0f), size.y + 0.4f);
   }
+  canvasGroup->localPosition.y = PlaceY();
   canvasGroup->SetActive(true);
   tween::Kill(canvasGroup);
   canvasGroup->opacity = 0;

@@ -8,6 +8,7 @@
 #include "board/DataStatic.h"
 #include "board/GameController.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Extensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -129,8 +130,6 @@ void PopupController::DecideGameEnd() {
     Settings::Save();
     if (count >= 2 && GameController::BestScore() >= 100 && Settings::GetInt("IsCompletedRate", 0) != 1 &&
         Settings::GetInt("IsShowedRateToday", 0) != 1) {
-      Settings::SetInt("IsShowedRateToday", 1);
-      Settings::Save();
       rateDue_ = true;
     }
   }
@@ -146,7 +145,15 @@ void PopupController::ShowGameoverPopup() {
   }
   if (rateDue_) {
     rateDue_ = false;
-    ShowRate();
+    // The result is seen first: the count-up ends at 1.3 s and the cup with "NEW BEST!" comes
+    // at 1.5 s. A player who has left the popup by then is offered the prompt another time.
+    if (auto* gc = GameController::Instance)
+      Extensions::StartDelayAction(gc, kRateAfterResult, [this] {
+        if (!popupGameOver || !popupGameOver->IsVisible()) return;
+        Settings::SetInt("IsShowedRateToday", 1);
+        Settings::Save();
+        ShowRate();
+      });
   }
 }
 

@@ -56,5 +56,6 @@ class PopupController : public LayerBase {
 
  private:
   bool decided_ = false;
-  bool rateDue_ = false;  // the prompt opens with the game-over popup
+  bool rateDue_ = false;                           // the prompt follows the game-over popup's result
+  static constexpr float kRateAfterResult = 2.0f;  // seconds after the game-over popup opens
 };

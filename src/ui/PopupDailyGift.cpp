@@ -93,7 +93,7 @@ void PopupDailyGift::ClaimDailyGiftSuccess(bool isX2) {
   claimed_ = true;
   const int amount = isX2 ? quantity * 2 : quantity;
   const int index = curGiftIndex;
-  Notify("You've received " + std::to_string(amount) + " block rotators");
+  Notify(ReceivedText(amount));
   RotatorGrant::Grant(amount, [index, amount] {
     GameStats::MarkGiftClaimed();
     GameStats::AddEarned(GameStats::Earned::Gift, amount);
@@ -106,6 +106,10 @@ void PopupDailyGift::ClaimDailyGiftSuccess(bool isX2) {
     if (auto* p = Popups()) p->Hide();
     if (auto* gc = GameController::Instance) gc->PlaySavedGame();
   });
+}
+
+std::string PopupDailyGift::ReceivedText(int amount) {
+  return "You've received " + std::to_string(amount) + (amount == 1 ? " block rotator" : " block rotators");
 }
 
 void PopupDailyGift::Close() {

@@ -42,6 +42,8 @@ class PopupDailyGift : public engine::Component {
   void OnClickBtClaimX2();
   void LoadCells();
   void ClaimDailyGiftSuccess(bool isX2);
+  // The notice of a claim: "1 block rotator", "2 block rotators".
+  static std::string ReceivedText(int amount);
   void Close();
   bool IsClaiming() const { return claimed_ || watching_; }
 

@@ -1,6 +1,7 @@
 // The game-over popup (score count-up, best score, cup, Replay, Home, Rate, Rotators) and
 // the high-score popup (trophy, fireworks inside the screen, confetti, OK).
 #include <string>
+#include <vector>
 
 #include "board/Accessibility.h"
 #include "board/GameController.h"
@@ -54,6 +55,7 @@ void PopupGameOver::OnCreate() {
 void PopupGameOver::OnEnable() {
   auto* gc = GameController::Instance;
   if (TxtBestScore) TxtBestScore->text = std::to_string(GameController::BestScore());
+  ui::CenterRow(bestRow, 0.2f);
   if (TxtScore) TxtScore->text = "0";
   int score = GameController::Score();
   if (objLabelNew) objLabelNew->SetActive(false);
@@ -109,6 +111,9 @@ void PopupGameOver::Close() {
 
 void PopupGameOver::CheckButtonRate() {
   if (btRate) btRate->GetNode()->SetActive(Settings::GetInt("IsCompletedRate", 0) != 1);
+  Node* row[] = {btHome ? btHome->GetNode() : nullptr, btRate ? btRate->GetNode() : nullptr,
+                 btRotate ? btRotate->GetNode() : nullptr};
+  ui::SpreadRow(row, 3, btRate && btRate->GetNode()->ActiveSelf() ? 1.5f : 1.9f);
 }
 
 void PopupGameOver::OnClickBtReplay() {

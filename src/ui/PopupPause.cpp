@@ -83,6 +83,7 @@ void PopupSetting::OnCreate() {
 
 void PopupSetting::OnEnable() {
   if (txBestScore) txBestScore->text = std::to_string(GameController::BestScore());
+  ui::CenterRow(bestRow, 0.2f);
 }
 
 void PopupSetting::OnClickBtClose() {

@@ -18,7 +18,7 @@ class PopupRate : public engine::Component {
   std::vector<engine::Button*> starButtons;
   std::vector<engine::Node*> activeStars;
   int rateCount = 5;
-  std::string storeUrlPrefix = "https://apps.example.com/details?id=";
+  std::string storeUrlPrefix;  // from the content's store.json
 
   void ClickStar(int index);
   void ClickBtNotNow();

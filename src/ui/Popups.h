@@ -36,6 +36,7 @@ class PopupSetting : public engine::Component {
   engine::Button* btClose = nullptr;
   engine::Button* btContinue = nullptr;
   engine::TextLabel* txBestScore = nullptr;
+  engine::Node* bestRow = nullptr;  // crown, caption and score, centred together
 
   void OnCreate() override;
   void OnEnable() override;
@@ -70,6 +71,7 @@ class PopupGameOver : public LayerBase {
   engine::Button* btRotate = nullptr;
   engine::TextLabel* TxtScore = nullptr;
   engine::TextLabel* TxtBestScore = nullptr;
+  engine::Node* bestRow = nullptr;  // crown and best score, centred together
   engine::TextLabel* txNumberRotate = nullptr;
   engine::Node* objLabelNew = nullptr;
   engine::Animator* cupAnimation = nullptr;

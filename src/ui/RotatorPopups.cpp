@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "services/ServiceNotice.h"
+#include "ui/MarketAddress.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"
 #include "ui/PopupDailyGift.h"
@@ -66,8 +67,9 @@ void BuildShop(Node* layer, PopupController* popups, float pw, Vec2 screen) {
   auto* hint = ui::Label(n, "Hint", "Each rotator turns a waiting piece a quarter.", 0.34f, kSoft, P, 12,
                          Vec3(0, -0.35f, 0));
   ui::Wrap(hint, pw - 1.0f);
-  shop->btWatchAds = ui::MakeButton(n, {"btWatchAds", Look::Green, {4.2f, 1.1f}, "WATCH  +1", "rotate_icon", P,
-                                        Vec3(0, -1.65f, 0)}, nullptr);
+  shop->btWatchAds = ui::MakeButton(
+      n, {"btWatchAds", Look::Green, {4.2f, 1.1f}, "WATCH +1", "rotate_icon", P, Vec3(0, -1.65f, 0)},
+      nullptr);
   shop->canvasWatchAds = shop->btWatchAds->GetNode();
   shop->txTimeWatchAds = ui::Label(n, "txTimeWatchAds", "", 0.36f, kSoft, P, 12, Vec3(0, -2.6f, 0));
   shop->txTimeWatchAds->GetNode()->SetActive(false);
@@ -100,9 +102,12 @@ void BuildDailyGift(Node* layer, PopupController* popups, float pw, Vec2 screen)
     cell->txQuantity = ui::Label(c, "txQuantity", "x1", 0.36f, kGold, P, 12, Vec3(0, -0.58f, 0));
     Node* got = c->CreateChild("objReceived");
     ui::Sprite(got, "ui_white", P, 13, Vec2(cw, ch))->color = Color(0.02f, 0.03f, 0.08f, 0.6f);
+    // A stamp, not a button: tilted green letters on the dimmed cell, with no face to press.
     Node* mark = got->CreateChild("Mark");
-    ui::Sprite(mark, "ui_pill", P, 14, Vec2(cw - 0.2f, 0.42f))->color = Color::FromHex("#3CC76A");
-    ui::Label(mark, "Text", "GOT IT", 0.24f, Color::White(), P, 15);
+    mark->localEuler = Vec3(0, 0, 14);
+    auto* stamp = ui::Label(mark, "Text", "GOT IT", 0.32f, Color::FromHex("#7CF29AFF"), P, 15);
+    stamp->outline = 0.18f;
+    stamp->maxWidth = cw - 0.1f;
     cell->objToday = today;
     cell->objReceived = got;
     gift->cells.push_back(cell);
@@ -120,6 +125,7 @@ void BuildDailyGift(Node* layer, PopupController* popups, float pw, Vec2 screen)
 void BuildRate(Node* layer, PopupController* popups, float pw, Vec2 screen) {
   Node* n = Panel(layer, "popupRate", Vec2(pw, 5.6f), screen, "ENJOYING IT?", 2.1f);
   auto* rate = n->AddComponent<PopupRate>();
+  rate->storeUrlPrefix = MarketAddress::PrefixFromContent();
   ui::Label(n, "Ask", "Tap a star to rate the game", 0.36f, kSoft, P, 12, Vec3(0, 1.2f, 0));
   for (int i = 0; i < 5; ++i) {
     auto* b = ui::MakeButton(n, {"btStar" + std::to_string(i + 1), Look::Plain, {0.95f, 0.95f}, "", "ui_icon_star", P,

@@ -3,6 +3,7 @@
 
 #include "engine/core/Node.h"
 #include "ui/AudioManager.h"
+#include "ui/Haptics.h"
 #include "ui/LHome.h"
 #include "ui/PopupController.h"
 #include "ui/Popups.h"
@@ -13,6 +14,9 @@ PopupController* Popups() { return UIController::Instance ? UIController::Instan
 }  // namespace
 
 void ScreenEvents::PlaySound(Sound sound) {
+  // The moments a player feels as well as hears; the buzz does not follow the sound switch.
+  if (sound == Sound::PutItem) Haptics::Drop();
+  if (sound == Sound::Gameover) Haptics::GameOver();
   AudioManager* audio = AudioManager::Instance;
   if (!audio) return;
   switch (sound) {
@@ -28,7 +32,13 @@ void ScreenEvents::PlaySound(Sound sound) {
 }
 
 void ScreenEvents::PlayEatSound(int lines, int combo) {
+  Haptics::Clear();
   if (AudioManager::Instance) AudioManager::Instance->PlayEatSound(lines, combo);
+}
+
+void ScreenEvents::TutorialDone() {
+  if (UIController::Instance) UIController::Instance->ShowRibbon("WELL DONE!", 2.5f);
+  if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
 }
 
 void ScreenEvents::PlayHeaderAndFooter() {

@@ -15,4 +15,5 @@ class ScreenEvents : public GameEvents {
   void ShowGameoverPopup() override;
   void SetHomeVisible(bool visible) override;
   void PlayFromHome() override;
+  void TutorialDone() override;
 };

@@ -1,6 +1,8 @@
 // The screen root: the layers, the back key, the header's slide-in and the fireworks.
 #include "ui/UIController.h"
 
+#include <algorithm>
+
 #include "board/Accessibility.h"
 #include "board/GameController.h"
 #include "services/AdmobController.h"
@@ -8,7 +10,9 @@
 #include "engine/core/Extensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
 #include "ui/LGame.h"
@@ -39,6 +43,7 @@ void UIController::OnDestroy() {
 void UIController::OnStart() {
   if (HomePage) HomePage->Show();
   if (objFirework) objFirework->SetActive(false);
+  if (objNewBest) objNewBest->SetActive(false);
 }
 
 bool UIController::IsCoveringBoard() const {
@@ -80,6 +85,21 @@ void UIController::ShowFirework(float lifeTime) {
   for (auto* em : emitters) em->Play();
   Node* fx = objFirework;
   Extensions::StartDelayAction(this, lifeTime, [fx] { fx->SetActive(false); });
+}
+
+void UIController::ShowRibbon(const std::string& text, float seconds) {
+  ShowFirework(seconds);
+  Node* ribbon = objNewBest;
+  if (!ribbon) return;
+  if (txtRibbon) txtRibbon->text = text;
+  tween::Kill(ribbon);
+  ribbon->SetActive(true);
+  ribbon->opacity = 1;
+  ribbon->localScale = Vec3(0.4f, 0.4f, 1);
+  tween::Scale(ribbon, 1.0f, 0.4f).SetEase(Ease::OutBack);
+  tween::Opacity(ribbon, 0.0f, 0.5f).SetDelay(seconds - 1.1f).OnComplete([ribbon] {
+    ribbon->SetActive(false);
+  });
 }
 
 void UIController::PlayAnimationHeaderAndFooter() {

@@ -18,6 +18,7 @@
 #include "ui/ButtonSound.h"
 #include "ui/ButtonSwitch.h"
 #include "ui/KeyFocus.h"
+#include "ui/Haptics.h"
 #include "ui/LGame.h"
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
@@ -101,23 +102,6 @@ Node* Panel(Node* parent, const std::string& name, Vec2 size, int layer, const s
   return p;
 }
 
-// A red count badge hung on a button: the badge node is the label's parent.
-TextLabel* Badge(Node* button, const std::string& name, Vec3 at) {
-  Node* badge = button->CreateChild(name);
-  badge->localPosition = at;
-  ui::Sprite(badge, "ui_badge", 0, 0, Vec2(0.46f, 0.46f));
-  auto* label = ui::Label(badge, "Count", "0", 0.3f, Color::White(), 0, 0, Vec3(0, 0.01f, 0));
-  return label;
-}
-void SortBadge(TextLabel* label, int layer) {
-  label->sortingLayer = layer;
-  label->sortingOrder = 31;
-  if (auto* sr = label->GetNode()->Parent()->GetComponent<SpriteRenderer>()) {
-    sr->sortingLayer = layer;
-    sr->sortingOrder = 30;
-  }
-}
-
 ParticleEmitter* Burst(Node* parent, const std::string& name, int layer) {
   Node* n = parent->CreateChild(name);
   auto* em = n->AddComponent<ParticleEmitter>();
@@ -180,7 +164,8 @@ void BuildReplayControls(Node* gameNode, const UiSceneRefs& refs, Node* btPause,
 void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   auto* gc = scene.FindComponent<GameController>();
   const float hw = refs.halfWidth, hh = refs.halfHeight;
-  const Vec2 screen(2 * hw + 0.4f, 2 * hh + 0.4f);
+  // Screen-wide backdrops and dims cover a window widened after the start too.
+  const Vec2 screen(2 * std::max(hw, hh * ui::WIDEST_ASPECT) + 0.4f, 2 * hh + 0.4f);
 
   Node* root = scene.CreateNode("UIController");
   auto* uic = root->AddComponent<UIController>();
@@ -229,13 +214,10 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
               Vec3(0, titleY - 0.85f, 0));
     Node* bestRow = homeNode->CreateChild("BestRow");
     bestRow->localPosition = Vec3(0, titleY - 2.0f, 0);
-    Node* crown = bestRow->CreateChild("Crown");
-    crown->localPosition = Vec3(-1.25f, 0, 0);
-    ui::Sprite(crown, "crown", H, 5, Vec2(0.62f, 0.62f));
-    ui::Label(bestRow, "BestCaption", "BEST", 0.42f, kSoftText, H, 5, Vec3(-0.45f, 0, 0));
-    auto* best = ui::Label(bestRow, "txtBestScore", "0", 0.62f, kGoldText, H, 5, Vec3(0.35f, 0, 0));
-    best->align = TextAlign::Left;
-    lhome->txtBestScore = best;
+    ui::Sprite(bestRow->CreateChild("Crown"), "crown", H, 5, Vec2(0.62f, 0.62f));
+    ui::Label(bestRow, "BestCaption", "BEST", 0.42f, kSoftText, H, 5);
+    lhome->txtBestScore = ui::Label(bestRow, "txtBestScore", "0", 0.62f, kGoldText, H, 5);
+    lhome->bestRow = bestRow;
 
     const float playY = std::min(-0.4f, titleY - 3.7f);
     lhome->btPlay = ui::MakeButton(homeNode, {"btPlay", Look::Green, {3.9f, 1.4f}, "PLAY", "", H, Vec3(0, playY, 0)}, nullptr);
@@ -261,14 +243,14 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     lhome->btRate = ui::MakeButton(
         homeNode, {"btRate", Look::Round, {1.15f, 1.15f}, "", "ui_icon_star", H, Vec3(xs[3], rowY, 0)},
         nullptr);
-    lhome->textNumberRotate = Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0));
-    SortBadge(lhome->textNumberRotate, H);
+    lhome->textNumberRotate = ui::Badge(lhome->btRotate->GetNode(), "BadgeRotate", Vec3(0.42f, 0.42f, 0), H);
     const char* captions[] = {"Settings", "Rotators", "Statistics", "Rate"};
     lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btStats->GetNode(),
                         lhome->btRate->GetNode()};
     for (int i = 0; i < 4; ++i)
-      lhome->heldLooks.push_back(ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f, kSoftText,
-                                           H, 5, Vec3(xs[i], rowY - 0.9f, 0))->GetNode());
+      lhome->heldLooks.push_back(ui::Label(homeNode, std::string("Caption") + captions[i], captions[i], 0.3f,
+                                           kSoftText, H, 5, Vec3(xs[i], rowY - 0.9f, 0))
+                                     ->GetNode());
   }
   homeNode->SetActive(false);
 
@@ -279,47 +261,68 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   ui::MakeShield(popupNode, "Dim", screen, P, 0.62f);
   const float pw = std::min(6.4f, 2 * hw - 0.6f);
 
-  {  // pause
-    Node* n = Panel(popupNode, "popupPause", Vec2(pw, 6.6f), P, "PAUSED", 2.55f);
+  {  // pause: four pills, the last one the rotators with their count on a badge
+    Node* n = Panel(popupNode, "popupPause", Vec2(pw, 7.0f), P, "PAUSED", 2.68f);
     auto* pause = n->AddComponent<PopupPause>();
-    ui::MakeButton(n, {"btContinue", Look::Green, {3.8f, 1.05f}, "CONTINUE", "", P, Vec3(0, 1.2f, 0)},
+    ui::MakeButton(n, {"btContinue", Look::Green, {3.8f, 1.0f}, "CONTINUE", "", P, Vec3(0, 1.5f, 0)},
                    [pause] { pause->ButtonContinueClick(); });
-    ui::MakeButton(n, {"btReplay", Look::Blue, {3.8f, 1.05f}, "RESTART", "", P, Vec3(0, -0.1f, 0)},
+    ui::MakeButton(n, {"btReplay", Look::Blue, {3.8f, 1.0f}, "RESTART", "", P, Vec3(0, 0.3f, 0)},
                    [pause] { pause->ButtonReplayClick(); });
-    ui::MakeButton(n, {"btMenu", Look::Orange, {3.8f, 1.05f}, "HOME", "", P, Vec3(0, -1.4f, 0)},
+    ui::MakeButton(n, {"btMenu", Look::Orange, {3.8f, 1.0f}, "HOME", "", P, Vec3(0, -0.9f, 0)},
                    [pause] { pause->ButtonMenuClick(); });
-    pause->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {1.0f, 1.0f}, "", "rotate_icon", P, Vec3(0, -2.55f, 0)},
-                                     [pause] { pause->ClickBtRotate(); });
-    pause->txRotate = Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(0.38f, 0.38f, 0));
-    SortBadge(pause->txRotate, P);
+    pause->btRotate = ui::MakeButton(
+        n, {"btRotate", Look::Violet, {3.8f, 1.0f}, "ROTATORS", "rotate_icon", P, Vec3(0, -2.1f, 0)},
+        [pause] { pause->ClickBtRotate(); });
+    pause->txRotate = ui::Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(1.72f, 0.36f, 0), P);
     popups->popupPause = pause;
   }
-  {  // settings
-    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, 8.0f), P, "SETTINGS", 3.25f);
-    auto* setting = n->AddComponent<PopupSetting>();
-    setting->btClose = ui::MakeButton(
-        n, {"btClose", Look::Round, {0.8f, 0.8f}, "", "ui_icon_close", P, Vec3(pw * 0.5f - 0.45f, 3.55f, 0)},
-        nullptr);
-    auto makeSwitch = [&](const char* name, bool sound, float x, const char* caption) {
-      auto* b = ui::MakeButton(n,
-                               {name,
-                                Look::Round,
-                                {1.3f, 1.3f},
-                                "",
-                                sound ? "ui_icon_sound_on" : "ui_icon_music_on",
-                                P,
-                                Vec3(x, 1.75f, 0)},
-                               nullptr);
-      auto* sw = b->GetNode()->AddComponent<ButtonSound>();
-      sw->_isButtonSound = sound;
-      sw->_img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
-      sw->OnSprite = sound ? "ui_icon_sound_on" : "ui_icon_music_on";
-      sw->OffSprite = sound ? "ui_icon_sound_off" : "ui_icon_music_off";
-      ui::Label(n, std::string(name) + "Caption", caption, 0.34f, kSoftText, P, 12, Vec3(x, 0.85f, 0));
+  {  // settings: switches in rows of three, the panel as tall as its rows
+    // A stored switch (`key`) or, without one, the sound or the music switch.
+    struct SwitchSpec {
+      const char* name;
+      const char* caption;
+      const char* onIcon;
+      const char* offIcon;
+      const char* key;
     };
-    makeSwitch("btSound", true, -1.2f, "Sound");
-    makeSwitch("btMusic", false, 1.2f, "Music");
-    // The access switches: a caption and an ON / OFF pill on one row each.
+    static const SwitchSpec kSwitches[] = {
+        {"btSound", "Sound", "ui_icon_sound_on", "ui_icon_sound_off", nullptr},
+        {"btMusic", "Music", "ui_icon_music_on", "ui_icon_music_off", nullptr},
+        {"btVibration", "Vibration", "ui_icon_vibration", "ui_icon_vibration", Haptics::KEY_VIBRATION}};
+    // Vibration is offered only where the device can buzz.
+    const int count = Haptics::Available() ? 3 : 2;
+    const int rows = (count + 2) / 3;
+    // Under the icons, the access switches: a caption and an ON / OFF pill on a row each.
+    const int accessRows = 2;
+    const float rowStep = 2.0f, accessStep = 0.95f;
+    const float height = 4.6f + rowStep * float(rows) + accessStep * float(accessRows), top = height * 0.5f;
+    Node* n = Panel(popupNode, "popupSetting", Vec2(pw, height), P, "SETTINGS", top - 0.75f);
+    auto* setting = n->AddComponent<PopupSetting>();
+    setting->btClose = ui::MakeButton(n,
+                                      {"btClose",
+                                       Look::Round,
+                                       {0.8f, 0.8f},
+                                       "",
+                                       "ui_icon_close",
+                                       P,
+                                       Vec3(pw * 0.5f - 0.55f, top - 0.55f, 0)},
+                                      nullptr);
+    for (int i = 0; i < count; ++i) {
+      const SwitchSpec& sw = kSwitches[i];
+      const int row = i / 3, inRow = std::min(3, count - row * 3);
+      const float x = (float(i % 3) - float(inRow - 1) * 0.5f) * 1.9f, y = top - 2.3f - rowStep * float(row);
+      auto* b =
+          ui::MakeButton(n, {sw.name, Look::Round, {1.3f, 1.3f}, "", sw.onIcon, P, Vec3(x, y, 0)}, nullptr);
+      auto* img = b->GetNode()->Find("Icon")->GetComponent<SpriteRenderer>();
+      auto* t = b->GetNode()->AddComponent<ButtonSound>();
+      t->_isButtonSound = i == 0;
+      if (sw.key) t->switchKey = sw.key;
+      t->_img = img;
+      t->OnSprite = sw.onIcon;
+      t->OffSprite = sw.offIcon;
+      ui::Label(n, std::string(sw.name) + "Caption", sw.caption, 0.34f, kSoftText, P, 12,
+                Vec3(x, y - 0.9f, 0));
+    }
     auto makeAccessSwitch = [&](const char* name, const char* caption, float y, bool (*get)(),
                                 void (*set)(bool)) {
       ui::Label(n, std::string(name) + "Caption", caption, 0.4f, Color::White(), P, 12, Vec3(-2.45f, y, 0))
@@ -332,42 +335,50 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
       sw->get = get;
       sw->set = set;
     };
-    makeAccessSwitch("btColourBlind", "Colour-blind", 0.0f, &Accessibility::ColourBlind,
+    const float accessY = top - 2.3f - rowStep * float(rows) + 0.2f;
+    makeAccessSwitch("btColourBlind", "Colour-blind", accessY, &Accessibility::ColourBlind,
                      &Accessibility::SetColourBlind);
-    makeAccessSwitch("btReducedMotion", "Reduced motion", -0.95f, &Accessibility::ReducedMotion,
+    makeAccessSwitch("btReducedMotion", "Reduced motion", accessY - accessStep, &Accessibility::ReducedMotion,
                      &Accessibility::SetReducedMotion);
-    ui::Label(n, "BestCaption", "BEST", 0.36f, kSoftText, P, 12, Vec3(-0.6f, -1.95f, 0));
-    setting->txBestScore = ui::Label(n, "txBestScore", "0", 0.5f, kGoldText, P, 12, Vec3(0.1f, -1.95f, 0));
-    setting->txBestScore->align = TextAlign::Left;
+    const float bestY = accessY - accessStep * float(accessRows);
+    Node* bestRow = n->CreateChild("BestRow");
+    bestRow->localPosition = Vec3(0, bestY, 0);
+    ui::Sprite(bestRow->CreateChild("Crown"), "crown", P, 12, Vec2(0.42f, 0.42f));
+    ui::Label(bestRow, "BestCaption", "BEST", 0.36f, kSoftText, P, 12);
+    setting->txBestScore = ui::Label(bestRow, "txBestScore", "0", 0.5f, kGoldText, P, 12);
+    setting->bestRow = bestRow;
     setting->btContinue = ui::MakeButton(
-        n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -3.05f, 0)}, nullptr);
+        n, {"btContinue", Look::Green, {3.6f, 1.0f}, "CONTINUE", "", P, Vec3(0, -top + 1.05f, 0)}, nullptr);
     popups->popupSetting = setting;
   }
   popups->popupStats = PopupStats::Build(popupNode, pw)->GetNode();
   {  // game over
-    Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.1f), P, "GAME OVER", 3.75f);
+    Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.3f), P, "GAME OVER", 3.85f);
     auto* over = n->AddComponent<PopupGameOver>();
-    over->cupAnimation = BuildCup(n, P, 0.95f, Vec3(0, 1.75f, 0));
+    over->cupAnimation = BuildCup(n, P, 0.9f, Vec3(0, 2.0f, 0));
     Node* labelNew = n->CreateChild("objLabelNew");
-    labelNew->localPosition = Vec3(0, 0.45f, 0);
+    labelNew->localPosition = Vec3(0, 0.72f, 0);
     ui::Sprite(labelNew, "ui_pill", P, 14, Vec2(2.4f, 0.6f))->color = Color::FromHex("#FF5CBCFF");
     ui::Label(labelNew, "Text", "NEW BEST!", 0.36f, Color::White(), P, 15);
     over->objLabelNew = labelNew;
-    ui::Label(n, "ScoreCaption", "SCORE", 0.36f, kSoftText, P, 12, Vec3(0, -0.25f, 0));
-    over->TxtScore = ui::Label(n, "TxtScore", "0", 1.1f, Color::White(), P, 12, Vec3(0, -0.95f, 0));
+    ui::Label(n, "ScoreCaption", "SCORE", 0.36f, kSoftText, P, 12, Vec3(0, 0.0f, 0));
+    over->TxtScore = ui::Label(n, "TxtScore", "0", 1.1f, Color::White(), P, 12, Vec3(0, -0.7f, 0));
     Node* bestRow = n->CreateChild("BestRow");
-    bestRow->localPosition = Vec3(0, -1.75f, 0);
-    Node* crown = bestRow->CreateChild("Crown");
-    crown->localPosition = Vec3(-0.75f, 0, 0);
-    ui::Sprite(crown, "crown", P, 12, Vec2(0.45f, 0.45f));
-    over->TxtBestScore = ui::Label(bestRow, "TxtBestScore", "0", 0.46f, kGoldText, P, 12, Vec3(-0.4f, 0, 0));
-    over->TxtBestScore->align = TextAlign::Left;
-    over->btReplay = ui::MakeButton(n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.75f, 0)}, nullptr);
-    over->btHome = ui::MakeButton(n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, -3.8f, 0)}, nullptr);
-    over->btRate = ui::MakeButton(n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, -3.8f, 0)}, nullptr);
-    over->btRotate = ui::MakeButton(n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, -3.8f, 0)}, nullptr);
-    over->txNumberRotate = Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0));
-    SortBadge(over->txNumberRotate, P);
+    bestRow->localPosition = Vec3(0, -1.5f, 0);
+    ui::Sprite(bestRow->CreateChild("Crown"), "crown", P, 12, Vec2(0.45f, 0.45f));
+    over->TxtBestScore = ui::Label(bestRow, "TxtBestScore", "0", 0.46f, kGoldText, P, 12);
+    over->bestRow = bestRow;
+    over->btReplay = ui::MakeButton(
+        n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.5f, 0)}, nullptr);
+    // The round buttons keep clear of the frame; the row closes up when Rate goes.
+    const float rowY = -3.6f;
+    over->btHome = ui::MakeButton(
+        n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, rowY, 0)}, nullptr);
+    over->btRate = ui::MakeButton(
+        n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, rowY, 0)}, nullptr);
+    over->btRotate = ui::MakeButton(
+        n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, rowY, 0)}, nullptr);
+    over->txNumberRotate = ui::Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0), P);
     popups->popupGameOver = over;
   }
   {  // confirmation, above the other popups of the layer
@@ -380,15 +391,17 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     confirm->txContent = ui::Label(n, "txContent", "", 0.4f, kSoftText, P, 22, Vec3(0, 0.35f, 0));
     confirm->btYes = ui::MakeButton(n, {"btYes", Look::Green, {2.3f, 0.95f}, "YES", "", P, Vec3(-1.35f, -1.35f, 0)}, nullptr);
     confirm->btNo = ui::MakeButton(n, {"btNo", Look::Pink, {2.3f, 0.95f}, "NO", "", P, Vec3(1.35f, -1.35f, 0)}, nullptr);
-    // Drawn and pressed above the popup it asks over.
+    // Drawn and pressed above the popup it asks over, its shield over that popup's badges too.
+    constexpr int kAbove = 40;
     std::vector<SpriteRenderer*> srs;
     n->GetComponentsInChildren<SpriteRenderer>(srs, true);
-    for (auto* sr : srs) sr->sortingOrder += 20;
+    for (auto* sr : srs) sr->sortingOrder += kAbove;
     std::vector<TextLabel*> labels;
     n->GetComponentsInChildren<TextLabel>(labels, true);
-    for (auto* l : labels) l->sortingOrder += 20;
-    for (auto* b : {confirm->btYes, confirm->btNo}) b->sortingOrder += 20;
-    shield->sortingOrder = 20;  // over the pause popup's buttons, under its own
+    for (auto* l : labels) l->sortingOrder += kAbove;
+    for (auto* b : {confirm->btYes, confirm->btNo}) b->sortingOrder += kAbove;
+    shield->sortingOrder = kAbove - 5;
+    if (auto* dim = shield->GetNode()->GetComponent<SpriteRenderer>()) dim->sortingOrder = kAbove - 5;
     confirm->txContentWidth = pw - 0.8f;
     popups->popupConfirm = confirm;
   }
@@ -401,7 +414,12 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   auto* high = highNode->AddComponent<PopupHighscore>();
   {
     ui::MakeShield(highNode, "Dim", screen, S, 0.7f);
-    ui::Label(highNode, "Title", "NEW HIGH SCORE!", 0.78f, kGoldText, S, 12, Vec3(0, 3.3f, 0))->outline = 0.14f;
+    // A panel of its own, so the title and OK stand on it and not on the greyed board.
+    ui::Sprite(highNode->CreateChild("Frame"), "ui_panel", S, 5, Vec2(std::min(6.4f, 2 * hw - 0.6f), 8.0f))
+        ->GetNode()
+        ->localPosition = Vec3(0, 0.2f, 0);
+    ui::Label(highNode, "Title", "NEW HIGH SCORE!", 0.64f, kGoldText, S, 12, Vec3(0, 3.35f, 0))->outline =
+        0.14f;
     high->spineCup = BuildCup(highNode, S, 1.5f, Vec3(0, 0.9f, 0));
     high->animCup = "cup_once";
     high->txScore = ui::Label(highNode, "txScore", "0", 1.2f, Color::White(), S, 12, Vec3(0, -1.35f, 0));
@@ -435,13 +453,34 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   }
   highNode->SetActive(false);
 
-  // --- fireworks when a game passes the best score ----------------------------------------------
+  // --- fireworks when a game passes the best score, and its ribbon over the board ------------------
+  // Five bursts about the board that go on throwing sparks for a second: not a dust.
+  Node* board = scene.Find("BoardContainer");
+  const float boardY = board ? board->Position().y : 0;
   Node* fireworks = scene.CreateNode("objFirework");
-  for (int i = 0; i < 3; ++i) {
+  const Vec2 spots[] = {{-2.0f, 2.0f}, {2.1f, 1.4f}, {0.0f, 2.6f}, {-1.6f, -0.6f}, {1.8f, -1.0f}};
+  for (int i = 0; i < 5; ++i) {
     ParticleEmitter* em = Burst(fireworks, "Burst" + std::to_string(i), DataStatic::SORT_UI);
-    em->GetNode()->localPosition = Vec3((i - 1) * (hw - 1.3f), hh - 2.6f - (i % 2) * 0.8f, 0);
+    em->burst = 56;
+    em->sizeStart = 0.34f;
+    em->sizeEnd = 0.06f;
+    em->speedMin = 2.5f;
+    em->speedMax = 5.5f;
+    em->lifeMin = 0.8f;
+    em->lifeMax = 1.4f;
+    em->rate = 40;
+    em->duration = 1.2f;
+    em->GetNode()->localPosition = Vec3(spots[i].x, boardY + spots[i].y, 0);
   }
   fireworks->SetActive(false);
+  Node* newBest = scene.CreateNode("objNewBest");
+  newBest->localPosition = Vec3(0, boardY + 1.6f, 0);
+  ui::Sprite(newBest, "ui_pill", DataStatic::SORT_UI, 36, Vec2(4.6f, 1.2f))->color =
+      Color::FromHex("#FF5CBCFF");
+  auto* bestWords = ui::Label(newBest, "Text", "NEW BEST!", 0.62f, Color::White(), DataStatic::SORT_UI, 37,
+                              Vec3(0, 0.02f, 0));
+  bestWords->outline = 0.14f;
+  newBest->SetActive(false);
 
   // --- loading overlay and notice ---------------------------------------------------------------------
   Node* loading = scene.CreateNode("objLoading");
@@ -452,10 +491,17 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   Node* notifyNode = scene.CreateNode("NotifyController");
   auto* notify = notifyNode->AddComponent<NotifyController>();
   Node* group = notifyNode->CreateChild("objNotify");
-  group->localPosition = Vec3(0, -hh + 1.25f, 0);
+  const float lowY = -hh + 0.75f;
+  group->localPosition = Vec3(0, lowY, 0);
   Node* rect = group->CreateChild("NotifyRect");
-  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 1.0f))->color = Color(0.45f, 0.45f, 0.55f, 0.95f);
-  notify->TxtContent = ui::Label(group, "TxtContent", "", 0.4f, Color::White(), ui::SORT_NOTICE, 12);
+  ui::Sprite(rect, "ui_panel", ui::SORT_NOTICE, 10, Vec2(5.6f, 0.8f))->color =
+      Color(0.45f, 0.45f, 0.55f, 0.95f);
+  notify->TxtContent = ui::Label(group, "TxtContent", "", 0.36f, Color::White(), ui::SORT_NOTICE, 12);
+  // Over a popup or the home screen the notice keeps to the bottom edge, clear of the panels;
+  // over the game it stands on the board's upper rows, clear of the pieces and the hints.
+  notify->covers = {homeNode, popupNode, highNode};
+  notify->board = board;
+  notify->lowY = lowY;
   notify->canvasGroup = group;
   notify->NotifyRect = rect;
 
@@ -465,6 +511,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   uic->Popup = popups;
   uic->Highscore = high;
   uic->objFirework = fireworks;
+  uic->objNewBest = newBest;
+  uic->txtRibbon = bestWords;
   uic->objHeader = refs.header;
   uic->objFooter = refs.footer;
   if (gc) gc->objLoading = loading;

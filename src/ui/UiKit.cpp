@@ -2,6 +2,7 @@
 #include "ui/UiKit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/Accessibility.h"
 #include "engine/core/Node.h"
@@ -12,6 +13,7 @@
 #include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
 #include "ui/NotifyController.h"
+#include "ui/TextWrap.h"
 #include "ui/UIController.h"
 
 using namespace engine;
@@ -50,6 +52,15 @@ TextLabel* Label(Node* parent, const std::string& name, const std::string& text,
   l->outlineColor = Color(0.05f, 0.04f, 0.18f, 0.75f);
   l->outline = 0.1f;
   return l;
+}
+
+TextLabel* Badge(Node* button, const std::string& name, Vec3 at, int layer) {
+  Node* badge = button->CreateChild(name);
+  badge->localPosition = at;
+  Sprite(badge, "ui_badge", layer, 30, Vec2(0.46f, 0.46f));
+  TextLabel* label = Label(badge, "Count", "0", 0.3f, Color::White(), layer, 31, Vec3(0, 0.01f, 0));
+  label->maxWidth = 0.38f;
+  return label;
 }
 
 namespace {
@@ -115,27 +126,53 @@ Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, 
 
 void Wrap(TextLabel* label, float maxWidth) {
   if (!label) return;
-  std::string words = label->text, out, line;
-  size_t i = 0;
-  while (i <= words.size()) {
-    size_t j = words.find_first_of(" \n", i);
-    if (j == std::string::npos) j = words.size();
-    std::string word = words.substr(i, j - i);
-    std::string candidate = line.empty() ? word : line + " " + word;
-    label->text = candidate;
-    if (!line.empty() && label->Measure().x > maxWidth) {
-      out += line + "\n";
-      line = word;
-    } else {
-      line = candidate;
+  const std::string text = label->text;
+  auto measure = [](const std::string& line, const void* context) {
+    auto* l = static_cast<TextLabel*>(const_cast<void*>(context));
+    l->text = line;
+    return l->Measure().x;
+  };
+  std::string wrapped = TextWrap::Balance(text, maxWidth, measure, label);
+  label->text = wrapped;
+}
+
+namespace {
+float WidthOf(Node* n) {
+  if (auto* l = n->GetComponent<TextLabel>()) return l->Measure().x;
+  if (auto* sr = n->GetComponent<SpriteRenderer>()) return sr->size.x * n->localScale.x;
+  return 0;
+}
+}  // namespace
+
+void CenterRow(Node* row, float gap) {
+  if (!row) return;
+  std::vector<Node*> items;
+  float total = 0;
+  for (Node* c : row->Children())
+    if (c->ActiveSelf()) {
+      items.push_back(c);
+      total += WidthOf(c);
     }
-    if (j < words.size() && words[j] == '\n') {
-      out += line + "\n";
-      line.clear();
-    }
-    i = j + 1;
+  if (items.empty()) return;
+  total += gap * float(items.size() - 1);
+  float x = -total * 0.5f;
+  for (Node* c : items) {
+    float w = WidthOf(c);
+    if (auto* l = c->GetComponent<TextLabel>()) l->align = TextAlign::Center;
+    c->localPosition.x = x + w * 0.5f;
+    x += w + gap;
   }
-  label->text = out + line;
+}
+
+void SpreadRow(Node* const* items, int count, float spacing) {
+  int shown = 0;
+  for (int i = 0; i < count; ++i) shown += items[i] && items[i]->ActiveSelf();
+  float x = -float(shown - 1) * 0.5f * spacing;
+  for (int i = 0; i < count; ++i)
+    if (items[i] && items[i]->ActiveSelf()) {
+      items[i]->localPosition.x = x;
+      x += spacing;
+    }
 }
 
 void PopIn(Node* node) {

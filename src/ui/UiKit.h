@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -23,6 +24,10 @@ constexpr int SORT_POPUP = 7;
 constexpr int SORT_HIGHSCORE = 8;
 constexpr int SORT_NOTICE = 9;
 
+// Width over height of the widest window the screen-wide backdrops cover (a desktop window
+// may be widened after the scene is built; the view keeps its height).
+constexpr float WIDEST_ASPECT = 3.6f;
+
 // Button looks: a pill in a jewel colour, or a round icon button.
 enum class Look { Green, Blue, Orange, Pink, Violet, Round, Plain };
 
@@ -30,6 +35,10 @@ engine::SpriteRenderer* Sprite(engine::Node* node, const std::string& atlasName,
                                engine::Vec2 size = {0, 0});
 engine::TextLabel* Label(engine::Node* parent, const std::string& name, const std::string& text, float fontSize,
                          engine::Color color, int layer, int order, engine::Vec3 at = {});
+
+// A red count badge hung on a button, drawn over it on `layer`: the badge node is the
+// label's parent, the label is named "Count".
+engine::TextLabel* Badge(engine::Node* button, const std::string& name, engine::Vec3 at, int layer);
 
 // The notice, the click sound and the popup layer, each a no-op while its owner is gone.
 void Notify(const std::string& text);
@@ -53,8 +62,15 @@ engine::Button* MakeButton(engine::Node* parent, const ButtonSpec& spec, std::fu
 engine::Button* MakeShield(engine::Node* parent, const std::string& name, engine::Vec2 size, int layer,
                            float dimAlpha);
 
-// Breaks the label's text at spaces so no line is wider than maxWidth.
+// Breaks the label's text at spaces so no line is wider than maxWidth, its lines even.
 void Wrap(engine::TextLabel* label, float maxWidth);
+
+// Lays the row's shown children side by side, centred on the row, `gap` apart: a row whose
+// number grows stays centred.
+void CenterRow(engine::Node* row, float gap);
+
+// Spaces the shown nodes evenly about x = 0, so a hidden one leaves no hole.
+void SpreadRow(engine::Node* const* items, int count, float spacing);
 
 // The popup opening: from 85 % and transparent to full over 0.18 s of real time.
 void PopIn(engine::Node* node);

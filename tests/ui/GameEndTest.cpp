@@ -51,9 +51,11 @@ TEST_P(GameEndTable, StoresCountsAndOffersThePromptOnce) {
   EXPECT_EQ(Settings::GetInt("best_score", -1), c.newBest ? c.score : c.storedBest);
   EXPECT_EQ(Settings::GetInt("count_gameover", 0), c.countGameover);
   EXPECT_EQ(Settings::GetInt("CountHighscore", 0), c.countHighAfter);
+  EXPECT_EQ(Count(H().TakeSounds(), "NewHighScore"), c.newBest ? 1 : 0)
+      << "the new-best sound plays once, or not";
+  H().Seconds(0.5);
   EXPECT_EQ(Settings::GetInt("IsShowedRateToday", 0), c.prompt ? 1 : 0);
   EXPECT_EQ(Shown("popupRate"), c.prompt);
-  EXPECT_EQ(Count(H().TakeSounds(), "NewHighScore"), c.newBest ? 1 : 0) << "the new-best sound plays once, or not";
   EXPECT_EQ(Shown("btRate"), c.completedRate != 1);
   // The cup celebrates a best passed during play (never the first best ever, from 0).
   const bool passed = c.storedBest > 0 && c.score > c.storedBest;
@@ -107,6 +109,46 @@ TEST_F(GameEnd, ThePromptIsNeverOfferedTwice) {
   H().Seconds(0.3);
   EXPECT_EQ(Settings::GetInt("CountHighscore", 0), 2);
   EXPECT_FALSE(engine::Log::Contains("rating prompt asked for"));
+}
+
+// The automatic prompt waits for the result: not during the count-up, and only once the
+// score has counted up and "NEW BEST!" is up. Left before that, it is offered another time.
+TEST_F(GameEnd, TheAutomaticPromptWaitsUntilTheResultIsShown) {
+  Settings::SetInt("best_score", 120);
+  Settings::SetInt("CountHighscore", 1);
+  SetUpLastMove();
+  PlayLastMove(200);
+  H().Seconds(3.7);
+  ASSERT_TRUE(Shown("popupHighscore"));
+  H().Seconds(1.1);
+  Press("btOk");
+  FramesUntil([this] { return Shown("popupGameOver"); }, 30);
+  bool seenDuringCountUp = false;
+  FramesUntil(
+      [&] {
+        if (Shown("popupRate") && Text("TxtScore") != "200") seenDuringCountUp = true;
+        return Shown("popupRate");
+      },
+      180);
+  EXPECT_FALSE(seenDuringCountUp) << "the prompt covered the count-up";
+  ASSERT_TRUE(Shown("popupRate"));
+  EXPECT_EQ(Text("TxtScore"), "200");
+  EXPECT_TRUE(Shown("objLabelNew")) << "the prompt came before NEW BEST!";
+  EXPECT_EQ(Settings::GetInt("IsShowedRateToday", 0), 1);
+}
+
+TEST_F(GameEnd, APromptDueAfterAReplayIsKeptForLater) {
+  Settings::SetInt("best_score", 120);
+  Settings::SetInt("CountHighscore", 1);
+  SetUpLastMove();
+  PlayLastMove(200);
+  H().Seconds(4.8);
+  Press("btOk");
+  H().Seconds(0.5);
+  Press("btReplay");
+  H().Seconds(3.0);
+  EXPECT_FALSE(Shown("popupRate"));
+  EXPECT_EQ(Settings::GetInt("IsShowedRateToday", 0), 0) << "an offer never shown is not used up";
 }
 
 // A player who leaves on the high-score popup (here the scene reloads) keeps the best.

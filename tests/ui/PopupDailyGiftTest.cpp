@@ -37,7 +37,7 @@ TEST_F(PopupDailyGiftTest, TheFirstGiftOpensOnHomeAndAClaimIsSavedThenPlayStarts
     EXPECT_FALSE(cells[i]["received"].get<bool>());
   }
   Press("btClaimX1");
-  EXPECT_EQ(Notice(), "You've received 1 block rotators");
+  EXPECT_EQ(Notice(), "You've received 1 block rotator") << "one rotator is singular";
   engine::Json disk = OnDisk();
   EXPECT_EQ(disk["num_rotate"], 5);
   EXPECT_EQ(disk["LastDayClaimedGift"], "2027-01-01");

@@ -296,6 +296,46 @@ function placements(s) {
   return out.sort((a, b) => b.value - a.value || b.snug - a.snug || a.holes - b.holes || b.lines - a.lines);
 }
 
+// --- playing through the page --------------------------------------------------------------
+
+// Past the tutorial, with today's daily gift claimed so the home screen goes on to the game.
+function pastTutorial(key) {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+  if (localStorage.getItem(key) === null)
+    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, LastDayClaimedGift: today }));
+}
+
+// Drags the piece of placement `p` with one finger so that its first cell lands on p.anchor.
+async function drop(page, touch, p) {
+  const [ax, ay] = await page.evaluate((i) => window.blockPuzzle.cell(i), p.anchor);
+  const from = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), p.piece.pos);
+  const to = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y),
+    [ax - p.offset[0], ay - p.offset[1] - LIFT]);
+  await touch.start([from]);
+  await frames(page, 2);
+  for (let i = 1; i <= 6; i++) {
+    await touch.move([{ x: from.x + (to.x - from.x) * i / 6, y: from.y + (to.y - from.y) * i / 6 }]);
+    await frames(page, 1);
+  }
+  const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
+  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 0.4, t0);
+  await frames(page, 2);
+  await touch.end();
+}
+
+const playable = (page) => until(page, () => {
+  const s = window.blockPuzzle.state();
+  return s && s.IsPlaying && !s.IsLock && s.slots.some((p) => p && p.CanUse) ? s : null;
+}, undefined, 20000);
+// A finger aims at a piece once it rests in its slot: a dealt piece slides in for 0.3 s.
+async function settled(page) {
+  await playable(page);
+  await frames(page, 30);
+  return playable(page);
+}
+
 // --- figures ------------------------------------------------------------------------------
 
 function percentile(sorted, p) {
@@ -310,4 +350,4 @@ function report(line) {
 }
 
 module.exports = { DIST, OUT, PHONES, serve, launch, sharedBrowser, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
-  placements, land, BOARD, LIFT };
+  placements, land, BOARD, LIFT, pastTutorial, drop, playable, settled };

@@ -3,49 +3,11 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { PHONES, sharedBrowser, open, until, frames, Touch, placements, LIFT } = require("./lib.js");
+const { PHONES, sharedBrowser, open, until, frames, Touch, placements, pastTutorial, drop, settled } = require("./lib.js");
 
 const KEY = "blockpuzzle.settings";
 const env = sharedBrowser();
 const state = (page) => page.evaluate(() => window.blockPuzzle.state());
-
-// Past the tutorial, with today's daily gift claimed so the home screen goes on to the game.
-function pastTutorial(key) {
-  const d = new Date();
-  const two = (n) => String(n).padStart(2, "0");
-  const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
-  if (localStorage.getItem(key) === null)
-    localStorage.setItem(key, JSON.stringify({ Tutorial: 1, LastDayClaimedGift: today }));
-}
-
-// Drags the piece of placement `p` with one finger so that its first cell lands on p.anchor.
-async function drop(page, touch, p) {
-  const [ax, ay] = await page.evaluate((i) => window.blockPuzzle.cell(i), p.anchor);
-  const from = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), p.piece.pos);
-  const to = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y),
-    [ax - p.offset[0], ay - p.offset[1] - LIFT]);
-  await touch.start([from]);
-  await frames(page, 2);
-  for (let i = 1; i <= 6; i++) {
-    await touch.move([{ x: from.x + (to.x - from.x) * i / 6, y: from.y + (to.y - from.y) * i / 6 }]);
-    await frames(page, 1);
-  }
-  const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
-  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 0.4, t0);
-  await frames(page, 2);
-  await touch.end();
-}
-
-const playable = (page) => until(page, () => {
-  const s = window.blockPuzzle.state();
-  return s && s.IsPlaying && !s.IsLock && s.slots.some((p) => p && p.CanUse) ? s : null;
-}, undefined, 20000);
-// A finger aims at a piece once it rests in its slot: a dealt piece slides in for 0.3 s.
-async function settled(page) {
-  await playable(page);
-  await frames(page, 30);
-  return playable(page);
-}
 
 const slotsOf = (s) => s.slots.map((p) => (p ? [p.id, p.color] : null));
 

@@ -89,6 +89,19 @@ void PaintNote(Canvas& c, bool on) {
   }
 }
 
+// A phone with the short strokes of a buzz beside it (its switch dims it when off).
+void PaintPhone(Canvas& c) {
+  const float s = float(c.Width());
+  Sdf body = sdf::Subtract(sdf::RoundRect(s * 0.5f, s * 0.5f, s * 0.17f, s * 0.3f, s * 0.06f),
+                           sdf::RoundRect(s * 0.5f, s * 0.47f, s * 0.1f, s * 0.2f, s * 0.02f));
+  c.Fill(sdf::Union(body, sdf::Circle(s * 0.5f, s * 0.73f, s * 0.035f)), kWhite);
+  for (float side : {-1.0f, 1.0f})
+    for (float dx : {0.26f, 0.37f}) {
+      float x = s * (0.5f + side * dx), h = dx < 0.3f ? 0.14f : 0.08f;
+      c.Fill(sdf::Capsule(x, s * (0.5f - h), x, s * (0.5f + h), s * 0.035f), kWhite);
+    }
+}
+
 void PaintStar(Canvas& c) {
   const float s = float(c.Width());
   c.Fill(sdf::Offset(sdf::Star(s * 0.5f, s * 0.53f, s * 0.42f, s * 0.18f, 5), s * 0.015f), kWhite);
@@ -163,6 +176,7 @@ ART_SPRITES(RegisterUiArt) {
   RegisterArt({"ui_icon_sound_off", 64, 64, 96.f, [](Canvas& c) { PaintSpeaker(c, false); }});
   RegisterArt({"ui_icon_music_on", 64, 64, 96.f, [](Canvas& c) { PaintNote(c, true); }});
   RegisterArt({"ui_icon_music_off", 64, 64, 96.f, [](Canvas& c) { PaintNote(c, false); }});
+  RegisterArt({"ui_icon_vibration", 64, 64, 96.f, PaintPhone});
   RegisterArt({"ui_icon_star", 64, 64, 96.f, PaintStar});
   RegisterArt({"ui_icon_close", 64, 64, 96.f, PaintClose});
   RegisterArt({"ui_cup_body", 128, 128, 96.f, PaintCupBody});

@@ -54,6 +54,10 @@ class Platform {
   virtual void Quit() = 0;
   // False where the app cannot close itself (a web page cannot close its tab).
   virtual bool CanQuit() const { return true; }
+  // The device's vibration motor: absent by default. CanVibrate says whether one is there
+  // (the game offers its switch only then); Vibrate asks for one pulse of that length.
+  virtual bool CanVibrate() const { return false; }
+  virtual void Vibrate(int milliseconds) {}
   virtual std::string AppIdentifier() const { return "com.studio.blockpuzzle"; }
   virtual bool HasGl() const = 0;  // a GLES2/WebGL context is current
   // Reads a whole file of the app's content or assets; nullopt when missing.

@@ -56,6 +56,7 @@ Harness::Harness(Options options) : impl_(std::make_unique<Impl>(std::move(optio
   if (o.assetsDir.empty()) o.assetsDir = BP_ASSETS_DIR;
 
   if (o.render) impl_->platform.StartGl(o.width, o.height);
+  impl_->platform.SetCanVibrate(o.canVibrate);
 
   // A fresh run: nothing left over from an earlier harness in the same process.
   Input::Reset();
@@ -245,6 +246,15 @@ bool Harness::Screenshot(const std::string& pngPath) {
 
 const std::string& Harness::ProfileDir() const { return impl_->platform.ProfileDir(); }
 const std::vector<std::string>& Harness::OpenedUrls() const { return impl_->platform.OpenedUrls(); }
+std::vector<int> Harness::TakeVibrations() { return impl_->platform.TakeVibrations(); }
+
+bool Harness::Resize(int width, int height) {
+  if (impl_->platform.HasGl() && (width > impl_->options.width || height > impl_->options.height))
+    return false;
+  Engine::Resize(width, height);
+  if (impl_->screenshotRenderer) impl_->screenshotRenderer->Resize(width, height);
+  return true;
+}
 bool Harness::Finished() const { return impl_->finished; }
 bool Harness::QuitRequested() const {
   return impl_->platform.QuitWasRequested() || (!impl_->finished && Engine::QuitRequested());

@@ -34,6 +34,7 @@ class Harness {
     // Stored settings written (and saved) into the profile before the scene loads, as if
     // an earlier run had left them: e.g. {"Tutorial", 1} for a player past the tutorial.
     std::map<std::string, std::variant<int, float, std::string>> settings;
+    bool canVibrate = true;  // false: a device with no vibration motor
   };
 
   explicit Harness(Options options);
@@ -77,6 +78,10 @@ class Harness {
   Vec2 WorldToScreen(Vec3 world) const;       // pixels, top-left origin
   const std::string& ProfileDir() const;
   const std::vector<std::string>& OpenedUrls() const;  // addresses the game asked to open
+  std::vector<int> TakeVibrations();                   // pulse lengths (ms) asked for since the last call
+  // The window's new size, as a desktop window resized after the start: the scene keeps what
+  // it was built for. A drawn run stays within its offscreen surface (false beyond it).
+  bool Resize(int width, int height);
   bool Finished() const;        // after Quit(): no more frames run
   bool QuitRequested() const;   // the game asked the app to quit
   bool Rendering() const;       // a GL context is up and the renderer draws

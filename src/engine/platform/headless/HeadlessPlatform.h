@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Platform.h"
@@ -41,6 +42,11 @@ class HeadlessPlatform : public Platform {
   const char* Name() const override { return "headless"; }
   void Announce(const char* text) override { announced_.push_back(text); }
   std::vector<std::string> TakeAnnounced() { return std::move(announced_); }
+  // Stands in for a phone's motor by default, recording each pulse's length.
+  bool CanVibrate() const override { return canVibrate_; }
+  void Vibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
+  void SetCanVibrate(bool can) { canVibrate_ = can; }
+  std::vector<int> TakeVibrations() { return std::exchange(vibrations_, {}); }
 
   const std::string& ProfileDir() const { return profileDir_; }
   bool QuitWasRequested() const { return quitRequested_; }
@@ -55,6 +61,8 @@ class HeadlessPlatform : public Platform {
   bool quitRequested_ = false;
   std::vector<std::string> openedUrls_;
   std::vector<std::string> announced_;
+  bool canVibrate_ = true;
+  std::vector<int> vibrations_;
 };
 
 }  // namespace engine

@@ -77,6 +77,7 @@ SdlPlatform::SdlPlatform() {
 
 SdlPlatform::~SdlPlatform() {
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+  if (haptic_) SDL_HapticClose(haptic_);
   CloseGlWindow(gl_);
   SDL_Quit();
 }
@@ -128,8 +129,25 @@ bool SdlPlatform::Open(const Options& options, std::string* error) {
   if (!gl_) return false;
   if (SDL_GL_SetSwapInterval(1) != 0) Log::Warning("vsync unavailable; frames are capped by the clock");
   UpdateDrawableSize();
+  OpenHaptic();
 
   return true;
+}
+
+void SdlPlatform::OpenHaptic() {
+  // Most desktops have none; a game pad with rumble serves where one is plugged in.
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) return;
+  SDL_Haptic* h = SDL_HapticOpen(0);
+  if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
+    haptic_ = h;
+    Log::Info(std::string("vibration: ") + (SDL_HapticName(0) ? SDL_HapticName(0) : "rumble device"));
+  } else if (h) {
+    SDL_HapticClose(h);
+  }
+}
+
+void SdlPlatform::Vibrate(int milliseconds) {
+  if (haptic_) SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(milliseconds));
 }
 
 void SdlPlatform::OpenAudio() {

@@ -12,6 +12,8 @@
 
 union SDL_Event;
 
+struct _SDL_Haptic;
+
 namespace engine {
 
 class FileStorage;
@@ -57,17 +59,21 @@ class SdlPlatform : public Platform {
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
   const char* Name() const override { return "sdl"; }
+  bool CanVibrate() const override { return haptic_ != nullptr; }
+  void Vibrate(int milliseconds) override;
 
  private:
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
   void UpdateDrawableSize();
   void OpenAudio();
+  void OpenHaptic();
 
   Options options_;
   GlWindow gl_;
   std::unique_ptr<FileStorage> storage_;
   std::uint32_t audioDevice_ = 0;
+  ::_SDL_Haptic* haptic_ = nullptr;  // a rumble device, if the machine has one
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   bool quit_ = false;
   bool paused_ = false;

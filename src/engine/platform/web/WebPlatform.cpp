@@ -229,6 +229,15 @@ EM_JS(int, bp_reduced_motion, (), {
   }
 });
 
+// Vibration where the browser has it (not on every phone browser, and never as a throw).
+EM_JS(int, bp_can_vibrate, (), {
+  try { return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0; } catch (e) { return 0; }
+});
+
+EM_JS(void, bp_vibrate, (int ms), {
+  try { navigator.vibrate(ms); } catch (e) {}
+});
+
 EM_JS(void, bp_first_frame, (), {
   try { if (Module["bpFirstFrame"]) Module["bpFirstFrame"](performance.now()); } catch (e) {}
 });
@@ -406,6 +415,15 @@ void WebPlatform::OpenArmedUrl(float upX, float upY) {
   tapOpenedUrl_ = armedUrl_;
   tapOpenedAt_ = NowSeconds();
   armedUrl_.clear();
+}
+
+bool WebPlatform::CanVibrate() const {
+  if (canVibrate_ < 0) canVibrate_ = bp_can_vibrate();
+  return canVibrate_ == 1;
+}
+
+void WebPlatform::Vibrate(int milliseconds) {
+  if (CanVibrate()) bp_vibrate(milliseconds);
 }
 
 void WebPlatform::Quit() { quit_ = true; }

@@ -65,6 +65,8 @@ class WebPlatform : public Platform {
   void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;
   bool CanQuit() const override { return false; }
+  bool CanVibrate() const override;
+  void Vibrate(int milliseconds) override;
   bool HasGl() const override { return context_ > 0; }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
   // Whether the page's data (or the built-in files) holds `path`, without copying it.
@@ -119,6 +121,7 @@ class WebPlatform : public Platform {
   bool frameRequested_ = false;         // a requestAnimationFrame is pending
   bool idle_ = false;                   // the loop stopped: nothing moves
   int quietFrames_ = 0;
+  mutable int canVibrate_ = -1;         // asked of the browser once: -1 not yet, 0 or 1
   long presses_ = 0;                    // presses the engine saw (PointerPressed frames)
   long backs_ = 0;                      // back keys the engine saw
   float lastX_ = 0, lastY_ = 0;         // last pointer fed, backing pixels top-left
