@@ -154,8 +154,10 @@ TEST(ColourSymbols, EveryPairStaysApartUnderSimulatedColourBlindness) {
   std::vector<std::vector<bool>> ink, halo;
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(kCells[i]);
-    auto [x, y] = centre(i, true);
-    auto [px, py] = centre(i, false);
+    // Plain ints, not structured bindings: clang 14 cannot capture those in a lambda.
+    const auto [sx, sy] = centre(i, true);
+    const auto [plainX, plainY] = centre(i, false);
+    const int x = sx, y = sy, px = plainX, py = plainY;
     auto differs = [&](const std::uint8_t* p, int xx, int yy) {
       const std::uint8_t* q = shot.At(xx - x + px, yy - y + py);
       return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;

@@ -74,7 +74,9 @@ std::string ReadText(const fs::path& p) {
 // The game's number when the stored copy holds one whole game, else -1 with the reason.
 int CheckGame(const std::string& text, std::string& why) {
   auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_object() || !doc.contains("keyMap") || !doc["keyMap"].is_string()) {
+  // A kill before the first pause (likely in a slow, sanitized build) finds no game yet.
+  if (doc.is_object() && !doc.contains("keyMap")) return 0;
+  if (!doc.is_object() || !doc["keyMap"].is_string()) {
     why = "no readable settings with a keyMap (" + std::to_string(text.size()) + " bytes)";
     return -1;
   }

@@ -2,13 +2,15 @@
 // build would otherwise carry the stream and locale code for this one read.
 #include "engine/platform/FileSystem.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#endif
+#include <cstdio>
 
 namespace engine {
 
@@ -61,6 +63,14 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     return std::nullopt;
   };
   if (fault) *fault = FileFault::None;
+#ifdef __EMSCRIPTEN__
+  // The page's files are its own packed ones (no FIFOs or devices); the plain read keeps
+  // the system-call glue and the errno texts out of the download.
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return fail(FileFault::Missing, "cannot read " + path);
+  if (bytes->size() > limit) return fail(FileFault::TooLarge, path + " is larger than allowed");
+  return std::string(bytes->begin(), bytes->end());
+#else
   // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
@@ -104,6 +114,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
   }
   ::close(fd);
   return bytes;
+#endif
 }
 
 }  // namespace engine
