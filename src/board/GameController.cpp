@@ -428,8 +428,8 @@ void GameController::ShowGameover() {
   // A watched game ends as it looked, with no counter, record or popup: it stores nothing.
   if (!isReplay) {
     recorder.GameOver(Score() + pendingClearPoints, BoardMask());
-    Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0), 1,
-                                              0, kMostStoredCount));
+    Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0),
+                                              1, 0, kMostStoredCount));
     Settings::Save();
   }
   for (auto* cell : BoardItems)

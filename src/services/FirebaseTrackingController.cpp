@@ -32,7 +32,8 @@ StoredDate ReadDate(const char* key) {
   if (text && text->empty()) return {};
   if (text)
     if (auto day = ParseIsoDate(*text)) return {true, std::int64_t(*day) * 86400};
-  Log::Info(std::string(key) + ": " + (text ? EscapeForLog(*text, 40) : std::string("a number")) + " is not a date");
+  Log::Info(std::string(key) + ": " + (text ? EscapeForLog(*text, 40) : std::string("a number")) +
+            " is not a date");
   return {false, std::nullopt};
 }
 

@@ -13,7 +13,6 @@ enum class CameraShakeType { None = 0, Light = 1, Medium = 2, Heavy = 3 };
 
 class CameraController : public engine::Singleton<CameraController> {
  public:
-
   float defaultCameraSize = 6.4f;
   // The least half-height shown; a squatter screen than that shows more width instead.
   float minHalfHeight = 0;

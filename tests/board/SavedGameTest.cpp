@@ -459,7 +459,8 @@ TEST_F(SavedGameTest, ADealWhereNothingFitsDeletesTheRecordAndStopsSaving) {
 // The restored score itself is not celebrated, but the resumed game's first drop that passes
 // the best is: the score handlers are in place before the restore sets the score.
 TEST_F(SavedGameTest, AResumedGamesFirstDropPastTheBestIsCelebrated) {
-  BootWithRecord(R"({"score":76,"dataMap":[],"dataColor":[],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":4,"idColor":1},{"indexSpawn":2,"idPrefab":12,"idColor":6}]})");
+  BootWithRecord(
+      R"({"score":76,"dataMap":[],"dataColor":[],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":4,"idColor":1},{"indexSpawn":2,"idPrefab":12,"idColor":6}]})");
   ASSERT_EQ(GameController::Score(), 76);
   ASSERT_EQ(GameController::BestScore(), 77);
   EXPECT_FALSE(Gc()->isPassedBestScore);

@@ -411,7 +411,8 @@ TEST_F(AudioScene, FinishedSourcesAreReusedByThePool) {
   EXPECT_EQ(pool.size(), 4u);
   EXPECT_EQ(h.TakeSounds().size(), 5u);
   EXPECT_NE(audio->_backgroundSource, nullptr);
-  EXPECT_EQ(std::count(pool.begin(), pool.end(), audio->_backgroundSource), 0) << "the music has a source of its own";
+  EXPECT_EQ(std::count(pool.begin(), pool.end(), audio->_backgroundSource), 0)
+      << "the music has a source of its own";
 }
 
 // Which of the three clear sounds a clear plays: the combo decides from 2 on, else the lines.

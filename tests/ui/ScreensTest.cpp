@@ -76,8 +76,8 @@ TEST_F(Screens, PlayDuringTheHoldStartsTheGameAtOnce) {
     firstRun_ = c.firstRun;
     engine::Harness::Options o;
     if (c.stored)
-      o.settings["keyMap"] =
-          std::string(R"({"score":42,"dataMap":[56,57],"dataColor":[3,3],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":4,"idColor":1}]})");
+      o.settings["keyMap"] = std::string(
+          R"({"score":42,"dataMap":[56,57],"dataColor":[3,3],"infoBlockSaves":[{"indexSpawn":0,"idPrefab":4,"idColor":1}]})");
     Boot(o, c.laterVisit);
     if (c.laterVisit) {
       Press("btHomeInGame");
@@ -479,12 +479,9 @@ TEST_F(Screens, ClampPositionKeepsTheVisibleAreaInsideTheMargins) {
     engine::Vec3 in, out;
   };
   const Case cases[] = {
-      {{0, 0, -10}, {0, 0, -10}},
-      {{-4, 0, -10}, {-5 + hx, 0, -10}},
-      {{4, 0, -10}, {5 - hx, 0, -10}},
-      {{0, 9, -3}, {0, 10 - hy, -3}},
-      {{0, -9, -10}, {0, -10 + hy, -10}},
-      {{-4, 9, -10}, {-5 + hx, 10 - hy, -10}},
+      {{0, 0, -10}, {0, 0, -10}},         {{-4, 0, -10}, {-5 + hx, 0, -10}},
+      {{4, 0, -10}, {5 - hx, 0, -10}},    {{0, 9, -3}, {0, 10 - hy, -3}},
+      {{0, -9, -10}, {0, -10 + hy, -10}}, {{-4, 9, -10}, {-5 + hx, 10 - hy, -10}},
   };
   for (const Case& c : cases) {
     const engine::Vec3 got = cam->ClampPosition(c.in);
@@ -513,9 +510,14 @@ TEST_F(Screens, ObjectInScreenTestsAgainstTheEdgeMarkers) {
     bool in;
   };
   const Case cases[] = {
-      {0, 0, 0, true},          {hx, 0, 0, true},           {-hx, hy, 0, true},
-      {hx + 0.01f, 0, 0, false}, {0, -hy - 0.01f, 0, false}, {hx - 0.5f, 0, 0.5f, true},
-      {hx - 0.4f, 0, 0.5f, false}, {0, hy, 0.5f, true},
+      {0, 0, 0, true},
+      {hx, 0, 0, true},
+      {-hx, hy, 0, true},
+      {hx + 0.01f, 0, 0, false},
+      {0, -hy - 0.01f, 0, false},
+      {hx - 0.5f, 0, 0.5f, true},
+      {hx - 0.4f, 0, 0.5f, false},
+      {0, hy, 0.5f, true},
   };
   for (const Case& k : cases) {
     const engine::Vec3 p = c + engine::Vec3(k.dx, k.dy, 0);
