@@ -7,7 +7,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { spawn, spawnSync } = require("child_process");
-const { PHONES, sharedBrowser, open, until, frames, Touch, placements, LIFT } = require("./lib.js");
+const { PHONES, sharedBrowser, open, until, frames, Touch, placements, drop, settled, LIFT } = require("./lib.js");
 
 const ROOT = path.resolve(__dirname, "../..");
 const RUNNER = path.join(ROOT, process.env.BUILD_DIR || "build", "apps/headless/blockpuzzle-headless");
@@ -28,34 +28,6 @@ function verifyNatively(text) {
   const r = spawnSync(RUNNER, ["--verify-replay", file], { encoding: "utf8" });
   fs.rmSync(path.dirname(file), { recursive: true, force: true });
   return { status: r.status, answer: JSON.parse(r.stdout.trim()) };
-}
-
-async function dropInPage(page, touch, p) {
-  const [ax, ay] = await page.evaluate((i) => window.blockPuzzle.cell(i), p.anchor);
-  const from = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), p.piece.pos);
-  const to = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y),
-    [ax - p.offset[0], ay - p.offset[1] - LIFT]);
-  await touch.start([from]);
-  await frames(page, 2);
-  for (let i = 1; i <= 6; i++) {
-    await touch.move([{ x: from.x + (to.x - from.x) * i / 6, y: from.y + (to.y - from.y) * i / 6 }]);
-    await frames(page, 1);
-  }
-  const t0 = await page.evaluate(() => window.blockPuzzle.engine().realtime);
-  await until(page, (t) => window.blockPuzzle.engine().realtime > t + 0.4, t0);
-  await frames(page, 2);
-  await touch.end();
-}
-
-const playable = (page) => until(page, () => {
-  const s = window.blockPuzzle.state();
-  return s && s.IsPlaying && !s.IsLock && s.slots.some((p) => p && p.CanUse) ? s : null;
-}, undefined, 20000);
-// A finger aims at a piece once it rests in its slot: a dealt piece slides in for 0.3 s.
-async function settled(page) {
-  await playable(page);
-  await frames(page, 30);
-  return playable(page);
 }
 
 // The native runner as a child speaking JSON lines.
@@ -88,7 +60,7 @@ test("a record made in the page plays out natively, and a native one plays out i
   for (let n = 0; n < 5; n++) {
     const [p] = placements(s);
     if (!p) break;
-    await dropInPage(page, touch, p);
+    await drop(page, touch, p);
     await frames(page, 90);
     s = await settled(page);
   }
