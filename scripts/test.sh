@@ -21,9 +21,9 @@ echo "test: sanitized build (clang 14, ASan + UBSan)"
 cmake --preset asan >/dev/null
 cmake --build build-asan -j"${JOBS:-$(nproc)}"
 echo "test: native suites under ASan + UBSan"
-# LeakSanitizer's exit-time tracer can itself crash while the GL driver's worker threads wind
-# down (the test has passed by then); a second run of that one test tells it from a real fault.
-ctest --preset asan -j"${JOBS:-$(nproc)}" --timeout 900 --repeat until-pass:2
+# The preset gives the software GL driver two render threads (LP_NUM_THREADS): with one per
+# core, LeakSanitizer's exit-time tracer crashed while they wound down, after tests had passed.
+ctest --preset asan -j"${JOBS:-$(nproc)}" --timeout 900
 echo "test: fuzz targets"
 scripts/fuzz.sh "${BP_FUZZ_SECONDS:-5}"
 echo "test: kill -9 of the runner"
