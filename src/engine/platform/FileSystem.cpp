@@ -34,6 +34,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   return bytes;
 }
 
+#ifndef __EMSCRIPTEN__
+// Only the desktop and headless backends export to a file; the page hands out a download.
 std::string ExportBesideSettings(const std::string& settingsPath, const std::string& fileName,
                                  const std::string& text) {
   // A plain name only: nothing from outside picks the folder.
@@ -54,6 +56,7 @@ std::string ExportBesideSettings(const std::string& settingsPath, const std::str
   }
   return path;
 }
+#endif
 
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, FileFault* fault,
                                            std::string* error) {
