@@ -271,6 +271,8 @@ class GameController : public engine::Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  // A piece moved by keys is said where it lands once its preview caught up: frames until then.
+  bool IsAnimating() const override { return keyHand_ && keyAnnounce_; }
   void OnAppPause(bool paused) override;
   void OnSceneUnload() override;
   void OnDestroy() override;

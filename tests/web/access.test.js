@@ -68,8 +68,18 @@ test("ten drops by the keyboard alone, each told by the live region", async () =
     if (!s.IsPlaying) break;
     const slot = s.slots.findIndex((x) => x && x.CanUse);
     if (slot < 0) break;
+    // Keys choose nothing while the board is locked (a drop settling, a wave running), as a
+    // touch picks nothing then: wait for the board to take input again.
+    await until(page, () => {
+      const t = window.blockPuzzle.state();
+      return (t.IsPlaying && !t.IsLock && t.timeScale > 0) || null;
+    }, undefined, 5000);
     await press(page, String(slot + 1));
-    assert.match(await last(page), new RegExp(`^Piece ${slot + 1}, `));
+    const said = await last(page);
+    if (!new RegExp(`^Piece ${slot + 1}, `).test(said)) {
+      const t = await page.evaluate(() => window.blockPuzzle.state());
+      assert.fail(`piece ${slot + 1} chosen, the live region said "${said}"; visible ${t.visible}, lock ${t.IsLock}`);
+    }
     // From the top-left, row by row, until it is said to land.
     for (let i = 0; i < 8; i++) await press(page, "ArrowUp", false), await press(page, "ArrowLeft", false);
     await press(page, "ArrowLeft");
