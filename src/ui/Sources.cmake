@@ -5,6 +5,6 @@ bp_sources(UI_SOURCES ui
   LHome.cpp
   MarketAddress.cpp MusicRecipes.cpp NotifyController.cpp PingPongAlpha.cpp PopupController.cpp
   KeyFocus.cpp PopupDailyGift.cpp PopupGameOver.cpp PopupPause.cpp PopupRate.cpp PopupShop.cpp PopupStats.cpp
-  ReplayPlayer.cpp Rotate.cpp
+  ProgressTransfer.cpp ReplayPlayer.cpp Rotate.cpp
   RotatorGrant.cpp RotatorPopups.cpp RotatorViewLimit.cpp ScreenEvents.cpp SoundRecipes.cpp
   TextWrap.cpp UIController.cpp UIScene.cpp UiKit.cpp UiStateReport.cpp)
