@@ -19,7 +19,8 @@ const char* const kStaysHere[] = {"RemoteConfigFile", "HouseVideoSeconds"};
 const struct {
   const char* key;
   int most;
-} kCounts[] = {{"best_score", DataStatic::MAX_SCORE}, {"num_rotate", 99999}, {"stat_games", DataStatic::MAX_COUNT}};
+} kCounts[] = {
+    {"best_score", DataStatic::MAX_SCORE}, {"num_rotate", 99999}, {"stat_games", DataStatic::MAX_COUNT}};
 
 bool StaysHere(const std::string& key) {
   for (const char* k : kStaysHere)
@@ -110,7 +111,8 @@ std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, s
   const bool parsed = Settings::FromJson(json, staged.values, &bad);
   if (Check(text.substr(0, dot1 + 1) + json) != check) {
     // Cut short, the JSON no longer closes; whole but different, it was edited.
-    Fail(why, parsed ? "tampered: the check does not match the contents" : "truncated: the text is cut short");
+    Fail(why,
+         parsed ? "tampered: the check does not match the contents" : "truncated: the text is cut short");
     return std::nullopt;
   }
   if (!parsed) {
@@ -122,7 +124,8 @@ std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, s
     if (it == staged.values.end()) continue;
     const int* n = std::get_if<int>(&it->second);
     if (!n || *n < 0 || *n > c.most) {
-      Fail(why, std::string("malformed: \"") + c.key + "\" is not a count from 0 to " + std::to_string(c.most));
+      Fail(why,
+           std::string("malformed: \"") + c.key + "\" is not a count from 0 to " + std::to_string(c.most));
       return std::nullopt;
     }
   }

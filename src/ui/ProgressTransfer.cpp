@@ -20,15 +20,17 @@ namespace {
 using Staged = std::shared_ptr<const ProgressFile::Staged>;
 
 std::string Row(const char* name, int before, int after) {
-  return std::string(name) + ": " + std::to_string(before) + " -> " + std::to_string(after) + "\n";
+  return std::string(name) + " " + std::to_string(before) + " to " + std::to_string(after);
 }
 
+// Three short lines: the confirmation's box holds no more.
 std::string Changes(const ProgressFile::Staged& s) {
   const char* had = s.before.savedGame ? "yes" : "no";
   const char* gets = s.after.savedGame ? "yes" : "no";
-  return Row("Best score", s.before.best, s.after.best) + Row("Rotators", s.before.rotators, s.after.rotators) +
-         Row("Games played", s.before.games, s.after.games) +
-         Row("Replays", s.before.replays, s.after.replays) + "Saved game: " + had + " -> " + gets;
+  return Row("Best", s.before.best, s.after.best) + ", " +
+         Row("rotators", s.before.rotators, s.after.rotators) + "\n" +
+         Row("Games", s.before.games, s.after.games) + ", " +
+         Row("replays", s.before.replays, s.after.replays) + "\nSaved game: " + had + " to " + gets;
 }
 
 void Apply(const Staged& staged) {
@@ -50,17 +52,18 @@ void Apply(const Staged& staged) {
 Routine AskAgain(Staged staged) {
   co_await WaitNextFrame();
   if (auto* popups = ui::Popups())
-    popups->ShowConfirm("LOWER YOUR PROGRESS?",
-                        "The imported best score or rotators are lower than yours.\n" +
-                            Row("Best score", staged->before.best, staged->after.best) +
-                            Row("Rotators", staged->before.rotators, staged->after.rotators) + "Import anyway?",
-                        [staged] { Apply(staged); }, nullptr);
+    popups->ShowConfirm(
+        "SURE?",
+        "This lowers your progress:\n" + Row("best", staged->before.best, staged->after.best) + ", " +
+            Row("rotators", staged->before.rotators, staged->after.rotators),
+        [staged] { Apply(staged); }, nullptr);
 }
 }  // namespace
 
 void ProgressTransfer::Export() {
   ui::Click();
-  const std::string where = Engine::GetPlatform().ExportText(ProgressFile::kFileName, ProgressFile::Write() + "\n");
+  const std::string where =
+      Engine::GetPlatform().ExportText(ProgressFile::kFileName, ProgressFile::Write() + "\n");
   ui::Notify(where.empty() ? "The progress could not be exported" : "Progress exported to\n" + where);
 }
 
@@ -82,12 +85,15 @@ std::string ProgressTransfer::Offer(const std::string& text) {
     return why;
   }
   auto staged = std::make_shared<const ProgressFile::Staged>(std::move(*read));
-  popups->ShowConfirm("IMPORT PROGRESS", "This replaces your progress.\n" + Changes(*staged), [staged] {
-    auto* gc = GameController::Instance;
-    if (!staged->Lowers())
-      Apply(staged);
-    else if (gc)
-      gc->GetNode()->StartRoutine(AskAgain(staged));
-  }, nullptr);
+  popups->ShowConfirm(
+      "IMPORT", Changes(*staged),
+      [staged] {
+        auto* gc = GameController::Instance;
+        if (!staged->Lowers())
+          Apply(staged);
+        else if (gc)
+          gc->GetNode()->StartRoutine(AskAgain(staged));
+      },
+      nullptr);
   return "";
 }

@@ -59,7 +59,8 @@ void Drop(Session& s, int slot, int anchor) {
   ASSERT_TRUE(piece.is_object()) << "slot " << slot << " is empty";
   ASSERT_FALSE(Cells(piece, anchor, st["board"]).empty()) << "slot " << slot << " does not fit on " << anchor;
   const float px = piece["pos"][0], py = piece["pos"][1];
-  const float ox = (float(piece["cells"][0][0]) - px) / kSlotScale, oy = (float(piece["cells"][0][1]) - py) / kSlotScale;
+  const float ox = (float(piece["cells"][0][0]) - px) / kSlotScale,
+              oy = (float(piece["cells"][0][1]) - py) / kSlotScale;
   json cell = s.Ask({{"op", "cell"}, {"index", anchor}})["pos"];
   const float fx = float(cell[0]) - ox, fy = float(cell[1]) - oy - kLift;
   s.Ask({{"op", "pointer"}, {"action", "down"}, {"x", px}, {"y", py}});

@@ -63,13 +63,13 @@ TEST_F(ProgressTransferTest, ExportThenImportAsksAgainBeforeLowering) {
   Settings::Save();
   const std::string before = Stored();
   Import();
-  EXPECT_EQ(Text("txTitle"), "IMPORT PROGRESS");
+  EXPECT_EQ(Text("txTitle"), "IMPORT");
   const std::string shown = Text("txContent");
-  for (const char* row : {"Best score: 2000 -> 900", "Rotators: 9 -> 7", "Games played: 3 -> 41", "Saved game: no -> yes"})
+  for (const char* row : {"Best 2000 to 900", "rotators 9 to 7", "Games 3 to 41", "Saved game: no to yes"})
     EXPECT_NE(shown.find(row), std::string::npos) << row << " in " << shown;
   Press("btYes");
   H().Frames(2);
-  EXPECT_EQ(Text("txTitle"), "LOWER YOUR PROGRESS?");
+  EXPECT_EQ(Text("txTitle"), "SURE?");
   Press("btNo");
   H().Seconds(0.5);
   EXPECT_EQ(GameController::BestScore(), 2000);
@@ -93,17 +93,24 @@ TEST_F(ProgressTransferTest, DamagedOrForeignTextIsRefusedWithItsReasonAndChange
   const std::string good = ProgressFile::Write();
   auto with = [](const char* key, engine::Settings::Value v) {
     const auto kept = Settings::All();
-    std::visit([key](auto&& x) {
-      using T = std::decay_t<decltype(x)>;
-      if constexpr (std::is_same_v<T, int>) Settings::SetInt(key, x);
-      else if constexpr (std::is_same_v<T, std::string>) Settings::SetString(key, x);
-    }, v);
+    std::visit(
+        [key](auto&& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, int>)
+            Settings::SetInt(key, x);
+          else if constexpr (std::is_same_v<T, std::string>)
+            Settings::SetString(key, x);
+        },
+        v);
     std::string text = ProgressFile::Write();
     Settings::DeleteAll();
     for (const auto& [k, value] : kept)
-      if (auto* i = std::get_if<int>(&value)) Settings::SetInt(k, *i);
-      else if (auto* s = std::get_if<std::string>(&value)) Settings::SetString(k, *s);
-      else Settings::SetFloat(k, std::get<float>(value));
+      if (auto* i = std::get_if<int>(&value))
+        Settings::SetInt(k, *i);
+      else if (auto* s = std::get_if<std::string>(&value))
+        Settings::SetString(k, *s);
+      else
+        Settings::SetFloat(k, std::get<float>(value));
     return text;
   };
   std::string edited = good;
