@@ -317,7 +317,7 @@ GLuint Compile(GLenum type, const char* src) {
   return s;
 }
 
-// A question to GL waits for all the work sent before it: each status is asked once all three
+// A question to GL waits for all the work sent before it: each status is asked once all four
 // shaders and both programs are on their way, so the start waits for them once.
 bool Compiled(GLuint s) {
   GLint ok = 0;
@@ -346,25 +346,29 @@ GLuint MakeTexture(int w, int h, GLenum format, const std::uint8_t* pixels) {
 // Both programs, without and with the shape layers, from one vertex shader. False (and no
 // program left) when a shader does not compile or a program does not link.
 bool LinkPrograms(GLuint programs[2]) {
-  const std::string withShapes = std::string("#define SHAPES 1\n") + kShader_Quad_frag;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kShader_Quad_vert);
-  const GLuint fs[2] = {Compile(GL_FRAGMENT_SHADER, kShader_Quad_frag), Compile(GL_FRAGMENT_SHADER, withShapes.c_str())};
+  const std::string vertShapes = std::string("#define SHAPES 1\n") + kShader_Quad_vert;
+  const std::string fragShapes = std::string("#define SHAPES 1\n") + kShader_Quad_frag;
+  const GLuint vs[2] = {Compile(GL_VERTEX_SHADER, kShader_Quad_vert),
+                        Compile(GL_VERTEX_SHADER, vertShapes.c_str())};
+  const GLuint fs[2] = {Compile(GL_FRAGMENT_SHADER, kShader_Quad_frag),
+                        Compile(GL_FRAGMENT_SHADER, fragShapes.c_str())};
   const char* names[] = {"aPos", "aUvLocal", "aColor", "aParams", "aShape", "aGeom", "aTop", "aBottom"};
   for (int p = 0; p < 2; ++p) {
     programs[p] = glCreateProgram();
-    glAttachShader(programs[p], vs);
+    glAttachShader(programs[p], vs[p]);
     glAttachShader(programs[p], fs[p]);
     for (GLuint i = 0; i < 8; ++i) glBindAttribLocation(programs[p], i, names[i]);
     glLinkProgram(programs[p]);
   }
-  bool ok = Compiled(vs) && Compiled(fs[0]) && Compiled(fs[1]);
+  bool ok = Compiled(vs[0]) && Compiled(vs[1]) && Compiled(fs[0]) && Compiled(fs[1]);
   for (int p = 0; p < 2 && ok; ++p) {
     GLint linked = 0;
     glGetProgramiv(programs[p], GL_LINK_STATUS, &linked);
     if (!linked) Log::Error("Renderer: shader program does not link");
     ok = linked != 0;
   }
-  glDeleteShader(vs);
+  glDeleteShader(vs[0]);
+  glDeleteShader(vs[1]);
   glDeleteShader(fs[0]);
   glDeleteShader(fs[1]);
   if (!ok) {

@@ -14,9 +14,11 @@ varying vec2 vUv;
 varying vec4 vColor;
 varying vec4 vParams;
 varying vec2 vLocal;
+#ifdef SHAPES
 varying vec4 vShape;  // style row (v), pixels per design pixel, inset and radius in pixels
 varying vec4 vEdge;   // pixels to the left, bottom, right and top edges
 varying vec4 vFill;
+#endif
 
 #ifdef SHAPES
 vec4 St(float k) { return texture2D(uStyle, vec2((k + 0.5) / 32.0, vShape.x)); }
