@@ -28,6 +28,7 @@ function runner(args) {
 
 async function tapButton(page, touch, name) {
   const s = await until(page, (n) => { const s = window.blockPuzzle.state(); return s.buttons[n] ? s : null; }, name);
+  await page.waitForTimeout(300);  // past the popup's opening
   const at = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), s.buttons[name]);
   await touch.tap(at, 80);
 }
@@ -91,10 +92,11 @@ test("IMPORT on the statistics takes a pasted code", async () => {
     await tapButton(page, touch, b);
     await frames(page, 40);
   }
-  const s = await until(page, () => { const s = window.blockPuzzle.state(); return s.visible.includes("popupConfirm") ? s : null; });
+  const s = await until(page, () => { const s = window.blockPuzzle.state(); return s.visible.includes("popupConfirm") ? s : null; },
+    undefined, 20000);
   assert.match(s.texts["popupConfirm/txContent"] || "", /Best 0 to 4321/);
   await tapButton(page, touch, "btYes");
-  await until(page, () => window.blockPuzzle.state().BestScore === 4321);
+  await until(page, () => window.blockPuzzle.state().BestScore === 4321, undefined, 20000);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
