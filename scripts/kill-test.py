@@ -5,6 +5,7 @@ profile and checks what a player would lose:
 
   - the store holds one whole game: the one stored before, or one the run saved later;
   - the best score and the rotators never go back;
+  - an import of the whole progress (a higher best, a marker) lands whole or not at all;
   - no relaunch logs an error.
 
 Usage: scripts/kill-test.py [--kills N] [--runner PATH] [--seed S] [--jobs J]
@@ -73,8 +74,27 @@ def script_for(iteration, rng):
                   {"op": "lifecycle", "event": "pause"}, {"op": "lifecycle", "event": "resume"}]
     lines += [{"op": "click", "node": "btHomeInGame"}, {"op": "wait", "seconds": 5.3},
               {"op": "click", "node": "btPlay"}, {"op": "wait", "seconds": 1.5}, {"op": "state"},
-              {"op": "lifecycle", "event": "pause"}, {"op": "state"}]
+              {"op": "lifecycle", "event": "pause"}, {"op": "state"},
+              {"op": "import"}, {"op": "click", "node": "btYes"}, {"op": "frames", "n": 3}]
     return lines
+
+
+def fnv1a(text):
+    h = 2166136261
+    for b in text.encode("utf-8"):
+        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+    return "%08x" % h
+
+
+def raised(text, iteration):
+    """The exported progress with a higher best and a marker, its check made anew."""
+    tag, version, _check, body = text.split(".", 3)
+    values = json.loads(body)
+    values["best_score"] = values.get("best_score", 0) + 1000
+    values["kill_test_import"] = iteration
+    body = json.dumps(values, separators=(",", ":"), sort_keys=True)
+    head = "%s.%s." % (tag, version)
+    return head + fnv1a(head + body) + "." + body, values
 
 
 class Run:
@@ -128,12 +148,20 @@ def one_kill(runner, profile, iteration, seed):
     killer = threading.Timer(max(0.0, deadline - time.monotonic()), lambda: run.p.send_signal(signal.SIGKILL))
     killer.start()
     state = None
+    imported = None  # the values an import in this run would store
     ended = False  # a game over in this run may rightly clear the record
     try:
         for request in script_for(iteration, rng):
             if request["op"] == "drop":
                 if state:
                     drop(run, rng, state)
+                continue
+            if request["op"] == "import":
+                text, values = raised(run.ask({"op": "progress"})["progress"], iteration)
+                if parse_record(values.get("keyMap", "")):
+                    valid.append(parse_record(values["keyMap"]))
+                imported = values
+                run.ask({"op": "progress", "import": text})
                 continue
             answer = run.ask(request)
             if request["op"] == "state" and "board" in answer:
@@ -166,6 +194,12 @@ def one_kill(runner, profile, iteration, seed):
             failures.append("the game was lost (stored before: %s)" % bool(before.get("keyMap")))
     elif rec not in valid:
         failures.append("a record that no save made: %s" % json.dumps(rec))
+    if imported and "kill_test_import" in after:
+        for key in ("best_score", "num_rotate", "keyMap"):
+            if after.get(key) != imported.get(key):
+                failures.append("a half import: %s is %r, the import held %r" % (key, after.get(key), imported.get(key)))
+    elif after.get("kill_test_import") is not None and after.get("kill_test_import") != before.get("kill_test_import"):
+        failures.append("an import that no run made")
     for key in ("best_score", "num_rotate"):
         if after.get(key, 0) < before.get(key, 0):
             failures.append("%s went back from %s to %s" % (key, before.get(key), after.get(key)))
@@ -195,7 +229,7 @@ def one_kill(runner, profile, iteration, seed):
     with open(tmp, "w") as f:
         json.dump(store, f)
     os.replace(tmp, os.path.join(profile, "settings.json"))
-    return failures, landed, bool(valid)
+    return failures, landed, bool(valid), after.get("kill_test_import") == iteration
 
 
 def worker(runner, kills, seed, results):
@@ -204,8 +238,7 @@ def worker(runner, kills, seed, results):
         json.dump({"Tutorial": 1, "is_validated_best_score": 1}, f)
     try:
         for i in range(kills):
-            failures, landed, stored = one_kill(runner, profile, i, seed)
-            results.append((seed, i, failures, landed, stored))
+            results.append((seed, i) + one_kill(runner, profile, i, seed))
     finally:
         shutil.rmtree(profile, ignore_errors=True)
 
@@ -224,7 +257,8 @@ def main():
         for j in range(jobs):
             share = args.kills // jobs + (1 if j < args.kills % jobs else 0)
             pool.submit(worker, args.runner, share, args.seed * 1000 + j, results)
-    failed = [(s, i, f) for s, i, f, _, _ in results if f]
+    failed = [(s, i, f) for s, i, f, _, _, _ in results if f]
+    imports = sum(1 for r in results if r[5])
     landed = sum(1 for r in results if r[3])
     stored = sum(1 for r in results if r[3] and r[4])
     for s, i, f in failed:
@@ -232,8 +266,8 @@ def main():
             print("kill %d of profile %d: %s" % (i, s, line))
     lost = sum(1 for _, _, f in failed if any("lost" in x for x in f))
     torn = sum(1 for _, _, f in failed if any("torn" in x or "no save made" in x for x in f))
-    print("kill test: %d runs, %d killed mid-run (%d with a game at stake) in %.0f s: %d lost games, %d torn records" %
-          (len(results), landed, stored, time.monotonic() - start, lost, torn))
+    print("kill test: %d runs, %d killed mid-run (%d with a game at stake, %d after an import landed) in %.0f s: "
+          "%d lost games, %d torn records" % (len(results), landed, stored, imports, time.monotonic() - start, lost, torn))
     print("%d passed, %d failed" % (len(results) - len(failed), len(failed)))
     return 1 if failed or len(results) != args.kills else 0
 

@@ -28,6 +28,7 @@ function runner(args) {
 
 async function tapButton(page, touch, name) {
   const s = await until(page, (n) => { const s = window.blockPuzzle.state(); return s.buttons[n] ? s : null; }, name);
+  await page.waitForTimeout(300);  // past the popup's opening
   const at = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), s.buttons[name]);
   await touch.tap(at, 80);
 }
@@ -70,5 +71,32 @@ test("progress exported natively imports in the page, and the other way round", 
   assert.equal(after.NumRotate, 6);
   assert.deepEqual(page.errors, []);
   await Promise.all([r.close(), r2.close()]);
+  await context.close();
+});
+
+test("IMPORT on the statistics takes a pasted code", async () => {
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
+  await context.addInitScript(pastTutorial, "blockpuzzle.settings");
+  const { page } = await open(context, env.srv.url + "?seed=8");
+  const touch = await Touch.of(page);
+  const code = await page.evaluate(() => window.blockPuzzle.progress());
+  const pasted = code.replace('"Tutorial":1', '"Tutorial":1,"best_score":4321').replace(/^(BPP1\.\d+\.)\w+/, "$1");
+  // Re-sign the edited code as an export would have: FNV-1a over all but the check.
+  const [tag, version, , ...rest] = pasted.split(".");
+  const body = rest.join(".");
+  let h = 2166136261;
+  for (const b of Buffer.from(`${tag}.${version}.${body}`)) h = Math.imul(h ^ b, 16777619) >>> 0;
+  const signed = `${tag}.${version}.${h.toString(16).padStart(8, "0")}.${body}`;
+  page.on("dialog", (d) => d.accept(signed));
+  for (const b of ["btPlay", "btPause", "btMenu", "btStats", "btImportProgress"]) {
+    await tapButton(page, touch, b);
+    await frames(page, 40);
+  }
+  const s = await until(page, () => { const s = window.blockPuzzle.state(); return s.visible.includes("popupConfirm") ? s : null; },
+    undefined, 20000);
+  assert.match(s.texts["popupConfirm/txContent"] || "", /Best 0 to 4321/);
+  await tapButton(page, touch, "btYes");
+  await until(page, () => window.blockPuzzle.state().BestScore === 4321, undefined, 20000);
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
