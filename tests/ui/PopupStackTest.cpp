@@ -20,8 +20,8 @@ class PopupWalk : public PlayingOn<RotatorPopupsFixture> {
  public:
   using BoardFixture::H;
   using BoardFixture::StartDealt;
-  using RotatorPopupsFixture::AdReady;
   using PlayingOn::PlayOut;
+  using RotatorPopupsFixture::AdReady;
   using ScreensFixture::PlayLastMove;
   using ScreensFixture::SetUpLastMove;
 
@@ -39,10 +39,10 @@ class PopupWalk : public PlayingOn<RotatorPopupsFixture> {
   }
   // The screens and popups the runner's state names as shown, in a fixed order.
   std::vector<std::string> Screens() {
-    static const char* kNames[] = {"LHome",       "LGame",          "btReplayLeave", "PopupController",
-                                   "popupPause",  "popupStats",     "popupSetting",  "popupDailyGift",
-                                   "popupShop",   "popupGameOver",  "popupRate",     "popupConfirm",
-                                   "HouseVideo",  "popupHighscore"};
+    static const char* kNames[] = {"LHome",      "LGame",         "btReplayLeave", "PopupController",
+                                   "popupPause", "popupStats",    "popupSetting",  "popupDailyGift",
+                                   "popupShop",  "popupGameOver", "popupRate",     "popupConfirm",
+                                   "HouseVideo", "popupHighscore"};
     const nlohmann::json visible = Run(R"({"op":"state"})")["visible"];
     std::vector<std::string> out;
     for (const char* n : kNames)
