@@ -14,7 +14,6 @@
 
 using namespace engine;
 using ui::Click;
-using ui::Popups;
 
 void PopupConfirm::OnCreate() {
   if (btYes) btYes->AddListener([this] { OnClickBtYes(); });
@@ -49,11 +48,5 @@ void PopupConfirm::OnClickBtNo() {
   Close();
 }
 
-void PopupConfirm::Close() {
-  GetNode()->SetActive(false);
-  auto* p = Popups();
-  // A question asked over pause or the statistics goes back to it.
-  if (p && !(p->popupPause && p->popupPause->GetNode()->ActiveInHierarchy()) &&
-      !(p->popupStats && p->popupStats->ActiveInHierarchy()))
-    p->Hide();
-}
+// A question goes back to the popup it was asked over.
+void PopupConfirm::Close() { ClosePopupOnLayer(GetNode()); }

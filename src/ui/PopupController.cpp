@@ -23,6 +23,8 @@
 #include "ui/PopupGameOver.h"
 #include "ui/PopupPause.h"
 #include "ui/PopupSetting.h"
+#include "ui/PopupShop.h"
+#include "ui/PopupStats.h"
 #include "ui/UIController.h"
 #include "ui/UiKit.h"
 
@@ -30,7 +32,6 @@ using namespace engine;
 using ui::Notify;
 
 namespace {
-bool Shown(Node* n) { return n && n->ActiveInHierarchy(); }
 bool Shown(Component* c) { return c && c->GetNode()->ActiveInHierarchy(); }
 }  // namespace
 
@@ -43,6 +44,7 @@ void PopupController::Open() { GetNode()->SetActive(true); }
 
 void PopupController::Hide() {
   GetNode()->SetActive(false);
+  open_.Clear();
   if (popupConfirm) popupConfirm->GetNode()->SetActive(false);
   if (popupPause) popupPause->GetNode()->SetActive(false);
   if (popupGameOver) popupGameOver->GetNode()->SetActive(false);
@@ -53,9 +55,25 @@ void PopupController::Hide() {
   if (popupStats) popupStats->SetActive(false);
 }
 
+void PopupController::ClosePopup(Node* popup) {
+  popup->SetActive(false);
+  // The rotators opened from pause are a way back into the game: the pause goes with them.
+  Node* pause = popupPause ? popupPause->GetNode() : nullptr;
+  if (popup == popupShop && pause && open_.Top() == pause) return Hide();
+  if (open_.Empty()) Hide();
+}
+
+void ClosePopupOnLayer(Node* popup) {
+  if (auto* p = ui::Popups())
+    p->ClosePopup(popup);
+  else
+    popup->SetActive(false);
+}
+
 void PopupController::ShowPausePopup() {
   if (!popupPause) return;
   popupPause->Show();
+  open_.Push(popupPause->GetNode(), [p = popupPause] { p->Close(); });
   Open();
 }
 
@@ -63,6 +81,7 @@ void PopupController::ShowSetting() {
   if (!popupSetting) return;
   popupSetting->GetNode()->SetActive(true);
   ui::PopIn(popupSetting->GetNode());
+  open_.Push(popupSetting->GetNode(), [s = popupSetting] { s->Close(); });
   Open();
 }
 
@@ -70,6 +89,9 @@ void PopupController::ShowStats() {
   if (!popupStats) return;
   popupStats->SetActive(true);
   ui::PopIn(popupStats);
+  open_.Push(popupStats, [s = popupStats->GetComponent<PopupStats>()] {
+    if (s) s->Close();
+  });
   Open();
 }
 
@@ -79,6 +101,9 @@ void PopupController::ShowShop() {
     return;
   }
   popupShop->SetActive(true);
+  open_.Push(popupShop, [s = popupShop->GetComponent<PopupShop>()] {
+    if (s) s->Close();
+  });
   Open();
 }
 
@@ -90,6 +115,11 @@ void PopupController::ShowDailyGift() {
     return;
   }
   popupDailyGift->SetActive(true);
+  // Nothing granted, nothing stored; a claim under way (a doubled one waiting for its video)
+  // keeps the popup.
+  open_.Push(popupDailyGift, [g = popupDailyGift->GetComponent<PopupDailyGift>()] {
+    if (g && !g->IsClaiming()) g->Close();
+  });
   Open();
 }
 
@@ -99,6 +129,7 @@ void PopupController::ShowRate() {
     return;
   }
   popupRate->SetActive(true);
+  open_.Push(popupRate, nullptr);  // answered by its own buttons only
   Open();
 }
 
@@ -106,6 +137,7 @@ void PopupController::ShowConfirm(const std::string& title, const std::string& c
                                   std::function<void()> yesCallback, std::function<void()> noCallback) {
   if (!popupConfirm) return;
   popupConfirm->Show(title, content, std::move(yesCallback), std::move(noCallback));
+  open_.Push(popupConfirm->GetNode(), [c = popupConfirm] { c->Close(); });  // neither answer runs
   Open();
 }
 
@@ -144,6 +176,7 @@ void PopupController::ShowGameoverPopup() {
   decided_ = false;
   if (popupGameOver) {
     popupGameOver->Show();
+    open_.Push(popupGameOver->GetNode(), nullptr);  // the result stays until a button leaves it
     Open();
   }
   if (rateDue_) {
@@ -163,30 +196,12 @@ void PopupController::ShowGameoverPopup() {
 void PopupController::CloseForGameEnd() {
   if (popupConfirm) popupConfirm->GetNode()->SetActive(false);
   if (popupPause) popupPause->GetNode()->SetActive(false);
-  if (Shown(popupConfirm) || Shown(popupPause) || !Shown(popupGameOver)) Hide();
+  if (!Shown(popupGameOver)) Hide();
 }
 
 void PopupController::Back() {
-  if (Shown(popupConfirm)) return popupConfirm->Close();
-  if (Shown(popupStats)) {
-    popupStats->SetActive(false);
-    return Hide();
-  }
-  if (Shown(popupPause)) return popupPause->Close();
-  if (Shown(popupDailyGift)) {
-    // Nothing granted, nothing stored (a doubled claim waiting for its video stays).
-    if (auto* gift = popupDailyGift->GetComponent<PopupDailyGift>(); gift && gift->IsClaiming()) return;
-    popupDailyGift->SetActive(false);
-    if (!Shown(popupPause) && !Shown(popupGameOver)) Hide();
-    return;
-  }
-  if (Shown(popupSetting)) return popupSetting->Close();
-  if (Shown(popupShop)) {
-    popupShop->SetActive(false);
-    if (!Shown(popupPause) && !Shown(popupGameOver)) Hide();
-    return;
-  }
-  if (!Shown(popupGameOver)) ConfirmExitGame();
+  // The layer showing with no popup open on it asks whether to leave.
+  if (!open_.Back()) ConfirmExitGame();
 }
 
 void PopupController::ButtonMenuClick() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/LayerBase.h"
+#include "ui/PopupStack.h"
 
 namespace engine {
 class Node;
@@ -32,6 +33,8 @@ class PopupController : public LayerBase {
 
   void Open();
   void Hide() override;
+  // Closes one popup; the layer goes too when no popup stays open under it.
+  void ClosePopup(engine::Node* popup);
   void ShowPausePopup();
   void ShowSetting();
   void ShowShop();
@@ -45,6 +48,7 @@ class PopupController : public LayerBase {
   // runs once per game, when the first end-of-game popup opens.
   void DecideGameEnd();
   void ShowGameoverPopup();
+  // The back key over the layer: the top popup's own back action.
   void Back();
   void ButtonMenuClick();
   void ButtonContinueClick();
@@ -55,7 +59,11 @@ class PopupController : public LayerBase {
   void CloseForGameEnd();
 
  private:
+  PopupStack open_;
   bool decided_ = false;
   bool rateDue_ = false;                           // the prompt follows the game-over popup's result
   static constexpr float kRateAfterResult = 2.0f;  // seconds after the game-over popup opens
 };
+
+// A popup's own Close: through the layer's ClosePopup, or the popup alone when no layer is up.
+void ClosePopupOnLayer(engine::Node* popup);

@@ -102,8 +102,7 @@ std::string PopupDailyGift::ReceivedText(int amount) {
 
 void PopupDailyGift::Close() {
   if (watching_) return;  // the video answers first
-  if (auto* p = Popups()) p->Hide();
-  GetNode()->SetActive(false);
+  ClosePopupOnLayer(GetNode());
 }
 
 bool PopupDailyGift::ShouldOffer() {

@@ -98,10 +98,7 @@ void PopupGameOver::OnDisable() {
   if (TweenManager::IsPlaying(_scoreTween)) TweenManager::Kill(_scoreTween);
 }
 
-void PopupGameOver::Close() {
-  if (auto* p = Popups()) p->Hide();
-  GetNode()->SetActive(false);
-}
+void PopupGameOver::Close() { ClosePopupOnLayer(GetNode()); }
 
 void PopupGameOver::CheckButtonRate() {
   if (btRate) btRate->GetNode()->SetActive(Settings::GetInt("IsCompletedRate", 0) != 1);

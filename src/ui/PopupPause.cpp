@@ -65,7 +65,4 @@ void PopupPause::ClickBtRotate() {
   if (auto* p = Popups()) p->ShowShop();
 }
 
-void PopupPause::Close() {
-  if (auto* p = Popups()) p->Hide();
-  GetNode()->SetActive(false);
-}
+void PopupPause::Close() { ClosePopupOnLayer(GetNode()); }

@@ -74,12 +74,7 @@ void PopupRate::ClickBtNotNow() {
 
 // The layer stays for the game-over popup below; alone, an empty dimmed layer would hold
 // the screen, so it goes too.
-void PopupRate::HideOverLayer() {
-  GetNode()->SetActive(false);
-  auto* ui = UIController::Instance;
-  PopupController* popups = ui ? ui->Popup : nullptr;
-  if (popups && !(popups->popupGameOver && popups->popupGameOver->GetNode()->ActiveInHierarchy())) popups->Hide();
-}
+void PopupRate::HideOverLayer() { ClosePopupOnLayer(GetNode()); }
 
 std::string PopupRate::GetStoreURL() const {
   return MarketAddress::Build(storeUrlPrefix, Engine::GetPlatform().AppIdentifier());

@@ -12,7 +12,6 @@
 
 using namespace engine;
 using ui::Click;
-using ui::Popups;
 
 void PopupSetting::OnCreate() {
   if (btClose) btClose->AddListener([this] { OnClickBtClose(); });
@@ -34,7 +33,4 @@ void PopupSetting::OnClickBtContinue() {
   Close();
 }
 
-void PopupSetting::Close() {
-  if (auto* p = Popups()) p->Hide();
-  GetNode()->SetActive(false);
-}
+void PopupSetting::Close() { ClosePopupOnLayer(GetNode()); }

@@ -17,15 +17,12 @@
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"
-#include "ui/PopupGameOver.h"
 #include "ui/RotatorGrant.h"
 #include "ui/UIController.h"
 
 using namespace engine;
 using ui::Click;
 using ui::Notify;
-using ui::Popups;
-
 
 Routine RoutineWatchAds(PopupShop* self) {
   while (true) {
@@ -116,10 +113,4 @@ void PopupShop::OnClickBtClose() {
   Close();
 }
 
-void PopupShop::Close() {
-  GetNode()->SetActive(false);
-  auto* popups = Popups();
-  if (!popups) return;
-  bool overGameOver = popups->popupGameOver && popups->popupGameOver->GetNode()->ActiveInHierarchy();
-  if (!overGameOver) popups->Hide();
-}
+void PopupShop::Close() { ClosePopupOnLayer(GetNode()); }

@@ -249,7 +249,4 @@ void PopupStats::OnClickBtReset() {
       nullptr);
 }
 
-void PopupStats::Close() {
-  GetNode()->SetActive(false);
-  if (auto* p = ui::Popups()) p->Hide();
-}
+void PopupStats::Close() { ClosePopupOnLayer(GetNode()); }

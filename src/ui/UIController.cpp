@@ -63,7 +63,6 @@ void UIController::Back() {
   if (ReplayPlayer::Instance && ReplayPlayer::Instance->Watching()) return ReplayPlayer::Instance->Leave();
   // The video on screen is modal: it is left only by its own close button.
   if (AdmobController::Instance && AdmobController::Instance->IsShowing()) return;
-  if (Popup && Popup->popupRate && Popup->popupRate->ActiveInHierarchy()) return;
   bool gameVisible = GamePage && GamePage->IsVisible();
   bool popupVisible = Popup && Popup->IsVisible();
   if (!gameVisible || popupVisible) {

@@ -15,6 +15,7 @@
 #include "ui/PopupConfirm.h"
 #include "ui/PopupHighscore.h"
 #include "ui/PopupSetting.h"
+#include "ui/PopupStats.h"
 
 using engine::Json;
 using engine::Node;
@@ -23,7 +24,7 @@ namespace {
 
 bool Reported(Node* n) {
   if (n->GetComponent<LayerBase>() || n->GetComponent<engine::Button>() || n->GetComponent<PopupSetting>() ||
-      n->GetComponent<PopupConfirm>() || n->GetComponent<PopupHighscore>())
+      n->GetComponent<PopupConfirm>() || n->GetComponent<PopupHighscore>() || n->GetComponent<PopupStats>())
     return true;
   const std::string& name = n->name;
   return name.rfind("Badge", 0) == 0 || name.rfind("obj", 0) == 0;
