@@ -13,6 +13,7 @@
 #include "board/GameRecorder.h"
 #include "board/SavedGame.h"
 #include "board/TutorialBoards.h"
+#include "services/StoredKeys.h"
 
 namespace engine {
 struct Prefab;
@@ -39,9 +40,10 @@ class GameController : public engine::Component {
   // Set by the screens: true while a screen or popup lies over the board.
   static inline std::function<bool()> IsInputCovered;
 
-  static constexpr const char* keyDataMap = "keyMap";
-  static constexpr const char* countGameOver = "countGameOver";
-  static constexpr const char* pushEventReplayer = "pushEventReplay";
+  // The names of three stored keys (StoredKeys holds them all).
+  static constexpr const char* keyDataMap = StoredKeys::KeyMap.name;
+  static constexpr const char* countGameOver = StoredKeys::CountGameOver.name;
+  static constexpr const char* pushEventReplayer = StoredKeys::PushEventReplay.name;
 
   static int Score() { return _score; }
   // Held within 0 .. DataStatic::MAX_SCORE.

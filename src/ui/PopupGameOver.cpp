@@ -19,6 +19,7 @@
 #include "ui/Popups.h"
 #include "ui/UIController.h"
 #include "ui/UiKit.h"
+#include "services/StoredKeys.h"
 
 using namespace engine;
 using ui::Popups;
@@ -110,7 +111,7 @@ void PopupGameOver::Close() {
 }
 
 void PopupGameOver::CheckButtonRate() {
-  if (btRate) btRate->GetNode()->SetActive(Settings::GetInt("IsCompletedRate", 0) != 1);
+  if (btRate) btRate->GetNode()->SetActive(StoredKeys::IsCompletedRate.Get() != 1);
   Node* row[] = {btHome ? btHome->GetNode() : nullptr, btRate ? btRate->GetNode() : nullptr,
                  btRotate ? btRotate->GetNode() : nullptr};
   ui::SpreadRow(row, 3, btRate && btRate->GetNode()->ActiveSelf() ? 1.5f : 1.9f);
@@ -120,9 +121,8 @@ void PopupGameOver::OnClickBtReplay() {
   if (Audio()) Audio()->PlaySoundClick();
   if (auto* p = Popups()) p->ReplayGame();
   Close();
-  if (Settings::GetInt(GameController::countGameOver, 0) > 0 &&
-      Settings::GetInt(GameController::pushEventReplayer, 0) == 0) {
-    Settings::SetInt(GameController::pushEventReplayer, 1);
+  if (StoredKeys::CountGameOver.Get() > 0 && StoredKeys::PushEventReplay.Get() == 0) {
+    StoredKeys::PushEventReplay.Set(1);
     Settings::Save();
   }
 }

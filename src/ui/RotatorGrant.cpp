@@ -3,10 +3,11 @@
 
 #include "board/GameController.h"
 #include "engine/settings/Settings.h"
+#include "services/StoredKeys.h"
 
 bool RotatorGrant::Grant(int amount, const std::function<void()>& writeRecord) {
   if (amount > 0) GameController::KeepStoreFromEviction();
-  engine::Settings::SetInt("num_rotate", GameController::NumRotate() + amount);
+  StoredKeys::NumRotate.Add(amount);
   if (writeRecord) writeRecord();
   return engine::Settings::Save();
 }
