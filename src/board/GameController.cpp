@@ -66,13 +66,17 @@ void GameController::SetBestScore(int value) {
 
 int GameController::NumRotate() { return StoredKeys::NumRotate.Get(); }
 
+// The one writer of the count: it shows the new count wherever the count is shown.
 void GameController::SetNumRotate(int value) {
   StoredKeys::NumRotate.Set(value);
-  if (auto* gc = Instance) {
-    std::string t = std::to_string(NumRotate());
-    if (gc->_txtNumberRotateOff) gc->_txtNumberRotateOff->text = t;
-    if (gc->_txtNumberRotateOn) gc->_txtNumberRotateOn->text = t;
-  }
+  if (auto* gc = Instance) gc->ShowNumRotate();
+  TellScreens([](GameEvents& e) { e.RotatorsChanged(); });
+}
+
+void GameController::ShowNumRotate() {
+  const std::string t = std::to_string(NumRotate());
+  if (_txtNumberRotateOff) _txtNumberRotateOff->text = t;
+  if (_txtNumberRotateOn) _txtNumberRotateOn->text = t;
 }
 
 int GameController::NumberTutorial() { return StoredKeys::Tutorial.Get(); }
@@ -92,9 +96,7 @@ void GameController::OnCreate() {
 }
 
 void GameController::OnStart() {
-  std::string count = std::to_string(NumRotate());
-  if (_txtNumberRotateOff) _txtNumberRotateOff->text = count;
-  if (_txtNumberRotateOn) _txtNumberRotateOn->text = count;
+  ShowNumRotate();
   // The flag follows the stored progress at every scene start, so a profile that was marked
   // done from outside is not held in the tutorial by a flag left from before.
   isTutorial = NumberTutorial() == 0;
@@ -821,7 +823,7 @@ bool GameController::IsNoneRotation(int templateId) const {
   return std::find(idNoneRotation.begin(), idNoneRotation.end(), templateId) != idNoneRotation.end();
 }
 
-void GameController::ToggleRotate(bool isOn) {
+void GameController::ToggleRotate(bool isOn, bool save) {
   if (!isEnableRotate) {
     if (_btnRotateOn) _btnRotateOn->SetActive(false);
     if (_btnRotateOff) _btnRotateOff->SetActive(false);
@@ -841,7 +843,7 @@ void GameController::ToggleRotate(bool isOn) {
   else
     HideTabTheBlockToRotate();
   StoredKeys::IsRotateOn.Set(isOn ? 1 : 0);
-  Settings::Save();
+  if (save) Settings::Save();
 }
 
 void GameController::AddMoreRotate(int number) {

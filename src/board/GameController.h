@@ -252,8 +252,9 @@ class GameController : public engine::Component {
   Block* BlockInSlot(int slot) const;  // the waiting piece of a slot, or null
 
   // --- rotators -------------------------------------------------------------------------------
-  void ToggleRotate(bool isOn);
-  void AddMoreRotate(int number);
+  // Saves the mode at once unless `save` is false (a caller that saves it with more).
+  void ToggleRotate(bool isOn, bool save = true);
+  static void AddMoreRotate(int number);
   void ShowTabTheBlockToRotate();
   void HideTabTheBlockToRotate();
   bool IsRotation2(int templateId) const;
@@ -281,6 +282,7 @@ class GameController : public engine::Component {
 
  private:
   void ResetForStart(bool resetPassedBest);
+  void ShowNumRotate();  // the count on the two rotate buttons
   void DealLater(float seconds);
   void RunPostDrop();
   void HandleRelease();

@@ -29,7 +29,9 @@ float StoredFloat::Get() const {
   return std::isfinite(v) && v >= floLo && v <= floHi ? v : floatDefault;
 }
 
-void StoredFloat::Set(float value) const { Settings::SetFloat(name, std::isfinite(value) ? std::clamp(value, floLo, floHi) : value); }
+void StoredFloat::Set(float value) const {
+  Settings::SetFloat(name, std::isfinite(value) ? std::clamp(value, floLo, floHi) : value);
+}
 
 std::string StoredText::Get() const { return Settings::GetString(name, textDefault); }
 bool StoredText::Set(const std::string& value) const { return Settings::SetString(name, value); }

@@ -85,14 +85,17 @@ void PopupGameOver::OnEnable() {
       btRotate->GetNode()->SetActive(false);
     } else {
       btRotate->GetNode()->SetActive(true);
-      int n = GameController::NumRotate();
-      if (txNumberRotate) {
-        txNumberRotate->text = std::to_string(n);
-        if (Node* badge = txNumberRotate->GetNode()->Parent()) badge->SetActive(n > 0);
-      }
+      SetNumberRotate();
     }
   }
   CheckButtonRate();
+}
+
+void PopupGameOver::SetNumberRotate() {
+  if (!txNumberRotate) return;
+  const int n = GameController::NumRotate();
+  txNumberRotate->text = std::to_string(n);
+  if (Node* badge = txNumberRotate->GetNode()->Parent()) badge->SetActive(n > 0);
 }
 
 void PopupGameOver::OnDisable() {

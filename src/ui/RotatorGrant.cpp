@@ -3,11 +3,9 @@
 
 #include "board/GameController.h"
 #include "engine/settings/Settings.h"
-#include "services/StoredKeys.h"
 
-bool RotatorGrant::Grant(int amount, const std::function<void()>& writeRecord) {
-  if (amount > 0) GameController::KeepStoreFromEviction();
-  StoredKeys::NumRotate.Add(amount);
-  if (writeRecord) writeRecord();
+bool RotatorGrant::Grant(int amount, const std::function<void()>& writeWithIt) {
+  GameController::AddMoreRotate(amount);
+  if (writeWithIt) writeWithIt();
   return engine::Settings::Save();
 }
