@@ -10,6 +10,7 @@
 #include "services/local/HouseVideoService.h"
 #include "services/local/LocalAnalytics.h"
 #include "services/local/LocalPush.h"
+#include "services/StoredKeys.h"
 
 AppServiceOptions& ServiceOptions() {
   static AppServiceOptions options;
@@ -32,7 +33,7 @@ void InstallLocalServices() {
   const AppServiceOptions& o = ServiceOptions();
   LocalRemoteConfig::Source source = o.remoteSource;
   if (!source) {
-    std::string path = o.remoteConfigPath.empty() ? engine::Settings::GetString("RemoteConfigFile", "") : o.remoteConfigPath;
+    std::string path = o.remoteConfigPath.empty() ? StoredKeys::RemoteConfigFile.Get() : o.remoteConfigPath;
     source = LocalRemoteConfig::FileSource(path);
   }
   ServiceHub::SetRemoteConfig(std::make_unique<LocalRemoteConfig>(source));

@@ -11,6 +11,7 @@
 #include "engine/settings/Settings.h"
 #include "services/ServiceHub.h"
 #include "services/local/LocalAnalytics.h"
+#include "services/StoredKeys.h"
 
 // Fetches `address` only when it resolves to this page's origin; answers through
 // bp_web_remote_answer, later, on the main thread.
@@ -60,7 +61,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_hook_events() {
 }
 
 void ConfigureWebServices() {
-  std::string address = engine::Settings::GetString("RemoteConfigFile", "");
+  std::string address = StoredKeys::RemoteConfigFile.Get();
   if (address.empty()) return;
   ServiceOptions().remoteSource = [address](LocalRemoteConfig::Answer answer) {
     gPending = std::move(answer);

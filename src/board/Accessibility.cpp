@@ -9,22 +9,22 @@
 
 using namespace engine;
 
-bool Accessibility::ColourBlind() { return Settings::GetIntInRange(KEY_COLOUR_BLIND, 0, 1, 0) == 1; }
+bool Accessibility::ColourBlind() { return StoredKeys::IsColourBlindOn.Get() == 1; }
 
 void Accessibility::SetColourBlind(bool on) {
-  Settings::SetInt(KEY_COLOUR_BLIND, on ? 1 : 0);
+  StoredKeys::IsColourBlindOn.Set(on ? 1 : 0);
   Settings::Save();
   if (auto* gc = GameController::Instance) gc->ShowCellSymbols(on);
 }
 
 bool Accessibility::ReducedMotion() {
-  const int stored = Settings::GetIntInRange(KEY_REDUCED_MOTION, -1, 1, -1);
+  const int stored = StoredKeys::IsReducedMotionOn.Get();
   if (stored >= 0) return stored == 1;
   return Engine::HasPlatform() && Engine::GetPlatform().PrefersReducedMotion();
 }
 
 void Accessibility::SetReducedMotion(bool on) {
-  Settings::SetInt(KEY_REDUCED_MOTION, on ? 1 : 0);
+  StoredKeys::IsReducedMotionOn.Set(on ? 1 : 0);
   Settings::Save();
 }
 

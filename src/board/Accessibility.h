@@ -2,6 +2,7 @@
 // motion (no shakes, no flashing fireworks or confetti, shorter presentation tweens). Only the
 // look changes: the rules, their timing and the random draws of a seeded game stay the same.
 #pragma once
+#include "services/StoredKeys.h"
 
 namespace engine {
 class Node;
@@ -9,9 +10,9 @@ class Node;
 
 class Accessibility {
  public:
-  static constexpr const char* KEY_COLOUR_BLIND = "IsColourBlindOn";
+  static constexpr const char* KEY_COLOUR_BLIND = StoredKeys::IsColourBlindOn.name;
   // Absent until the player sets it: the system's wish (a browser's prefers-reduced-motion) holds.
-  static constexpr const char* KEY_REDUCED_MOTION = "IsReducedMotionOn";
+  static constexpr const char* KEY_REDUCED_MOTION = StoredKeys::IsReducedMotionOn.name;
 
   static bool ColourBlind();
   // Stores and saves the choice, and redraws every cell in play with or without symbols.

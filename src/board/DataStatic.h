@@ -1,14 +1,15 @@
 // Names and layers shared by the board's scene objects and the code that queries them.
 #pragma once
+#include "services/StoredKeys.h"
 
 struct DataStatic {
   static constexpr const char* TAG_GAMEZONE = "ZoneGame";
   static constexpr const char* TAG_FXBOX = "FxBox";
 
   // The one bound of every score: the running score, the saved game's and the best.
-  static constexpr int MAX_SCORE = 999999999;
-  // Stored counters (games over, new bests, sessions) stop here.
-  static constexpr int MAX_COUNT = 999999999;
+  static constexpr int MAX_SCORE = StoredKeys::kMostScore;
+  // Stored counters (games over, new bests, statistics) stop here.
+  static constexpr int MAX_COUNT = StoredKeys::kMostCount;
 
   // Physics layers of the game scene (masks are 1 << layer).
   static constexpr int LAYER_BOARD_CELL = 8;

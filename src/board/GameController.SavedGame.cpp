@@ -21,18 +21,9 @@
 
 using namespace engine;
 
-namespace {
-constexpr const char* kCountBlockSave = "count_block_save";
-// The dealer's bands end at a few hundred pieces; a stored count far beyond that is not ours.
-constexpr float kMaxCountBlock = 1e6f;
-}  // namespace
+float GameController::CountBlockSave() { return StoredKeys::CountBlockSave.Get(); }
 
-float GameController::CountBlockSave() {
-  float v = Settings::GetFloat(kCountBlockSave, 0);
-  return std::isfinite(v) && v >= 0 && v <= kMaxCountBlock ? v : 0;
-}
-
-void GameController::SetCountBlockSave(float value) { Settings::SetFloat(kCountBlockSave, value); }
+void GameController::SetCountBlockSave(float value) { StoredKeys::CountBlockSave.Set(value); }
 
 void GameController::AddClearedCellPoint() {
   if (pendingClearPoints > 0) --pendingClearPoints;
@@ -69,7 +60,7 @@ void GameController::SaveGame() {
   data.dataColor = dataSaveGameColor;
   data.infoBlockSaves = infoBlockSaves;
   // One save for both keys: a kill leaves the earlier game or this one, never a mix.
-  Settings::SetString(keyDataMap, SavedGame::Write(data));
+  StoredKeys::KeyMap.Set(SavedGame::Write(data));
   KeepStoreFromEviction();
   SetCountBlockSave(CountBlock);
   recorder.Save();
@@ -80,14 +71,14 @@ void GameController::ClearSaveGameData() {
   dataSaveGame.clear();
   dataSaveGameColor.clear();
   infoBlockSaves.clear();
-  Settings::SetString(keyDataMap, "");
+  StoredKeys::KeyMap.Set("");
   recorder.ForgetSaved();
   Settings::Save();
 }
 
 void GameController::LoadGame(bool isPlayAnimationHeaderAndFooter) {
   const float wait = isPlayAnimationHeaderAndFooter ? 0.6f : 0.0f;
-  std::string text = Settings::GetString(keyDataMap, "");
+  std::string text = StoredKeys::KeyMap.Get();
   isFisrt = false;
   if (text.empty()) {
     DealLater(wait);

@@ -36,18 +36,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
+#include "services/StoredKeys.h"
 #include "board/GameEvents.h"
 #include "board/rules/Dealer.h"
 #include "board/rules/Scoring.h"
 
 using namespace engine;
-
-namespace {
-// Bounds of the stored counters: a value outside them is a damaged store, read as the default.
-constexpr int kMostStoredCount = DataStatic::MAX_COUNT;
-constexpr int kMostRotators = 99999;
-int StoredRotateOn() { return Settings::GetIntInRange("IsRotateOn", 0, 1, 1); }
-}  // namespace
 
 // --- score, best score, counters -------------------------------------------------------------
 
@@ -58,7 +52,7 @@ void GameController::SetScore(int value) {
 
 void GameController::AddScore(int points) { SetScore(AddWithin(_score, points, 0, DataStatic::MAX_SCORE)); }
 
-int GameController::BestScore() { return Settings::GetIntInRange("best_score", 0, DataStatic::MAX_SCORE, 0); }
+int GameController::BestScore() { return StoredKeys::BestScore.Get(); }
 
 void GameController::KeepStoreFromEviction() {
   if (Engine::HasPlatform()) Engine::GetPlatform().GetStorage().KeepFromEviction();
@@ -66,26 +60,29 @@ void GameController::KeepStoreFromEviction() {
 
 void GameController::SetBestScore(int value) {
   if (value > 0) KeepStoreFromEviction();
-  Settings::SetInt("best_score",
-                   value < 0 ? 0 : (value > DataStatic::MAX_SCORE ? DataStatic::MAX_SCORE : value));
+  StoredKeys::BestScore.Set(value);
   if (OnBestScoreChanged) OnBestScoreChanged();
 }
 
-int GameController::NumRotate() { return Settings::GetIntInRange("num_rotate", 0, kMostRotators, 4); }
+int GameController::NumRotate() { return StoredKeys::NumRotate.Get(); }
 
+// The one writer of the count: it shows the new count wherever the count is shown.
 void GameController::SetNumRotate(int value) {
-  Settings::SetInt("num_rotate", value);
-  if (auto* gc = Instance) {
-    std::string t = std::to_string(NumRotate());
-    if (gc->_txtNumberRotateOff) gc->_txtNumberRotateOff->text = t;
-    if (gc->_txtNumberRotateOn) gc->_txtNumberRotateOn->text = t;
-  }
+  StoredKeys::NumRotate.Set(value);
+  if (auto* gc = Instance) gc->ShowNumRotate();
+  TellScreens([](GameEvents& e) { e.RotatorsChanged(); });
 }
 
-int GameController::NumberTutorial() { return Settings::GetIntInRange("Tutorial", 0, 1, 0); }
+void GameController::ShowNumRotate() {
+  const std::string t = std::to_string(NumRotate());
+  if (_txtNumberRotateOff) _txtNumberRotateOff->text = t;
+  if (_txtNumberRotateOn) _txtNumberRotateOn->text = t;
+}
+
+int GameController::NumberTutorial() { return StoredKeys::Tutorial.Get(); }
 
 void GameController::SetNumberTutorial(int value) {
-  Settings::SetInt("Tutorial", value);
+  StoredKeys::Tutorial.Set(value);
   Settings::Save();
 }
 
@@ -99,14 +96,12 @@ void GameController::OnCreate() {
 }
 
 void GameController::OnStart() {
-  std::string count = std::to_string(NumRotate());
-  if (_txtNumberRotateOff) _txtNumberRotateOff->text = count;
-  if (_txtNumberRotateOn) _txtNumberRotateOn->text = count;
+  ShowNumRotate();
   // The flag follows the stored progress at every scene start, so a profile that was marked
   // done from outside is not held in the tutorial by a flag left from before.
   isTutorial = NumberTutorial() == 0;
   if (isTutorial) ToggleRotate(false);
-  ToggleRotate(NumRotate() > 0 && !isTutorial && StoredRotateOn() == 1);
+  ToggleRotate(NumRotate() > 0 && !isTutorial && StoredKeys::IsRotateOn.Get() == 1);
   InitBgBoard();
   if (_bgItemInGameContainer) _bgItemInGameContainer->SetActive(false);
   InitBlocksPrefab();
@@ -428,8 +423,7 @@ void GameController::ShowGameover() {
   // A watched game ends as it looked, with no counter, record or popup: it stores nothing.
   if (!isReplay) {
     recorder.GameOver(Score() + pendingClearPoints, BoardMask());
-    Settings::SetInt(countGameOver, AddWithin(Settings::GetIntInRange(countGameOver, 0, kMostStoredCount, 0),
-                                              1, 0, kMostStoredCount));
+    StoredKeys::CountGameOver.Add(1);
     Settings::Save();
   }
   for (auto* cell : BoardItems)
@@ -829,7 +823,7 @@ bool GameController::IsNoneRotation(int templateId) const {
   return std::find(idNoneRotation.begin(), idNoneRotation.end(), templateId) != idNoneRotation.end();
 }
 
-void GameController::ToggleRotate(bool isOn) {
+void GameController::ToggleRotate(bool isOn, bool save) {
   if (!isEnableRotate) {
     if (_btnRotateOn) _btnRotateOn->SetActive(false);
     if (_btnRotateOff) _btnRotateOff->SetActive(false);
@@ -848,13 +842,13 @@ void GameController::ToggleRotate(bool isOn) {
     ShowTabTheBlockToRotate();
   else
     HideTabTheBlockToRotate();
-  Settings::SetInt("IsRotateOn", isOn ? 1 : 0);
-  Settings::Save();
+  StoredKeys::IsRotateOn.Set(isOn ? 1 : 0);
+  if (save) Settings::Save();
 }
 
 void GameController::AddMoreRotate(int number) {
   if (number > 0) KeepStoreFromEviction();  // rotators earned are worth keeping
-  SetNumRotate(AddWithin(NumRotate(), number, 0, kMostRotators));
+  SetNumRotate(AddWithin(NumRotate(), number, 0, StoredKeys::kMostRotators));
 }
 
 void GameController::ShowTabTheBlockToRotate() {
@@ -887,6 +881,6 @@ void GameController::PlaySavedGame() {
 }
 
 bool GameController::IsCheckSaved() const {
-  return Settings::HasKey(keyDataMap) && !Settings::GetString(keyDataMap, "").empty();
+  return StoredKeys::KeyMap.Has() && !StoredKeys::KeyMap.Get().empty();
 }
 

@@ -13,6 +13,7 @@
 #include "board/GameRecorder.h"
 #include "board/SavedGame.h"
 #include "board/TutorialBoards.h"
+#include "services/StoredKeys.h"
 
 namespace engine {
 struct Prefab;
@@ -39,9 +40,10 @@ class GameController : public engine::Component {
   // Set by the screens: true while a screen or popup lies over the board.
   static inline std::function<bool()> IsInputCovered;
 
-  static constexpr const char* keyDataMap = "keyMap";
-  static constexpr const char* countGameOver = "countGameOver";
-  static constexpr const char* pushEventReplayer = "pushEventReplay";
+  // The names of three stored keys (StoredKeys holds them all).
+  static constexpr const char* keyDataMap = StoredKeys::KeyMap.name;
+  static constexpr const char* countGameOver = StoredKeys::CountGameOver.name;
+  static constexpr const char* pushEventReplayer = StoredKeys::PushEventReplay.name;
 
   static int Score() { return _score; }
   // Held within 0 .. DataStatic::MAX_SCORE.
@@ -250,8 +252,9 @@ class GameController : public engine::Component {
   Block* BlockInSlot(int slot) const;  // the waiting piece of a slot, or null
 
   // --- rotators -------------------------------------------------------------------------------
-  void ToggleRotate(bool isOn);
-  void AddMoreRotate(int number);
+  // Saves the mode at once unless `save` is false (a caller that saves it with more).
+  void ToggleRotate(bool isOn, bool save = true);
+  static void AddMoreRotate(int number);
   void ShowTabTheBlockToRotate();
   void HideTabTheBlockToRotate();
   bool IsRotation2(int templateId) const;
@@ -279,6 +282,7 @@ class GameController : public engine::Component {
 
  private:
   void ResetForStart(bool resetPassedBest);
+  void ShowNumRotate();  // the count on the two rotate buttons
   void DealLater(float seconds);
   void RunPostDrop();
   void HandleRelease();

@@ -28,6 +28,8 @@ class GameEvents {
   virtual void PlayFromHome() = 0;
   // The tutorial has ended: a moment of "done" over the fresh board.
   virtual void TutorialDone() {}
+  // The rotator count changed: every screen's count follows.
+  virtual void RotatorsChanged() {}
 };
 
 // Calls through GameEvents::Instance when it is set.

@@ -11,80 +11,67 @@
 using engine::Settings;
 
 namespace {
-constexpr const char* kGames = "stat_games";
-constexpr const char* kScores = "stat_scores";
-constexpr const char* kLines = "stat_lines";
-constexpr const char* kBiggest = "stat_biggest_clear";
-constexpr const char* kCombo = "stat_longest_combo";
-constexpr const char* kGift = "stat_rotators_gift";
-constexpr const char* kVideo = "stat_rotators_video";
-constexpr const char* kSpent = "stat_rotators_spent";
-constexpr const char* kDays = "stat_days";
-constexpr const char* kLastDay = "stat_last_day";
-constexpr const char* kStreak = "stat_gift_streak";
-constexpr const char* kStreakDay = "stat_gift_day";
+using K = StoredKeys;
 
-int Count(const char* key) { return Settings::GetIntInRange(key, 0, GameStats::kMostCount, 0); }
-
-std::optional<int> StoredDay(const char* key) {
-  std::string s = Settings::GetString(key, "");
+std::optional<int> StoredDay(const StoredText& key) {
+  std::string s = key.Get();
   return s.empty() ? std::nullopt : ParseIsoDate(s);
 }
 }  // namespace
 
-void GameStats::Add(const char* key, int amount) {
-  if (amount <= 0) return;
-  const std::int64_t sum = static_cast<std::int64_t>(Count(key)) + amount;
-  Settings::SetInt(key, static_cast<int>(std::min<std::int64_t>(sum, kMostCount)));
+void GameStats::Add(const StoredInt& key, int amount) {
+  if (amount > 0) key.Add(amount);
 }
 
-void GameStats::Raise(const char* key, int value) {
-  if (value > Count(key)) Settings::SetInt(key, std::min(value, kMostCount));
+void GameStats::Raise(const StoredInt& key, int value) {
+  if (value > key.Get()) key.Set(value);
 }
 
 void GameStats::AddGame(int score) {
-  Add(kGames, 1);
+  Add(K::StatGames, 1);
   std::vector<int> scores = LastScores();
   scores.push_back(std::clamp(score, 0, kMostCount));
   if (scores.size() > static_cast<size_t>(kLastScores))
     scores.erase(scores.begin(), scores.end() - kLastScores);
   std::string text;
   for (int s : scores) text += (text.empty() ? "" : ",") + std::to_string(s);
-  Settings::SetString(kScores, text);
+  K::StatScores.Set(text);
   MarkDayPlayed();
 }
 
 void GameStats::AddClear(int lines, int combo) {
-  Add(kLines, lines);
-  Raise(kBiggest, lines);
-  Raise(kCombo, combo);
+  Add(K::StatLines, lines);
+  Raise(K::StatBiggestClear, lines);
+  Raise(K::StatLongestCombo, combo);
 }
 
-void GameStats::AddEarned(Earned from, int amount) { Add(from == Earned::Gift ? kGift : kVideo, amount); }
-void GameStats::AddSpent(int amount) { Add(kSpent, amount); }
+void GameStats::AddEarned(Earned from, int amount) {
+  Add(from == Earned::Gift ? K::StatRotatorsGift : K::StatRotatorsVideo, amount);
+}
+void GameStats::AddSpent(int amount) { Add(K::StatRotatorsSpent, amount); }
 
 void GameStats::MarkDayPlayed() {
   const int today = GameClock::LocalDay();
-  auto last = StoredDay(kLastDay);
+  auto last = StoredDay(K::StatLastDay);
   if (last && *last >= today) return;  // counted already (or the clock went back)
-  Add(kDays, 1);
-  Settings::SetString(kLastDay, GameClock::LocalDate());
+  Add(K::StatDays, 1);
+  K::StatLastDay.Set(GameClock::LocalDate());
 }
 
 void GameStats::MarkGiftClaimed() {
   const int today = GameClock::LocalDay();
-  auto last = StoredDay(kStreakDay);
+  auto last = StoredDay(K::StatGiftDay);
   if (last && *last == today) return;
-  const int streak = last && *last == today - 1 ? Count(kStreak) : 0;
-  Settings::SetInt(kStreak, std::min(streak + 1, kMostCount));
-  Settings::SetString(kStreakDay, GameClock::LocalDate());
+  const int streak = last && *last == today - 1 ? K::StatGiftStreak.Get() : 0;
+  K::StatGiftStreak.Set(std::min(streak + 1, kMostCount));
+  K::StatGiftDay.Set(GameClock::LocalDate());
 }
 
-int GameStats::Games() { return Count(kGames); }
+int GameStats::Games() { return K::StatGames.Get(); }
 
 std::vector<int> GameStats::LastScores() {
   std::vector<int> out;
-  const std::string text = Settings::GetString(kScores, "");
+  const std::string text = K::StatScores.Get();
   int v = 0;
   bool digits = false, bad = false;
   for (size_t i = 0; i <= text.size(); ++i) {
@@ -109,26 +96,30 @@ int GameStats::AverageOfLast() {
                           static_cast<std::int64_t>(s.size()));
 }
 
-int GameStats::Lines() { return Count(kLines); }
-int GameStats::BiggestClear() { return Count(kBiggest); }
-int GameStats::LongestCombo() { return Count(kCombo); }
-int GameStats::EarnedFrom(Earned from) { return Count(from == Earned::Gift ? kGift : kVideo); }
-int GameStats::Spent() { return Count(kSpent); }
-int GameStats::DaysPlayed() { return Count(kDays); }
+int GameStats::Lines() { return K::StatLines.Get(); }
+int GameStats::BiggestClear() { return K::StatBiggestClear.Get(); }
+int GameStats::LongestCombo() { return K::StatLongestCombo.Get(); }
+int GameStats::EarnedFrom(Earned from) {
+  return (from == Earned::Gift ? K::StatRotatorsGift : K::StatRotatorsVideo).Get();
+}
+int GameStats::Spent() { return K::StatRotatorsSpent.Get(); }
+int GameStats::DaysPlayed() { return K::StatDays.Get(); }
 
 int GameStats::GiftStreak() {
-  auto last = StoredDay(kStreakDay);
+  auto last = StoredDay(K::StatGiftDay);
   const int today = GameClock::LocalDay();
-  return last && (*last == today || *last == today - 1) ? Count(kStreak) : 0;
+  return last && (*last == today || *last == today - 1) ? K::StatGiftStreak.Get() : 0;
 }
 
-const std::vector<std::string>& GameStats::Keys() {
-  static const std::vector<std::string> keys = {kGames, kScores, kLines, kBiggest, kCombo,  kGift,
-                                                kVideo, kSpent,  kDays,  kLastDay, kStreak, kStreakDay};
+const std::vector<const StoredKey*>& GameStats::Keys() {
+  static const std::vector<const StoredKey*> keys = {
+      &K::StatGames,        &K::StatScores,       &K::StatLines,         &K::StatBiggestClear,
+      &K::StatLongestCombo, &K::StatRotatorsGift, &K::StatRotatorsVideo, &K::StatRotatorsSpent,
+      &K::StatDays,         &K::StatLastDay,      &K::StatGiftStreak,    &K::StatGiftDay};
   return keys;
 }
 
 void GameStats::Reset() {
-  for (const std::string& k : Keys()) Settings::DeleteKey(k);
+  for (const StoredKey* k : Keys()) k->Delete();
   Settings::Save();
 }

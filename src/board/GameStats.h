@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "services/StoredKeys.h"
+
 class GameStats {
  public:
-  static constexpr int kMostCount = 999999999;
+  static constexpr int kMostCount = StoredKeys::kMostCount;
   static constexpr int kLastScores = 20;
   enum class Earned { Gift, Video };
 
@@ -35,9 +37,9 @@ class GameStats {
 
   // Clears every statistic (not the best score, rotators, saved game or records) and saves.
   static void Reset();
-  static const std::vector<std::string>& Keys();
+  static const std::vector<const StoredKey*>& Keys();
 
  private:
-  static void Add(const char* key, int amount);
-  static void Raise(const char* key, int value);
+  static void Add(const StoredInt& key, int amount);
+  static void Raise(const StoredInt& key, int value);
 };

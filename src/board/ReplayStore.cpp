@@ -1,10 +1,6 @@
 // Records are one line each, so the last games are the lines of one stored string.
 #include "board/ReplayStore.h"
 
-#include "engine/settings/Settings.h"
-
-using engine::Settings;
-
 void ReplayStore::AddFinished(const ReplayRecord& record) {
   const std::string text = record.Write();
   std::vector<std::string> last = Last();
@@ -12,14 +8,14 @@ void ReplayStore::AddFinished(const ReplayRecord& record) {
   if (last.size() > static_cast<size_t>(kKeep)) last.erase(last.begin(), last.end() - kKeep);
   std::string joined;
   for (const auto& t : last) joined += (joined.empty() ? "" : "\n") + t;
-  Settings::SetString(KEY_LAST, joined);
+  StoredKeys::ReplayLast.Set(joined);
   auto best = Best();
-  if (!best || record.score > best->score) Settings::SetString(KEY_BEST, text);
+  if (!best || record.score > best->score) StoredKeys::ReplayBest.Set(text);
 }
 
 std::vector<std::string> ReplayStore::Last() {
   std::vector<std::string> out;
-  const std::string all = Settings::GetString(KEY_LAST, "");
+  const std::string all = StoredKeys::ReplayLast.Get();
   for (size_t start = 0; start < all.size();) {
     size_t end = all.find('\n', start);
     if (end == std::string::npos) end = all.size();
@@ -33,7 +29,7 @@ std::vector<std::string> ReplayStore::Last() {
 }
 
 std::optional<std::string> ReplayStore::BestText() {
-  std::string text = Settings::GetString(KEY_BEST, "");
+  std::string text = StoredKeys::ReplayBest.Get();
   if (text.empty() || !ReplayRecord::Read(text, nullptr)) return std::nullopt;
   return text;
 }
@@ -45,9 +41,9 @@ std::optional<ReplayRecord> ReplayStore::Best() {
 
 void ReplayStore::WriteCurrent(const std::string& text) {
   if (text.empty())
-    Settings::DeleteKey(KEY_CURRENT);
+    StoredKeys::ReplayCurrent.Delete();
   else
-    Settings::SetString(KEY_CURRENT, text);
+    StoredKeys::ReplayCurrent.Set(text);
 }
 
-std::string ReplayStore::Current() { return Settings::GetString(KEY_CURRENT, ""); }
+std::string ReplayStore::Current() { return StoredKeys::ReplayCurrent.Get(); }

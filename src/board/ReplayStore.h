@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "board/ReplayRecord.h"
+#include "services/StoredKeys.h"
 
 class ReplayStore {
  public:
-  static constexpr const char* KEY_LAST = "replay_last";
-  static constexpr const char* KEY_BEST = "replay_best";
-  static constexpr const char* KEY_CURRENT = "replay_current";
+  static constexpr const char* KEY_LAST = StoredKeys::ReplayLast.name;
+  static constexpr const char* KEY_BEST = StoredKeys::ReplayBest.name;
+  static constexpr const char* KEY_CURRENT = StoredKeys::ReplayCurrent.name;
   static constexpr int kKeep = 20;
 
   // Adds a finished game (newest last) and makes it the best when it scores above the best.

@@ -18,7 +18,7 @@ using Step = void (*)();
 constexpr Step kSteps[StoreVersion::kCurrent] = {FromFirstFormat};
 }  // namespace
 
-int StoreVersion::Stored() { return Settings::GetInt(KEY, 0); }
+int StoreVersion::Stored() { return StoredKeys::StoreVersion.Get(); }
 
 void StoreVersion::Migrate() {
   const int stored = Stored();
@@ -29,7 +29,7 @@ void StoreVersion::Migrate() {
     return;
   }
   for (int v = stored; v < kCurrent; ++v) kSteps[v]();
-  Settings::SetInt(KEY, kCurrent);
+  StoredKeys::StoreVersion.Set(kCurrent);
   Settings::Save();
   Log::Info("stored data migrated from version " + std::to_string(stored) + " to " +
             std::to_string(kCurrent));

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/settings/Settings.h"
 #include "services/ServiceState.h"
+#include "services/StoredKeys.h"
 #include "ui/RotatorPopups.h"
 #include "ui/UiStateReport.h"
 
@@ -48,7 +49,7 @@ std::string StateHash(const GameController& gc) {
 void AddSavedGameAndTutorial(Json& s, const GameController& gc) {
   s["isSavegame"] = gc.isSavegame;
   s["loading"] = gc.objLoading && gc.objLoading->ActiveInHierarchy();
-  s["keyMap"] = engine::Settings::GetString(GameController::keyDataMap, "");
+  s["keyMap"] = StoredKeys::KeyMap.Get();
   s["count_block_save"] = GameController::CountBlockSave();
   s["Tutorial"] = GameController::NumberTutorial();
   s["indexTut"] = gc.indexTut;

@@ -24,15 +24,16 @@ struct StoredDate {
   std::optional<std::int64_t> day;
 };
 
-StoredDate ReadDate(const char* key) {
+// The stored value as it is: a number where a date belongs fails, it is not taken as absent.
+StoredDate ReadDate(const StoredText& key) {
   const auto& all = Settings::All();
-  auto it = all.find(key);
+  auto it = all.find(key.name);
   if (it == all.end()) return {};
   const std::string* text = std::get_if<std::string>(&it->second);
   if (text && text->empty()) return {};
   if (text)
     if (auto day = ParseIsoDate(*text)) return {true, std::int64_t(*day) * 86400};
-  Log::Info(std::string(key) + ": " + (text ? EscapeForLog(*text, 40) : std::string("a number")) +
+  Log::Info(std::string(key.name) + ": " + (text ? EscapeForLog(*text, 40) : std::string("a number")) +
             " is not a date");
   return {false, std::nullopt};
 }
@@ -48,34 +49,30 @@ void FirebaseTrackingController::Init() {
     if (wrote) Settings::Save();
     Log::Error("Error Init FirebaseTrackingController");
   };
-  const StoredDate first = ReadDate(DATA_KEY_FIRST_DAY);
+  const StoredDate first = ReadDate(StoredKeys::FirstDayTracking);
   if (!first.ok) return fail();
   const std::int64_t firstDay = first.day ? *first.day : now;
   if (!first.day) {
-    Settings::SetString(DATA_KEY_FIRST_DAY, FormatIsoDate(DayOf(now)));
+    StoredKeys::FirstDayTracking.Set(FormatIsoDate(DayOf(now)));
     wrote = true;
   }
   Log::Info("firstDayTracking=" + FormatIsoDate(DayOf(firstDay)));
-  const StoredDate week = ReadDate(DATA_KEY_FIRST_WEEK);
+  const StoredDate week = ReadDate(StoredKeys::FirstWeekTracking);
   if (!week.ok) return fail();
   // Only the date is stored, so the week ends at its midnight, in this run as in later ones.
   const std::int64_t firstWeek = week.day ? *week.day : std::int64_t(DayOf(now + 7 * 86400)) * 86400;
   if (!week.day) {
-    Settings::SetString(DATA_KEY_FIRST_WEEK, FormatIsoDate(DayOf(firstWeek)));
+    StoredKeys::FirstWeekTracking.Set(FormatIsoDate(DayOf(firstWeek)));
     wrote = true;
   }
   firstDayTracking = firstDay;
   firstWeekTracking = firstWeek;
   Log::Info("FirstWeekTracking=" + FormatIsoDate(DayOf(firstWeekTracking)));
-  isTrackedSessionStartX3 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X3, 0) == 1;
-  isTrackedSessionStartX6 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X6, 0) == 1;
-  isTrackedSessionStartX9 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X9, 0) == 1;
-  isTrackedSessionStartX12 = Settings::GetInt(DATA_KEY_TRACK_SESSION_START_X12, 0) == 1;
-  countSessionStart = Settings::GetInt(DATA_KEY_TOTAL_SESSION_START, 0);
-  if (countSessionStart < 0) {
-    Log::Error("count_session_start: " + std::to_string(countSessionStart) + " is negative; 0 is used");
-    countSessionStart = 0;
-  }
+  isTrackedSessionStartX3 = StoredKeys::TrackedSessionStartX3.Get() == 1;
+  isTrackedSessionStartX6 = StoredKeys::TrackedSessionStartX6.Get() == 1;
+  isTrackedSessionStartX9 = StoredKeys::TrackedSessionStartX9.Get() == 1;
+  isTrackedSessionStartX12 = StoredKeys::TrackedSessionStartX12.Get() == 1;
+  countSessionStart = StoredKeys::CountSessionStart.Get();
   if (wrote) Settings::Save();
   isInitialized = true;
 }
@@ -85,27 +82,27 @@ void FirebaseTrackingController::TrackSessionStart() {
   const std::int64_t now = GameClock::NowUtc();
   Log::Info("now=" + FormatIsoInstant(now));
   if (now < firstWeekTracking) {
-    countSessionStart = engine::AddWithin(countSessionStart, 1, 0, std::numeric_limits<int>::max());
+    countSessionStart = engine::AddWithin(countSessionStart, 1, 0, StoredKeys::CountSessionStart.hi);
     struct Step {
       int threshold;
       bool* flag;
-      const char* key;
+      const StoredInt& key;
       const char* event;
     };
     const Step steps[] = {
-        {3, &isTrackedSessionStartX3, DATA_KEY_TRACK_SESSION_START_X3, "first_week_session_start_x3"},
-        {6, &isTrackedSessionStartX6, DATA_KEY_TRACK_SESSION_START_X6, "first_week_session_start_x6"},
-        {9, &isTrackedSessionStartX9, DATA_KEY_TRACK_SESSION_START_X9, "first_week_session_start_x9"},
-        {12, &isTrackedSessionStartX12, DATA_KEY_TRACK_SESSION_START_X12, "first_week_session_start_x12"},
+        {3, &isTrackedSessionStartX3, StoredKeys::TrackedSessionStartX3, "first_week_session_start_x3"},
+        {6, &isTrackedSessionStartX6, StoredKeys::TrackedSessionStartX6, "first_week_session_start_x6"},
+        {9, &isTrackedSessionStartX9, StoredKeys::TrackedSessionStartX9, "first_week_session_start_x9"},
+        {12, &isTrackedSessionStartX12, StoredKeys::TrackedSessionStartX12, "first_week_session_start_x12"},
     };
     for (const Step& s : steps) {
       if (countSessionStart < s.threshold || *s.flag) continue;
       FirebaseAnalyticsHelper::LogEvent(s.event);
       *s.flag = true;
-      Settings::SetInt(s.key, 1);
+      s.key.Set(1);
     }
   }
-  Settings::SetInt(DATA_KEY_TOTAL_SESSION_START, countSessionStart);
+  StoredKeys::CountSessionStart.Set(countSessionStart);
   if (!Settings::Save()) return Log::Error("TrackSessionStart Error");
   Log::Info("SessionStarted=" + std::to_string(countSessionStart));
   Log::Info("TrackSessionStart Done");

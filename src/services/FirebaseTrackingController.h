@@ -3,15 +3,17 @@
 #pragma once
 #include <cstdint>
 
+#include "services/StoredKeys.h"
+
 class FirebaseTrackingController {
  public:
-  static constexpr const char* DATA_KEY_FIRST_DAY = "first_day_tracking";
-  static constexpr const char* DATA_KEY_FIRST_WEEK = "first_week_tracking";
-  static constexpr const char* DATA_KEY_TRACK_SESSION_START_X3 = "is_tracked_session_start_x3";
-  static constexpr const char* DATA_KEY_TRACK_SESSION_START_X6 = "is_tracked_session_start_x6";
-  static constexpr const char* DATA_KEY_TRACK_SESSION_START_X9 = "is_tracked_session_start_x9";
-  static constexpr const char* DATA_KEY_TRACK_SESSION_START_X12 = "is_tracked_session_start_x12";
-  static constexpr const char* DATA_KEY_TOTAL_SESSION_START = "count_session_start";
+  static constexpr const char* DATA_KEY_FIRST_DAY = StoredKeys::FirstDayTracking.name;
+  static constexpr const char* DATA_KEY_FIRST_WEEK = StoredKeys::FirstWeekTracking.name;
+  static constexpr const char* DATA_KEY_TRACK_SESSION_START_X3 = StoredKeys::TrackedSessionStartX3.name;
+  static constexpr const char* DATA_KEY_TRACK_SESSION_START_X6 = StoredKeys::TrackedSessionStartX6.name;
+  static constexpr const char* DATA_KEY_TRACK_SESSION_START_X9 = StoredKeys::TrackedSessionStartX9.name;
+  static constexpr const char* DATA_KEY_TRACK_SESSION_START_X12 = StoredKeys::TrackedSessionStartX12.name;
+  static constexpr const char* DATA_KEY_TOTAL_SESSION_START = StoredKeys::CountSessionStart.name;
 
   // Seconds since 1970 (UTC); the first week ends at 00:00 UTC of its stored date.
   static inline std::int64_t firstDayTracking = 0;

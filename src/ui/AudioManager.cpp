@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/settings/Settings.h"
+#include "services/StoredKeys.h"
 
 using namespace engine;
 
@@ -13,8 +14,8 @@ void AudioManager::OnCreate() {
   Instance = this;
   _backgroundSource = GetNode()->AddComponent<AudioSource>();
   _backgroundSource->loop = true;
-  IsSoundOn = Settings::GetIntInRange(KEY_SOUND, 0, 1, 1) == 1;
-  IsMusicOn = Settings::GetIntInRange(KEY_MUSIC, 0, 1, 1) == 1;
+  IsSoundOn = StoredKeys::IsSoundOn.Get() == 1;
+  IsMusicOn = StoredKeys::IsMusicOn.Get() == 1;
 }
 
 void AudioManager::OnFrame() {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "services/StoredKeys.h"
+
 #include "engine/core/Component.h"
 #include "ui/SoundClip.h"
 
@@ -23,8 +25,8 @@ class AudioManager : public engine::Component {
   static inline AudioManager* Instance = nullptr;
   static inline bool IsSoundOn = true;
   static inline bool IsMusicOn = true;
-  static constexpr const char* KEY_SOUND = "IsSoundOn";
-  static constexpr const char* KEY_MUSIC = "IsMusicOn";
+  static constexpr const char* KEY_SOUND = StoredKeys::IsSoundOn.name;
+  static constexpr const char* KEY_MUSIC = StoredKeys::IsMusicOn.name;
 
   SoundClip soundClick;
   SoundInfor PutItem, blockBack, StartLevel, Gameover, NewHighScore;

@@ -2,11 +2,13 @@
 #include "ui/ButtonSound.h"
 
 #include "board/GameController.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
+#include "services/StoredKeys.h"
 #include "ui/AudioManager.h"
 
 using namespace engine;
@@ -20,11 +22,21 @@ void ButtonSound::OnEnable() {
   if (GameController::Instance) UpdateState();
 }
 
+namespace {
+// The stored switch a button names; a name the table lacks is a fault of the scene's data.
+const StoredInt* SwitchOf(const std::string& name) {
+  const StoredInt* key = StoredKeys::FindInt(name);
+  if (!key) Log::Error("switch button: \"" + name + "\" is not a stored switch");
+  return key;
+}
+}  // namespace
+
 void ButtonSound::UpdateState() {
-  if (!switchKey.empty())
-    SetState(Settings::GetInt(switchKey, defaultOn ? 1 : 0) != 0);
-  else
+  if (!switchKey.empty()) {
+    if (const StoredInt* key = SwitchOf(switchKey)) SetState(key->Get() != 0);
+  } else {
     SetState(_isButtonSound ? AudioManager::IsSoundOn : AudioManager::IsMusicOn);
+  }
 }
 
 void ButtonSound::SetState(bool isOn) {
@@ -36,10 +48,10 @@ void ButtonSound::SetState(bool isOn) {
 
 void ButtonSound::OnClick() {
   if (!switchKey.empty()) {
-    Settings::SetInt(switchKey, Settings::GetInt(switchKey, defaultOn ? 1 : 0) != 0 ? 0 : 1);
+    if (const StoredInt* key = SwitchOf(switchKey)) key->Set(key->Get() != 0 ? 0 : 1);
   } else if (_isButtonSound) {
     AudioManager::IsSoundOn = !AudioManager::IsSoundOn;
-    Settings::SetInt(AudioManager::KEY_SOUND, AudioManager::IsSoundOn ? 1 : 0);
+    StoredKeys::IsSoundOn.Set(AudioManager::IsSoundOn ? 1 : 0);
   } else {
     AudioManager::IsMusicOn = !AudioManager::IsMusicOn;
     if (auto* a = AudioManager::Instance) {
@@ -48,7 +60,7 @@ void ButtonSound::OnClick() {
       else
         a->ResumeBackgroundMusic();
     }
-    Settings::SetInt(AudioManager::KEY_MUSIC, AudioManager::IsMusicOn ? 1 : 0);
+    StoredKeys::IsMusicOn.Set(AudioManager::IsMusicOn ? 1 : 0);
   }
   Settings::Save();
   UpdateState();

@@ -1,6 +1,6 @@
 // The on/off switch of the sound or the music, on a button; with `switchKey` set, of any
-// other stored switch (1 on, 0 off, `defaultOn` while unset). With one sprite for both
-// states, off shows it faded.
+// other stored switch of StoredKeys (1 on, 0 off, the key's default while unset). With one
+// sprite for both states, off shows it faded.
 #pragma once
 #include <string>
 
@@ -15,8 +15,7 @@ class ButtonSound : public engine::Component {
   engine::SpriteRenderer* _img = nullptr;
   std::string OnSprite, OffSprite;
   bool _isButtonSound = true;
-  std::string switchKey;
-  bool defaultOn = true;
+  std::string switchKey;  // the name of a stored int key
 
   void OnStart() override;
   void OnEnable() override;

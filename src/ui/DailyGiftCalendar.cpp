@@ -7,6 +7,7 @@
 #include "engine/settings/Settings.h"
 #include "services/GameClock.h"
 #include "services/LogText.h"
+#include "services/StoredKeys.h"
 
 using engine::Log;
 using engine::Settings;
@@ -22,13 +23,13 @@ GiftDay DailyGiftCalendar::Decide(int stored, int lastDay, bool hasLast, int tod
 }
 
 GiftDay DailyGiftCalendar::Today(int cells) {
-  int stored = Settings::GetInt(KEY_INDEX, 0);
+  int stored = StoredKeys::DailyGiftIndex.Get();
   if (stored < 0 || stored >= cells) {
     Log::Error(std::string(KEY_INDEX) + ": " + std::to_string(stored) + " is not a cell of " + std::to_string(cells) +
                "; 0 is used");
     stored = 0;
   }
-  std::string text = Settings::GetString(KEY_LAST_DAY, "");
+  std::string text = StoredKeys::LastDayClaimedGift.Get();
   auto last = text.empty() ? std::nullopt : ParseIsoDate(text);
   if (!text.empty() && !last)
     Log::Error(std::string(KEY_LAST_DAY) + ": " + EscapeForLog(text, 40) + " is not a date; treated as absent");
@@ -37,7 +38,7 @@ GiftDay DailyGiftCalendar::Today(int cells) {
 }
 
 void DailyGiftCalendar::WriteClaim(int index) {
-  Settings::SetInt(KEY_INDEX, index);
-  Settings::SetString(KEY_LAST_DAY, GameClock::LocalDate());
-  Settings::SetInt(KEY_CLAIMED, 1);
+  StoredKeys::DailyGiftIndex.Set(index);
+  StoredKeys::LastDayClaimedGift.Set(GameClock::LocalDate());
+  StoredKeys::IsClaimedGift.Set(1);
 }

@@ -2,6 +2,7 @@
 // after a claim yesterday, round to the first cell after the last, back to it after a missed
 // day, and nothing at all while the clock reads earlier than the last claim.
 #pragma once
+#include "services/StoredKeys.h"
 
 struct GiftDay {
   int index = 0;     // today's cell
@@ -10,9 +11,10 @@ struct GiftDay {
 
 class DailyGiftCalendar {
  public:
-  static constexpr const char* KEY_INDEX = "DailyGiftIndex";        // the cell last claimed
-  static constexpr const char* KEY_LAST_DAY = "LastDayClaimedGift";  // ISO local date of that claim
-  static constexpr const char* KEY_CLAIMED = "IsClaimedGift";
+  static constexpr const char* KEY_INDEX = StoredKeys::DailyGiftIndex.name;  // the cell last claimed
+  static constexpr const char* KEY_LAST_DAY =
+      StoredKeys::LastDayClaimedGift.name;  // ISO local date of that claim
+  static constexpr const char* KEY_CLAIMED = StoredKeys::IsClaimedGift.name;
 
   // Reads the stored claim; a broken value is logged once and taken as absent (or as 0).
   static GiftDay Today(int cellCount);

@@ -4,12 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/settings/Settings.h"
+#include "services/StoredKeys.h"
 
 using namespace engine;
 
 bool Haptics::Available() { return Engine::GetPlatform().CanVibrate(); }
 
-bool Haptics::IsOn() { return Available() && Settings::GetInt(KEY_VIBRATION, 1) != 0; }
+bool Haptics::IsOn() { return Available() && StoredKeys::IsVibrationOn.Get() != 0; }
 
 void Haptics::Pulse(int milliseconds) {
   if (IsOn()) Engine::GetPlatform().Vibrate(milliseconds);

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
 #include "services/FirebaseTrackingController.h"
+#include "services/StoredKeys.h"
 #include "ui/AudioManager.h"
 #include "ui/LGame.h"
 #include "ui/PopupController.h"
@@ -65,16 +66,16 @@ void LHome::OnEnable() {
 }
 
 void LHome::ValidateBestScore() {
-  if (Settings::GetInt("is_validated_best_score", 0) == 1) return;
-  std::string map = Settings::GetString(GameController::keyDataMap, "");
+  if (StoredKeys::IsValidatedBestScore.Get() == 1) return;
+  std::string map = StoredKeys::KeyMap.Get();
   if (!map.empty()) {
     if (auto scaled = SavedGame::RescaleScore(map, 10))
-      Settings::SetString(GameController::keyDataMap, *scaled);
+      StoredKeys::KeyMap.Set(*scaled);
     else
       Log::Error("the saved game could not be read to rescale its score; it is left as it was");
   }
-  Settings::SetInt("best_score", GameController::BestScore() / 10);
-  Settings::SetInt("is_validated_best_score", 1);
+  GameController::SetBestScore(GameController::BestScore() / 10);
+  StoredKeys::IsValidatedBestScore.Set(1);
   Settings::Save();
 }
 

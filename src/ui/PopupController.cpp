@@ -27,6 +27,7 @@
 #include "ui/PopupStats.h"
 #include "ui/UIController.h"
 #include "ui/UiKit.h"
+#include "services/StoredKeys.h"
 
 using namespace engine;
 using ui::Notify;
@@ -35,10 +36,8 @@ namespace {
 bool Shown(Component* c) { return c && c->GetNode()->ActiveInHierarchy(); }
 }  // namespace
 
-int PopupController::countGameover() {
-  return Settings::GetIntInRange("count_gameover", 0, DataStatic::MAX_COUNT, 0);
-}
-void PopupController::setCountGameover(int value) { Settings::SetInt("count_gameover", value); }
+int PopupController::countGameover() { return StoredKeys::CountGameover.Get(); }
+void PopupController::setCountGameover(int value) { StoredKeys::CountGameover.Set(value); }
 
 void PopupController::Open() { GetNode()->SetActive(true); }
 
@@ -159,12 +158,10 @@ void PopupController::DecideGameEnd() {
   if (score > GameController::BestScore()) {
     GameController::SetBestScore(score);
     if (auto* a = AudioManager::Instance) a->PlaySoundEffect(a->NewHighScore);
-    int count = AddWithin(Settings::GetIntInRange("CountHighscore", 0, DataStatic::MAX_COUNT, 0), 1, 0,
-                          DataStatic::MAX_COUNT);
-    Settings::SetInt("CountHighscore", count);
+    const int count = StoredKeys::CountHighscore.Add(1);
     Settings::Save();
-    if (count >= 2 && GameController::BestScore() >= 100 && Settings::GetInt("IsCompletedRate", 0) != 1 &&
-        Settings::GetInt("IsShowedRateToday", 0) != 1) {
+    if (count >= 2 && GameController::BestScore() >= 100 && StoredKeys::IsCompletedRate.Get() != 1 &&
+        StoredKeys::IsShowedRateToday.Get() != 1) {
       rateDue_ = true;
     }
   }
@@ -186,7 +183,7 @@ void PopupController::ShowGameoverPopup() {
     if (auto* gc = GameController::Instance)
       Extensions::StartDelayAction(gc, kRateAfterResult, [this] {
         if (!popupGameOver || !popupGameOver->IsVisible()) return;
-        Settings::SetInt("IsShowedRateToday", 1);
+        StoredKeys::IsShowedRateToday.Set(1);
         Settings::Save();
         ShowRate();
       });

@@ -88,8 +88,6 @@ void PopupDailyGift::ClaimDailyGiftSuccess(bool isX2) {
     DailyGiftCalendar::WriteClaim(index);
   });
   Extensions::StartActionEndOfFrame(this, [this] {
-    GameController::SetNumRotate(GameController::NumRotate());
-    if (auto* ui = UIController::Instance; ui && ui->HomePage) ui->HomePage->UpdateRotate();
     GetNode()->SetActive(false);
     if (auto* p = Popups()) p->Hide();
     if (auto* gc = GameController::Instance) gc->PlaySavedGame();

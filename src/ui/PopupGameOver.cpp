@@ -16,6 +16,7 @@
 #include "ui/PopupController.h"
 #include "ui/UIController.h"
 #include "ui/UiKit.h"
+#include "services/StoredKeys.h"
 
 using namespace engine;
 using ui::Popups;
@@ -84,14 +85,17 @@ void PopupGameOver::OnEnable() {
       btRotate->GetNode()->SetActive(false);
     } else {
       btRotate->GetNode()->SetActive(true);
-      int n = GameController::NumRotate();
-      if (txNumberRotate) {
-        txNumberRotate->text = std::to_string(n);
-        if (Node* badge = txNumberRotate->GetNode()->Parent()) badge->SetActive(n > 0);
-      }
+      SetNumberRotate();
     }
   }
   CheckButtonRate();
+}
+
+void PopupGameOver::SetNumberRotate() {
+  if (!txNumberRotate) return;
+  const int n = GameController::NumRotate();
+  txNumberRotate->text = std::to_string(n);
+  if (Node* badge = txNumberRotate->GetNode()->Parent()) badge->SetActive(n > 0);
 }
 
 void PopupGameOver::OnDisable() {
@@ -101,7 +105,7 @@ void PopupGameOver::OnDisable() {
 void PopupGameOver::Close() { ClosePopupOnLayer(GetNode()); }
 
 void PopupGameOver::CheckButtonRate() {
-  if (btRate) btRate->GetNode()->SetActive(Settings::GetInt("IsCompletedRate", 0) != 1);
+  if (btRate) btRate->GetNode()->SetActive(StoredKeys::IsCompletedRate.Get() != 1);
   Node* row[] = {btHome ? btHome->GetNode() : nullptr, btRate ? btRate->GetNode() : nullptr,
                  btRotate ? btRotate->GetNode() : nullptr};
   ui::SpreadRow(row, 3, btRate && btRate->GetNode()->ActiveSelf() ? 1.5f : 1.9f);
@@ -111,9 +115,8 @@ void PopupGameOver::OnClickBtReplay() {
   if (Audio()) Audio()->PlaySoundClick();
   if (auto* p = Popups()) p->ReplayGame();
   Close();
-  if (Settings::GetInt(GameController::countGameOver, 0) > 0 &&
-      Settings::GetInt(GameController::pushEventReplayer, 0) == 0) {
-    Settings::SetInt(GameController::pushEventReplayer, 1);
+  if (StoredKeys::CountGameOver.Get() > 0 && StoredKeys::PushEventReplay.Get() == 0) {
+    StoredKeys::PushEventReplay.Set(1);
     Settings::Save();
   }
 }

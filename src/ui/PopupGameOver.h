@@ -32,6 +32,7 @@ class PopupGameOver : public LayerBase {
   void OnDisable() override;
   void Close();
   void CheckButtonRate();
+  void SetNumberRotate();  // the rotator button's badge
   void OnClickBtReplay();
   void OnClickBtHome();
   void OnClickBtRate();

@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/settings/Settings.h"
 #include "services/FirebaseAnalyticsHelper.h"
+#include "services/StoredKeys.h"
 #include "ui/AudioManager.h"
 #include "ui/MarketAddress.h"
 #include "ui/NotifyController.h"
@@ -82,7 +83,7 @@ std::string PopupRate::GetStoreURL() const {
 
 void PopupRate::ClickBtOk() {
   Click();
-  Settings::SetInt("IsCompletedRate", 1);
+  StoredKeys::IsCompletedRate.Set(1);
   Settings::Save();
   if (rateCount == 5) {
     if (!storeUrl_.empty()) Engine::GetPlatform().OpenUrl(storeUrl_);

@@ -1,5 +1,5 @@
 // The rotator popup's flow: the view limit, the rewarded video, and the grant saved with its
-// view record in one step; the count and the badges follow at the end of the frame.
+// view record and rotate mode in one step; the count's writer shows it on every label.
 #include "ui/UiKit.h"
 #include "ui/PopupShop.h"
 
@@ -7,7 +7,6 @@
 
 #include "board/GameStats.h"
 #include "board/GameController.h"
-#include "engine/core/Extensions.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -94,18 +93,11 @@ void PopupShop::OnResult(ShowResult result, RotatorViewLimit::Count atTap) {
   RotatorGrant::Grant(1, [atTap] {
     RotatorViewLimit::WriteView(atTap);
     GameStats::AddEarned(GameStats::Earned::Video, 1);
+    // Rotate mode comes on with the rotator, in the same save.
+    if (auto* gc = GameController::Instance) gc->ToggleRotate(true, false);
   });
   lastTimeWatchAds = Time::realtimeSinceStartup;
-  // Only the pictures wait for the end of the frame; the rotator is already saved.
-  Component* owner = GameController::Instance ? static_cast<Component*>(GameController::Instance) : this;
-  Extensions::StartActionEndOfFrame(owner, [this] {
-    if (auto* gc = GameController::Instance) {
-      GameController::SetNumRotate(GameController::NumRotate());
-      gc->ToggleRotate(true);
-    }
-    SetTextRotate();
-    if (GetNode()->ActiveInHierarchy()) CheckWatchAds();
-  });
+  if (GetNode()->ActiveInHierarchy()) CheckWatchAds();
 }
 
 void PopupShop::OnClickBtClose() {

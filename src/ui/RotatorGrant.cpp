@@ -4,9 +4,8 @@
 #include "board/GameController.h"
 #include "engine/settings/Settings.h"
 
-bool RotatorGrant::Grant(int amount, const std::function<void()>& writeRecord) {
-  if (amount > 0) GameController::KeepStoreFromEviction();
-  engine::Settings::SetInt("num_rotate", GameController::NumRotate() + amount);
-  if (writeRecord) writeRecord();
+bool RotatorGrant::Grant(int amount, const std::function<void()>& writeWithIt) {
+  GameController::AddMoreRotate(amount);
+  if (writeWithIt) writeWithIt();
   return engine::Settings::Save();
 }

@@ -1,11 +1,12 @@
 // The daily limit on rewarded views for a rotator: 15 a local date, the count stored with
 // the date it belongs to, so a new date starts it again.
 #pragma once
+#include "services/StoredKeys.h"
 
 class RotatorViewLimit {
  public:
-  static constexpr const char* KEY_COUNT = "CountViewAdsGetRotator";
-  static constexpr const char* KEY_DAY = "CountViewAdsGetRotatorDay";
+  static constexpr const char* KEY_COUNT = StoredKeys::CountViewAdsGetRotator.name;
+  static constexpr const char* KEY_DAY = StoredKeys::CountViewAdsGetRotatorDay.name;
   static constexpr int kViewsPerDay = 15;
 
   struct Count {

@@ -6,6 +6,9 @@
 #include "ui/Haptics.h"
 #include "ui/LHome.h"
 #include "ui/PopupController.h"
+#include "ui/PopupGameOver.h"
+#include "ui/PopupPause.h"
+#include "ui/PopupShop.h"
 #include "ui/PopupHighscore.h"
 #include "ui/UIController.h"
 
@@ -70,6 +73,18 @@ void ScreenEvents::ShowGameoverPopup() {
 void ScreenEvents::SetHomeVisible(bool visible) {
   if (UIController::Instance && UIController::Instance->HomePage)
     UIController::Instance->HomePage->GetNode()->SetActive(visible);
+}
+
+void ScreenEvents::RotatorsChanged() {
+  PopupController* popups = Popups();
+  PopupShop* shop = popups && popups->popupShop ? popups->popupShop->GetComponent<PopupShop>() : nullptr;
+  if (shop)
+    shop->SetTextRotate();  // the home badge too
+  else if (UIController::Instance && UIController::Instance->HomePage)
+    UIController::Instance->HomePage->UpdateRotate();
+  if (!popups) return;
+  if (popups->popupPause) popups->popupPause->SetNumberRotate();
+  if (popups->popupGameOver) popups->popupGameOver->SetNumberRotate();
 }
 
 void ScreenEvents::PlayFromHome() {

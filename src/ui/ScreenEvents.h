@@ -16,4 +16,5 @@ class ScreenEvents : public GameEvents {
   void SetHomeVisible(bool visible) override;
   void PlayFromHome() override;
   void TutorialDone() override;
+  void RotatorsChanged() override;
 };

@@ -4,10 +4,23 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
+#include "services/StoredKeys.h"
 #include "ui/LHome.h"
+#include "ui/PopupController.h"
+#include "ui/PopupPause.h"
 #include "ui/UIController.h"
 
 using engine::Settings;
+namespace fs = std::filesystem;
+
+namespace {
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
 
 class PopupShopTest : public RotatorPopupsFixture {
  protected:
@@ -44,6 +57,52 @@ TEST_F(PopupShopTest, AFinishedViewEarnsOneRotatorSavedWithItsRecordAtOnce) {
   H().Seconds(15.2);
   EXPECT_FALSE(Shown("txTimeWatchAds")) << Text("txTimeWatchAds");
   EXPECT_TRUE(H().Click("btWatchAds"));
+}
+
+// The one path of a rotator earned by video: the rotator, its view record and rotate mode go
+// out in one save, and every label showing the count shows the new one in that frame.
+TEST_F(PopupShopTest, AVideoRotatorIsSavedOnceAndShownOnEveryLabel) {
+  SetClock("2027-01-01T09:00:00Z");
+  AdReady();
+  Press("BtnRotateOn");  // rotate mode off: the grant turns it on
+  Press("btPause");
+  Press("btRotate");
+  const int before = GameController::NumRotate();
+  Press("btWatchAds");
+  ASSERT_TRUE(Shown("HouseVideo"));
+  H().Frames(330);  // the countdown to the reward runs out
+  const fs::path file = fs::path(H().ProfileDir()) / "settings.json";
+  const std::string beforeGrant = FileText(file);
+  Press("btCloseVideo");
+  engine::Json disk = OnDisk();
+  EXPECT_EQ(disk["num_rotate"], before + 1);
+  EXPECT_EQ(disk["IsRotateOn"], 1);
+  EXPECT_EQ(disk["CountViewAdsGetRotator"], 1);
+  EXPECT_EQ(disk["stat_rotators_video"], 1);
+  EXPECT_EQ(FileText(file.string() + ".prev"), beforeGrant)
+      << "the copy before the grant is the one save replaced";
+
+  const std::string now = std::to_string(before + 1);
+  auto* popups = UIController::Instance->Popup;
+  EXPECT_EQ(Text("txCurRotator"), now);
+  EXPECT_EQ(UIController::Instance->HomePage->textNumberRotate->text, now);
+  EXPECT_EQ(popups->popupPause->txRotate->text, now) << "the pause popup under the rotator popup";
+  EXPECT_EQ(Gc()->_txtNumberRotateOn->text, now);
+  EXPECT_EQ(Gc()->_txtNumberRotateOff->text, now);
+  EXPECT_TRUE(Gc()->isRotateOn);
+}
+
+// Rotators at their bound: one more earned keeps the bound, never a count read as damaged.
+TEST_F(PopupShopTest, AVideoRotatorAtTheBoundKeepsTheBound) {
+  engine::Harness::Options o;
+  o.settings.emplace("num_rotate", StoredKeys::kMostRotators);
+  Boot(o);
+  OpenFromPause();
+  Press("btWatchAds");
+  WatchAndClose(5.5);
+  EXPECT_EQ(OnDisk()["num_rotate"], StoredKeys::kMostRotators);
+  EXPECT_EQ(GameController::NumRotate(), StoredKeys::kMostRotators);
+  EXPECT_EQ(Text("txCurRotator"), std::to_string(StoredKeys::kMostRotators));
 }
 
 struct NoRewardCase {

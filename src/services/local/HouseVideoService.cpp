@@ -97,12 +97,7 @@ void HouseVideoService::Show() {
   showing_ = true;
   current_ = next_;
   next_ = Next::User;
-  int seconds = engine::Settings::GetInt(kSecondsSetting, kDefaultSeconds);
-  if (seconds < 1 || seconds > 60) {
-    Log::Error(std::string(kSecondsSetting) + ": " + std::to_string(seconds) + " is out of 1..60; " +
-               std::to_string(kDefaultSeconds) + " is used");
-    seconds = kDefaultSeconds;
-  }
+  const int seconds = StoredKeys::HouseVideoSeconds.Get();  // 1 to 60
   const Spot* spot = &Spots().front();
   for (const Spot& s : Spots())
     if (s.unit == loadedUnit_) spot = &s;

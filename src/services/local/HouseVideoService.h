@@ -1,6 +1,7 @@
 // The local rewarded video: our own short spot, drawn in the game, with a countdown to the
 // reward and a close button always offered. Loads, fills and results can be steered for tests.
 #pragma once
+#include "services/StoredKeys.h"
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ class HouseVideoService : public RewardedVideoService {
   };
   static const std::vector<Spot>& Spots();
 
-  static constexpr const char* kSecondsSetting = "HouseVideoSeconds";
-  static constexpr int kDefaultSeconds = 5;
+  static constexpr const char* kSecondsSetting = StoredKeys::HouseVideoSeconds.name;
+  static constexpr int kDefaultSeconds = StoredKeys::HouseVideoSeconds.intDefault;
 
   // --- test and automation controls --------------------------------------------------
   void SetMode(Mode mode, int failCount = 0);
