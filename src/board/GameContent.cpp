@@ -200,9 +200,9 @@ engine::SceneSheet& SheetStore() {
 }
 }  // namespace
 
-bool GameContent::LoadSheet(std::map<std::string, int> layers, std::string& error) {
+bool GameContent::LoadSheet(SceneSheet prepared, std::string& error) {
   SceneSheet& sheet = SheetStore();
-  sheet = SceneSheet(std::move(layers));
+  sheet = std::move(prepared);
   auto text = ReadText("scene.json");
   if (!text) {
     error = PathOf("scene.json") + ": the file is missing";

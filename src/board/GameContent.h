@@ -65,6 +65,6 @@ class GameContent {
   // The screens' nodes (scene.json), read by LoadSheet when a scene is built and used by every
   // screen's builder. On a fault returns false with `error` naming the file, path and fault;
   // the sheet then builds empty stand-ins.
-  static bool LoadSheet(std::map<std::string, int> layers, std::string& error);
+  static bool LoadSheet(engine::SceneSheet sheet, std::string& error);
   static const engine::SceneSheet& Sheet();
 };

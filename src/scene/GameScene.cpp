@@ -415,7 +415,9 @@ void BuildGameScene(Scene& scene) {
   if (!piecesOk) Log::Error(piecesError);
   DefineTemplates(layout);
   std::string sheetError;
-  const bool sheetOk = GameContent::LoadSheet(SheetLayers(), sheetError);
+  SceneSheet prepared(SheetLayers());
+  ui::AddSheetKinds(prepared);
+  const bool sheetOk = GameContent::LoadSheet(std::move(prepared), sheetError);
   if (!sheetOk) Log::Error(sheetError);
   const SceneSheet& sheet = GameContent::Sheet();
 

@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/kit/SceneKit.h"
+#include "engine/kit/SceneSheet.h"
+#include "board/GameContent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "board/Accessibility.h"
 #include "ui/ButtonSound.h"
@@ -108,6 +110,31 @@ Node* Panel(Node* parent, const std::string& name, Vec2 size, int layer, const s
   if (!title.empty()) ui::Label(p, "Title", title, 0.62f, Color::White(), layer, 12, Vec3(0, titleY, 0));
   p->SetActive(false);
   return p;
+}
+
+// A panel from the sheet takes the popup width the screen leaves.
+void FitPanel(Node* panel, float width) {
+  if (auto* frame = SceneSheet::Part(panel, "Frame")->GetComponent<SpriteRenderer>()) frame->size.x = width;
+}
+
+// The sheet's button or label at `path`; under a refused sheet, a stand-in that never shows.
+Button* ButtonAt(Node* root, const std::string& path) {
+  Node* n = SceneSheet::Part(root, path);
+  auto* b = n->GetComponent<Button>();
+  return b ? b : n->AddComponent<Button>();
+}
+
+TextLabel* LabelAt(Node* root, const std::string& path) {
+  Node* n = SceneSheet::Part(root, path);
+  auto* l = n->GetComponent<TextLabel>();
+  return l ? l : n->AddComponent<TextLabel>();
+}
+
+// What a press on the sheet's button `path` does.
+Button* OnClick(Node* root, const std::string& path, std::function<void()> onClick) {
+  Button* b = ButtonAt(root, path);
+  b->AddListener(std::move(onClick));
+  return b;
 }
 
 ParticleEmitter* Burst(Node* parent, const std::string& name, int layer) {
@@ -268,20 +295,17 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   auto* popups = popupNode->AddComponent<PopupController>();
   ui::MakeShield(popupNode, "Dim", screen, P, 0.62f);
   const float pw = std::min(6.4f, 2 * hw - 0.6f);
+  const SceneSheet& sheet = GameContent::Sheet();
 
   {  // pause: four pills, the last one the rotators with their count on a badge
-    Node* n = Panel(popupNode, "popupPause", Vec2(pw, 7.0f), P, "PAUSED", 2.68f);
+    Node* n = sheet.Build("popupPause", popupNode);
+    FitPanel(n, pw);
     auto* pause = n->AddComponent<PopupPause>();
-    ui::MakeButton(n, {"btContinue", Look::Green, {3.8f, 1.0f}, "CONTINUE", "", P, Vec3(0, 1.5f, 0)},
-                   [pause] { pause->ButtonContinueClick(); });
-    ui::MakeButton(n, {"btReplay", Look::Blue, {3.8f, 1.0f}, "RESTART", "", P, Vec3(0, 0.3f, 0)},
-                   [pause] { pause->ButtonReplayClick(); });
-    ui::MakeButton(n, {"btMenu", Look::Orange, {3.8f, 1.0f}, "HOME", "", P, Vec3(0, -0.9f, 0)},
-                   [pause] { pause->ButtonMenuClick(); });
-    pause->btRotate = ui::MakeButton(
-        n, {"btRotate", Look::Violet, {3.8f, 1.0f}, "ROTATORS", "rotate_icon", P, Vec3(0, -2.1f, 0)},
-        [pause] { pause->ClickBtRotate(); });
-    pause->txRotate = ui::Badge(pause->btRotate->GetNode(), "BadgeRotate", Vec3(1.72f, 0.36f, 0), P);
+    OnClick(n, "btContinue", [pause] { pause->ButtonContinueClick(); });
+    OnClick(n, "btReplay", [pause] { pause->ButtonReplayClick(); });
+    OnClick(n, "btMenu", [pause] { pause->ButtonMenuClick(); });
+    pause->btRotate = OnClick(n, "btRotate", [pause] { pause->ClickBtRotate(); });
+    pause->txRotate = LabelAt(n, "btRotate/BadgeRotate/Count");
     popups->popupPause = pause;
   }
   {  // settings: switches in rows of three, the panel as tall as its rows
@@ -361,32 +385,21 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   }
   popups->popupStats = PopupStats::Build(popupNode, pw)->GetNode();
   {  // game over
-    Node* n = Panel(popupNode, "popupGameOver", Vec2(pw, 9.3f), P, "GAME OVER", 3.85f);
+    Node* n = sheet.Build("popupGameOver", popupNode);
+    FitPanel(n, pw);
     auto* over = n->AddComponent<PopupGameOver>();
     over->cupAnimation = BuildCup(n, P, 0.9f, Vec3(0, 2.0f, 0));
-    Node* labelNew = n->CreateChild("objLabelNew");
-    labelNew->localPosition = Vec3(0, 0.72f, 0);
-    ui::Sprite(labelNew, "ui_pill", P, 14, Vec2(2.4f, 0.6f))->color = Color::FromHex("#FF5CBCFF");
-    ui::Label(labelNew, "Text", "NEW BEST!", 0.36f, Color::White(), P, 15);
-    over->objLabelNew = labelNew;
-    ui::Label(n, "ScoreCaption", "SCORE", 0.36f, kSoftText, P, 12, Vec3(0, 0.0f, 0));
-    over->TxtScore = ui::Label(n, "TxtScore", "0", 1.1f, Color::White(), P, 12, Vec3(0, -0.7f, 0));
-    Node* bestRow = n->CreateChild("BestRow");
-    bestRow->localPosition = Vec3(0, -1.5f, 0);
-    ui::Sprite(bestRow->CreateChild("Crown"), "crown", P, 12, Vec2(0.45f, 0.45f));
-    over->TxtBestScore = ui::Label(bestRow, "TxtBestScore", "0", 0.46f, kGoldText, P, 12);
-    over->bestRow = bestRow;
-    over->btReplay = ui::MakeButton(
-        n, {"btReplay", Look::Green, {3.6f, 1.0f}, "REPLAY", "", P, Vec3(0, -2.5f, 0)}, nullptr);
+    sheet.BuildParts("popupGameOverBody", n);
+    over->objLabelNew = SceneSheet::Part(n, "objLabelNew");
+    over->TxtScore = LabelAt(n, "TxtScore");
+    over->TxtBestScore = LabelAt(n, "BestRow/TxtBestScore");
+    over->bestRow = SceneSheet::Part(n, "BestRow");
     // The round buttons keep clear of the frame; the row closes up when Rate goes.
-    const float rowY = -3.6f;
-    over->btHome = ui::MakeButton(
-        n, {"btHome", Look::Round, {0.95f, 0.95f}, "", "ui_icon_home", P, Vec3(-1.5f, rowY, 0)}, nullptr);
-    over->btRate = ui::MakeButton(
-        n, {"btRate", Look::Round, {0.95f, 0.95f}, "", "ui_icon_star", P, Vec3(0, rowY, 0)}, nullptr);
-    over->btRotate = ui::MakeButton(
-        n, {"btRotate", Look::Round, {0.95f, 0.95f}, "", "rotate_icon", P, Vec3(1.5f, rowY, 0)}, nullptr);
-    over->txNumberRotate = ui::Badge(over->btRotate->GetNode(), "BadgeRotate", Vec3(0.36f, 0.36f, 0), P);
+    over->btReplay = ButtonAt(n, "btReplay");
+    over->btHome = ButtonAt(n, "btHome");
+    over->btRate = ButtonAt(n, "btRate");
+    over->btRotate = ButtonAt(n, "btRotate");
+    over->txNumberRotate = LabelAt(n, "btRotate/BadgeRotate/Count");
     popups->popupGameOver = over;
   }
   {  // confirmation, above the other popups of the layer

@@ -9,6 +9,7 @@
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/kit/SceneKit.h"
+#include "engine/kit/SceneSheet.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/AnimatedButton.h"
@@ -71,6 +72,10 @@ Color Tint(Look look) {
 Button* MakeButton(Node* parent, const ButtonSpec& spec, std::function<void()> onClick) {
   Node* n = parent->CreateChild(spec.name);
   n->localPosition = spec.at;
+  return DressButton(n, spec, std::move(onClick));
+}
+
+Button* DressButton(Node* n, const ButtonSpec& spec, std::function<void()> onClick) {
   SpriteRenderer* face = nullptr;
   if (spec.look != Look::Plain) {
     face = Sprite(n, spec.look == Look::Round ? "ui_round" : "ui_pill", spec.layer, 10, spec.size);
@@ -101,6 +106,49 @@ Button* MakeButton(Node* parent, const ButtonSpec& spec, std::function<void()> o
     if (face) face->color = rest;
   };
   return b;
+}
+
+namespace {
+const std::pair<const char*, Look> kLooks[] = {
+    {"green", Look::Green},   {"blue", Look::Blue},   {"orange", Look::Orange}, {"pink", Look::Pink},
+    {"violet", Look::Violet}, {"round", Look::Round}, {"plain", Look::Plain}};
+}  // namespace
+
+void AddSheetKinds(SceneSheet& sheet) {
+  SceneSheet::Kind button;
+  button.check = [](const SceneSheet& owner, const JsonValue& v) -> std::string {
+    if (!v.is_object()) return "expected a button object";
+    for (const auto& [key, x] : v.items()) {
+      if (key == "look") {
+        bool known = false;
+        for (auto& [name, look] : kLooks) known = known || (x.is_string() && x.get<std::string>() == name);
+        if (!known) return ".look: expected green, blue, orange, pink, violet, round or plain";
+      } else if (key == "size") {
+        if (!x.is_array() || x.size() != 2 || !x[0].is_number() || !x[1].is_number())
+          return ".size: expected [width, height] numbers";
+      } else if (key == "text" || key == "icon") {
+        if (!x.is_string()) return "." + key + ": expected a text";
+      } else if (key == "layer") {
+        if (!owner.IsLayer(x)) return ".layer: expected a whole number or a sorting layer's name";
+      } else {
+        return "." + key + ": unknown key";
+      }
+    }
+    return "";
+  };
+  button.build = [](const SceneSheet& owner, Node* n, const JsonValue& v) {
+    ButtonSpec spec;
+    spec.name = n->name;
+    if (v.contains("look"))
+      for (auto& [name, look] : kLooks)
+        if (v["look"].get<std::string>() == name) spec.look = look;
+    if (v.contains("size")) spec.size = Vec2(v["size"][0].get<float>(), v["size"][1].get<float>());
+    if (v.contains("text")) spec.text = v["text"].get<std::string>();
+    if (v.contains("icon")) spec.icon = v["icon"].get<std::string>();
+    if (v.contains("layer")) spec.layer = owner.Layer(v["layer"]);
+    DressButton(n, spec, nullptr);
+  };
+  sheet.AddKind("button", std::move(button));
 }
 
 Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, float dimAlpha) {

@@ -12,6 +12,7 @@ class Node;
 class Button;
 class SpriteRenderer;
 class TextLabel;
+class SceneSheet;
 }  // namespace engine
 
 class PopupController;
@@ -57,6 +58,12 @@ struct ButtonSpec {
 
 // Every button of the screens comes from here, so press feedback is attached in one place.
 engine::Button* MakeButton(engine::Node* parent, const ButtonSpec& spec, std::function<void()> onClick);
+// The same on a node already made (spec.name and spec.at are then not used).
+engine::Button* DressButton(engine::Node* n, const ButtonSpec& spec, std::function<void()> onClick);
+
+// Lets the scene sheet hold buttons: "button": {"look": "green", "size": [w, h], "text": "OK",
+// "icon": "ui_icon_close", "layer": "popup"}; what a press does is bound by the screen's code.
+void AddSheetKinds(engine::SceneSheet& sheet);
 
 // A screen-wide shield that takes presses meant for what lies beneath.
 engine::Button* MakeShield(engine::Node* parent, const std::string& name, engine::Vec2 size, int layer,

@@ -91,8 +91,7 @@ bool SceneSheet::Check(const JsonValue& node, const std::string& path, std::stri
     } else if (key == "order") {
       if (!v.is_number_integer()) return fail(key, "expected a whole number");
     } else if (key == "layer") {
-      if (!(v.is_number_integer() || (v.is_string() && layers_.count(v.get<std::string>()))))
-        return fail(key, "expected a whole number or a sorting layer's name");
+      if (!IsLayer(v)) return fail(key, "expected a whole number or a sorting layer's name");
     } else if (key == "align") {
       const std::string a = v.is_string() ? v.get<std::string>() : "";
       if (a != "left" && a != "center" && a != "right") return fail(key, "expected left, center or right");
@@ -100,6 +99,11 @@ bool SceneSheet::Check(const JsonValue& node, const std::string& path, std::stri
       if (!v.is_array()) return fail(key, "expected a list of nodes");
       for (size_t i = 0; i < v.size(); ++i)
         if (!Check(v[i], path + ".children[" + std::to_string(i) + "]", fault)) return false;
+    } else if (auto kind = kinds_.find(key); kind != kinds_.end()) {
+      const std::string what = kind->second.check(*this, v);
+      if (!what.empty())
+        return fail(key + (what[0] == '.' ? what.substr(0, what.find(':')) : ""),
+                    what[0] == '.' ? what.substr(what.find(':') + 2) : what);
     } else {
       return fail(key, "unknown key");
     }
@@ -109,14 +113,20 @@ bool SceneSheet::Check(const JsonValue& node, const std::string& path, std::stri
   return true;
 }
 
+void SceneSheet::AddKind(const std::string& key, Kind kind) { kinds_[key] = std::move(kind); }
+
+bool SceneSheet::IsLayer(const JsonValue& v) const {
+  return v.is_number_integer() || (v.is_string() && layers_.count(v.get<std::string>()));
+}
+
 int SceneSheet::Layer(const JsonValue& v) const {
   if (v.is_string()) return layers_.at(v.get<std::string>());
   return v.get<int>();
 }
 
-void SceneSheet::Fill(Node* node, const JsonValue& spec) const {
-  if (spec.contains("at")) node->localPosition = ToVec3(spec["at"]);
-  if (spec.contains("scale")) {
+void SceneSheet::Fill(Node* node, const JsonValue& spec, bool place) const {
+  if (place && spec.contains("at")) node->localPosition = ToVec3(spec["at"]);
+  if (place && spec.contains("scale")) {
     Vec3 s = ToVec3(spec["scale"]);
     node->localScale = Vec3(s.x, s.y, spec["scale"].size() > 2 ? s.z : 1.0f);
   }
@@ -141,10 +151,12 @@ void SceneSheet::Fill(Node* node, const JsonValue& spec) const {
                    : align == "right" ? TextAlign::Right
                                       : TextAlign::Center;
   }
+  // Before its parts, as a hidden screen is built: they start hidden, never shown then hidden.
+  if (spec.contains("active")) node->SetActive(spec["active"].get<bool>());
+  for (const auto& [key, kind] : kinds_)
+    if (spec.contains(key)) kind.build(*this, node, spec[key]);
   if (spec.contains("children"))
     for (const JsonValue& c : spec["children"]) Fill(node->CreateChild(c["name"].get<std::string>()), c);
-  // Last, so an entry built hidden still has its parts.
-  if (spec.contains("active")) node->SetActive(spec["active"].get<bool>());
 }
 
 Node* SceneSheet::Build(const std::string& id, Node* parent, const std::string& name) const {
@@ -159,6 +171,10 @@ Node* SceneSheet::Build(const std::string& id, Scene& scene) const {
   Node* node = scene.CreateNode(spec ? (*spec)["name"].get<std::string>() : id);
   if (spec) Fill(node, *spec);
   return node;
+}
+
+void SceneSheet::BuildParts(const std::string& id, Node* node) const {
+  if (doc_.is_object() && doc_.contains(id)) Fill(node, doc_[id], false);
 }
 
 Node* SceneSheet::Part(Node* root, const std::string& path) {

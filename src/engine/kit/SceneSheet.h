@@ -11,6 +11,7 @@
 // "sprite" adds a sprite ("" one whose picture code sets), "text" a label; "layer" and
 // "order" sort either.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,6 +27,15 @@ class SceneSheet {
   // Sorting layers by the names the sheet may use for them.
   explicit SceneSheet(std::map<std::string, int> layers = {});
 
+  // A part a layer above the engine adds under its own key (a button, say): `check` names the
+  // fault of the key's value or returns "", `build` makes the part on the node. Added before
+  // Parse; built after the node's sprite or text and before its children.
+  struct Kind {
+    std::function<std::string(const SceneSheet&, const JsonValue&)> check;
+    std::function<void(const SceneSheet&, Node*, const JsonValue&)> build;
+  };
+  void AddKind(const std::string& key, Kind kind);
+
   // Reads and checks the whole sheet. On a fault returns false with `error` naming the file,
   // the path (e.g. "header.children[2].size") and the fault; the sheet then builds stand-ins.
   bool Parse(const std::string& text, const std::string& fileName, std::string& error);
@@ -36,15 +46,25 @@ class SceneSheet {
   Node* Build(const std::string& id, Node* parent, const std::string& name = "") const;
   Node* Build(const std::string& id, Scene& scene) const;
 
+  // Adds entry `id`'s parts and children to a node made elsewhere (its name and place stay),
+  // so code may put nodes of its own between two entries.
+  void BuildParts(const std::string& id, Node* node) const;
+
   // The node at `path` under `root`, or an empty stand-in created there.
   static Node* Part(Node* root, const std::string& path);
 
  private:
   bool Check(const JsonValue& node, const std::string& path, std::string& fault) const;
-  void Fill(Node* node, const JsonValue& spec) const;
+  void Fill(Node* node, const JsonValue& spec, bool place = true) const;
+
+ public:
+  // A sorting layer by its name or number, as a kind's check and build take it.
+  bool IsLayer(const JsonValue& v) const;
   int Layer(const JsonValue& v) const;
 
+ private:
   std::map<std::string, int> layers_;
+  std::map<std::string, Kind> kinds_;
   JsonValue doc_;
 };
 

@@ -1,0 +1,120 @@
+// The screens' nodes come from content/: a button moved and a sprite recoloured in a fixture
+// content folder show in the game with no code changed, and bad layout data is refused with
+// the file, the path in it and the fault named.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "BoardFixture.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A copy of the content folder with one file edited.
+class ContentCopy {
+ public:
+  ContentCopy(const std::string& tag, const std::string& file, const std::function<void(json&)>& edit)
+      : dir_(fs::temp_directory_path() / ("bp_scene_" + std::to_string(::getpid()) + "_" + tag)) {
+    fs::remove_all(dir_);
+    fs::copy(BP_CONTENT_DIR, dir_, fs::copy_options::recursive);
+    json doc;
+    {
+      std::ifstream in(dir_ / file);
+      in >> doc;
+    }
+    edit(doc);
+    std::ofstream(dir_ / file) << doc.dump(1);
+  }
+  ~ContentCopy() { fs::remove_all(dir_); }
+  std::string Dir() const { return dir_.string(); }
+
+ private:
+  fs::path dir_;
+};
+
+bool AnErrorSays(const std::string& a, const std::string& b, const std::string& c) {
+  for (auto& line : engine::Log::Lines())
+    if (line.level == engine::LogLevel::Error && line.text.find(a) != std::string::npos &&
+        line.text.find(b) != std::string::npos && line.text.find(c) != std::string::npos)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+class SceneDataTest : public BoardFixture {};
+
+TEST_F(SceneDataTest, AButtonMovedAndASpriteRecolouredInTheDataShowAndTakePresses) {
+  const engine::Vec3 before = H().Find("BtnRotateOff")->Position();
+  ContentCopy content("moved", "scene.json", [](json& d) {
+    for (auto& button : d["getMoreRotate"]["children"]) button["at"] = {-1.5, 0};
+    d["crown"]["color"] = {1, 0, 0, 1};
+  });
+  engine::Harness::Options options;
+  options.contentDir = content.Dir();
+  Boot(options);
+  ASSERT_TRUE(Gc()->contentError.empty()) << Gc()->contentError;
+  const engine::Vec3 after = H().Find("BtnRotateOff")->Position();
+  EXPECT_LT(after.x, before.x - 1.0f) << "the button did not move";
+  EXPECT_NEAR(after.y, before.y, 1e-4);
+  auto* crown = H().Find("Crown")->GetComponent<engine::SpriteRenderer>();
+  EXPECT_FLOAT_EQ(crown->color.g, 0);
+
+  // A press where the switch was does nothing; where the data put it, it switches rotate mode.
+  const bool rotateOn = Gc()->isRotateOn;
+  H().Tap(engine::Vec2(before.x, before.y));
+  H().Frames(3);
+  EXPECT_EQ(Gc()->isRotateOn, rotateOn);
+  H().Tap(engine::Vec2(after.x, after.y));
+  H().Frames(3);
+  EXPECT_NE(Gc()->isRotateOn, rotateOn);
+}
+
+struct BadLayout {
+  const char* name;
+  const char* file;
+  std::function<void(json&)> spoil;
+  const char* path;
+  const char* fault;
+};
+
+void PrintTo(const BadLayout& c, std::ostream* os) { *os << c.name; }
+
+class BadLayoutTest : public BoardFixture, public ::testing::WithParamInterface<BadLayout> {};
+
+TEST_P(BadLayoutTest, TheGameRefusesToStartNamingTheFileThePathAndTheFault) {
+  ContentCopy content(GetParam().name, GetParam().file, GetParam().spoil);
+  engine::Harness::Options options;
+  options.contentDir = content.Dir();
+  Boot(options, false);
+  EXPECT_TRUE(AnErrorSays(GetParam().file, GetParam().path, GetParam().fault)) << Gc()->contentError;
+  EXPECT_NE(Gc()->contentError.find(GetParam().file), std::string::npos) << Gc()->contentError;
+  GameController::isTutorial = false;
+  Gc()->isFisrt = false;
+  Gc()->StartGame(false);
+  H().Seconds(1);
+  EXPECT_FALSE(Gc()->IsPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLayoutTest,
+    ::testing::Values(BadLayout{"SizeNotAPair", "scene.json", [](json& d) { d["crown"]["size"] = 0.5; },
+                                "crown.size", "[width, height]"},
+                      BadLayout{"UnknownLayer", "scene.json",
+                                [](json& d) { d["getMoreRotate"]["children"][1]["layer"] = "sky"; },
+                                "getMoreRotate.children[1].layer", "sorting layer"},
+                      BadLayout{"MisspeltKey", "scene.json",
+                                [](json& d) {
+                                  d["tapHint"]["colour"] = {1, 1, 1, 1};
+                                },
+                                "tapHint.colour", "unknown key"},
+                      BadLayout{"FitRuleMissing", "layout.json",
+                                [](json& d) { d["screenFit"].erase("headerBarBelowTop"); },
+                                "screenFit.headerBarBelowTop", "expected a number"}),
+    [](const ::testing::TestParamInfo<BadLayout>& info) { return std::string(info.param.name); });
