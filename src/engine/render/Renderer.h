@@ -1,9 +1,9 @@
 // One batched sprite renderer on OpenGL ES 2 / WebGL 1 for every target.
 // Each frame: collect every visible SpriteRenderer, TextLabel and ParticleEmitter, sort by
-// (sortingLayer, sortingOrder, scene order), build one vertex array and draw it: the atlas,
-// the font, the shape styles and the shape page are bound together and each quad says which
-// it reads, so a call breaks only where a shape is left to the shape layers' program (plus
-// one into the shape page when shapes are new there).
+// (sortingLayer, sortingOrder, scene order), build one vertex array and draw it: sprites,
+// glyphs and kept shapes read one page (the atlas and the font sit in its corner, kept shapes
+// in the rest), so a call breaks only where a shape is left to the shape layers' program
+// (plus one into the shape page when shapes are new there).
 // Colours are premultiplied from the atlas to the blend.
 #pragma once
 #include <cstdint>
