@@ -200,11 +200,18 @@ def compare(args):
             print("%-34s size differs" % n)
             differ += 1
             continue
-        count = 0
+        # How many pixels differ, and how many by more than a rounding step (visible ones).
+        count = visible = largest = 0
         for la, lb in zip(ra, rb):
-            if la != lb:
-                count += sum(1 for x in range(0, len(la), ca) if la[x:x + ca] != lb[x:x + ca])
-        print("%-34s %s" % (n, "identical" if count == 0 else "%d pixels differ" % count))
+            if la == lb:
+                continue
+            for x in range(0, len(la), ca):
+                if la[x:x + ca] != lb[x:x + ca]:
+                    step = max(abs(la[x + k] - lb[x + k]) for k in range(ca))
+                    count, largest = count + 1, max(largest, step)
+                    visible += step > 16
+        print("%-34s %s" % (n, "identical" if count == 0 else
+                            "%d pixels differ, %d by more than 16 of 255 (largest %d)" % (count, visible, largest)))
         differ += count > 0
     print("%d of %d images differ" % (differ, sum(1 for n in names if n.endswith(".png"))))
     return 1 if differ else 0
