@@ -17,7 +17,7 @@
 #include "engine/core/Pool.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
-#include "ui/Popups.h"
+#include "ui/PopupHighscore.h"
 #include "ui/UIController.h"
 
 namespace {

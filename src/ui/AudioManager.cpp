@@ -9,8 +9,6 @@
 
 using namespace engine;
 
-std::shared_ptr<AudioClip> SoundClip::Get() const { return name_.empty() ? nullptr : AudioLibrary::Get(name_); }
-
 void AudioManager::OnCreate() {
   Instance = this;
   _backgroundSource = GetNode()->AddComponent<AudioSource>();

@@ -19,7 +19,10 @@
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupDailyGift.h"
-#include "ui/Popups.h"
+#include "ui/PopupConfirm.h"
+#include "ui/PopupGameOver.h"
+#include "ui/PopupPause.h"
+#include "ui/PopupSetting.h"
 #include "ui/UIController.h"
 #include "ui/UiKit.h"
 

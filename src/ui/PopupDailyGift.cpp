@@ -16,6 +16,7 @@
 #include "services/GameClock.h"
 #include "ui/AudioManager.h"
 #include "ui/DailyGiftCalendar.h"
+#include "ui/ElementDailyGift.h"
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"
@@ -31,19 +32,6 @@ namespace {
 int gOfferedDay = -1;  // the local day the gift was last offered in this run
 int gCellCount = 7;
 }  // namespace
-
-void ElementDailyGift::OnCreate() { SetQuantity(); }
-
-void ElementDailyGift::SetQuantity() {
-  if (txQuantity && txQuantity->GetNode()->ActiveSelf()) txQuantity->text = "x" + std::to_string(quantityGift);
-}
-
-void ElementDailyGift::Load(DailyGiftStatus s) {
-  status = s;
-  if (objReceived) objReceived->SetActive(s == DailyGiftStatus::PASSED);
-  if (objToday) objToday->SetActive(s == DailyGiftStatus::TODAY);
-  if (txDay) txDay->text = s == DailyGiftStatus::TODAY ? "Today" : "Day " + std::to_string(index + 1);
-}
 
 void PopupDailyGift::OnCreate() {
   gCellCount = static_cast<int>(cells.size());

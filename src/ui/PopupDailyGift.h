@@ -13,22 +13,7 @@ class Node;
 class TextLabel;
 }
 
-enum class DailyGiftStatus { PASSED = 0, TODAY = 1, LOCKED = 2 };
-
-class ElementDailyGift : public engine::Component {
- public:
-  int index = 0;
-  int quantityGift = 1;
-  engine::TextLabel* txQuantity = nullptr;
-  engine::TextLabel* txDay = nullptr;
-  engine::Node* objReceived = nullptr;
-  engine::Node* objToday = nullptr;  // the highlight behind today's cell
-  DailyGiftStatus status = DailyGiftStatus::LOCKED;
-
-  void SetQuantity();
-  void Load(DailyGiftStatus status);
-  void OnCreate() override;
-};
+class ElementDailyGift;
 
 class PopupDailyGift : public engine::Component {
  public:

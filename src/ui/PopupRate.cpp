@@ -13,7 +13,7 @@
 #include "ui/MarketAddress.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"
-#include "ui/Popups.h"
+#include "ui/PopupGameOver.h"
 #include "ui/UIController.h"
 
 using namespace engine;

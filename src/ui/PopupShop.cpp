@@ -17,7 +17,7 @@
 #include "ui/LHome.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"
-#include "ui/Popups.h"
+#include "ui/PopupGameOver.h"
 #include "ui/RotatorGrant.h"
 #include "ui/UIController.h"
 

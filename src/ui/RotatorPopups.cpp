@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "services/ServiceNotice.h"
+#include "ui/ElementDailyGift.h"
 #include "ui/MarketAddress.h"
 #include "ui/NotifyController.h"
 #include "ui/PopupController.h"

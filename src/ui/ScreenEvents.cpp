@@ -6,7 +6,7 @@
 #include "ui/Haptics.h"
 #include "ui/LHome.h"
 #include "ui/PopupController.h"
-#include "ui/Popups.h"
+#include "ui/PopupHighscore.h"
 #include "ui/UIController.h"
 
 namespace {

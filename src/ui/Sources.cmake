@@ -1,10 +1,9 @@
 # Screens, popups, notices, audio, the camera and the presentation components.
 bp_sources(UI_SOURCES ui
   AnimatedButton.cpp AudioManager.cpp ButtonRanking.cpp ButtonSound.cpp ButtonSwitch.cpp CameraController.cpp
-  DailyGiftCalendar.cpp FollowingCanvas.cpp GameHelper.cpp GameServices.cpp Haptics.cpp LayerBase.cpp LGame.cpp
-  LHome.cpp
-  MarketAddress.cpp MusicRecipes.cpp NotifyController.cpp PingPongAlpha.cpp PopupController.cpp
-  KeyFocus.cpp PopupDailyGift.cpp PopupGameOver.cpp PopupPause.cpp PopupRate.cpp PopupShop.cpp PopupStats.cpp
-  ReplayPlayer.cpp Rotate.cpp
-  RotatorGrant.cpp RotatorPopups.cpp RotatorViewLimit.cpp ScreenEvents.cpp SoundRecipes.cpp
-  TextWrap.cpp UIController.cpp UIScene.cpp UiKit.cpp UiStateReport.cpp)
+  DailyGiftCalendar.cpp ElementDailyGift.cpp FollowingCanvas.cpp GameHelper.cpp GameServices.cpp Haptics.cpp
+  KeyFocus.cpp LayerBase.cpp LGame.cpp LHome.cpp MarketAddress.cpp MusicRecipes.cpp NotifyController.cpp
+  PingPongAlpha.cpp PopupConfirm.cpp PopupController.cpp PopupDailyGift.cpp PopupGameOver.cpp
+  PopupHighscore.cpp PopupPause.cpp PopupRate.cpp PopupSetting.cpp PopupShop.cpp PopupStats.cpp
+  ProgressTransfer.cpp ReplayPlayer.cpp Rotate.cpp RotatorGrant.cpp RotatorPopups.cpp RotatorViewLimit.cpp ScreenEvents.cpp
+  SoundClip.cpp SoundRecipes.cpp TextWrap.cpp UIController.cpp UiKit.cpp UIScene.cpp UiStateReport.cpp)

@@ -17,7 +17,7 @@
 #include "engine/settings/Settings.h"
 #include "ui/LGame.h"
 #include "ui/LHome.h"
-#include "ui/Popups.h"
+#include "ui/PopupHighscore.h"
 #include "ui/PopupController.h"
 #include "ui/ReplayPlayer.h"
 #include "ui/UiKit.h"

@@ -12,7 +12,9 @@
 #include "ui/AudioManager.h"
 #include "ui/LayerBase.h"
 #include "ui/NotifyController.h"
-#include "ui/Popups.h"
+#include "ui/PopupConfirm.h"
+#include "ui/PopupHighscore.h"
+#include "ui/PopupSetting.h"
 
 using engine::Json;
 using engine::Node;

@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "ui/PopupController.h"
-#include "ui/Popups.h"
+#include "ui/PopupPause.h"
 
 using nlohmann::json;
 
