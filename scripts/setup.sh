@@ -12,7 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   emscripten nodejs
   chromium fonts-lato xvfb xauth
-  webp terser
+  # the web bundle: WebP pictures, minified scripts, and gzip files made by zopfli
+  webp terser zopfli
   # install and package checks: the desktop entry's and the metainfo's validators
   desktop-file-utils appstream
   # the browser checks on Firefox (WebDriver BiDi) and WebKitGTK (WebKitWebDriver), with a

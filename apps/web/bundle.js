@@ -114,6 +114,19 @@ async function minifyPage(html) {
 // Pictures are compressed already; everything else goes out as gzip or brotli.
 const compressible = (f) => !/\.(png|ico|webp)$/.test(f);
 
+// The .gz twins come from Debian's zopfli when it is at hand: the same gzip format every
+// browser reads, about 5% smaller than zlib's best (8.6 KB off the wasm). Without it, zlib.
+let warnedNoZopfli = false;
+function gzipBest(file, bytes) {
+  try {
+    return execFileSync("zopfli", ["-c", "--i15", file], { maxBuffer: 64 << 20 });
+  } catch (e) {
+    if (!warnedNoZopfli) console.warn(`bundle.js: no zopfli, gzip files come from zlib: ${e.message}`);
+    warnedNoZopfli = true;
+    return zlib.gzipSync(bytes, { level: 9 });
+  }
+}
+
 async function main() {
   const a = args(process.argv);
   for (const k of ["out", "build", "page"]) {
@@ -174,7 +187,7 @@ async function main() {
     const file = path.join(a.out, f);
     const bytes = fs.readFileSync(file);
     if (!compressible(f)) return { file: f, raw: bytes.length, gzip: bytes.length, brotli: bytes.length };
-    const gz = zlib.gzipSync(bytes, { level: 9 });
+    const gz = gzipBest(file, bytes);
     const br = zlib.brotliCompressSync(bytes, { params: {
       [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
     fs.writeFileSync(file + ".gz", gz);

@@ -118,10 +118,11 @@ test("pinch, swipe and double tap leave zoom 1 and scroll 0; a plain page under 
 });
 
 // Everything a fresh profile fetches on its first visit, service worker precache included,
-// as a gzip-only server sends it: never above 224 KB, so nothing grows it unnoticed. It was
-// 200 KB until game records and replays, statistics, play by keys, the screen-reader texts,
-// the access switches and haptics took about 22 KB, most of it screens built in C++.
-const FIRST_VISIT_BUDGET_KB = 224;
+// as a gzip-only server sends it: never above 212 KB, so nothing grows it unnoticed. Game
+// records and replays, statistics, play by keys, the screen-reader texts, the access switches,
+// haptics and the progress file took it from 200 to 229 KB; zopfli's gzip, the browser's
+// Math and input events of the page's own took 20 KB of that back.
+const FIRST_VISIT_BUDGET_KB = 212;
 test("first visit stays within its byte budget", async () => {
   const sent = [];
   const srv = await createServer({ dir: DIST, encodings: ["gzip"], onSent: (s) => sent.push(s) }).listen();

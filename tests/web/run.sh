@@ -31,9 +31,11 @@ export BP_WEB_OUT
 mkdir -p "$BP_WEB_OUT"
 rm -f "$BP_WEB_OUT/measurements.txt"
 # The tests serve a copy of the bundle, so a rebuild started meanwhile cannot change it under them.
+# The copy keeps the files' times: serve.js sends a .gz or .br twin only when it is not older
+# than its file, and a twin sent is what the first-visit budget measures.
 if [[ -z ${BP_WEB_DIST:-} ]]; then
   rm -rf "$BP_WEB_OUT/dist"
-  cp -r "$ROOT/build-web/dist" "$BP_WEB_OUT/dist"
+  cp -rp "$ROOT/build-web/dist" "$BP_WEB_OUT/dist"
   export BP_WEB_DIST=$BP_WEB_OUT/dist
 fi
 # One file at a time: the timings they print are cleaner without a second browser running.

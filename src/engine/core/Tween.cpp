@@ -160,10 +160,16 @@ int TweenManager::Kill(const void* target) {
 int TweenManager::KillTargets(std::vector<const void*> targets) {
   auto& tweens = State().tweens;
   if (tweens.empty() || targets.empty()) return 0;
-  std::sort(targets.begin(), targets.end());
+  // Sorted as the addresses' integers: the shape cache sorts the same type, and the web build
+  // then carries one sort instead of two.
+  std::vector<std::uint64_t> keys(targets.size());
+  for (size_t i = 0; i < targets.size(); ++i) keys[i] = reinterpret_cast<std::uintptr_t>(targets[i]);
+  std::sort(keys.begin(), keys.end());
   int n = 0;
   for (auto& t : tweens)
-    if (!t->dead_ && t->target_ && std::binary_search(targets.begin(), targets.end(), t->target_)) {
+    if (!t->dead_ && t->target_ &&
+        std::binary_search(keys.begin(), keys.end(),
+                           std::uint64_t(reinterpret_cast<std::uintptr_t>(t->target_)))) {
       t->dead_ = true;
       ++n;
     }

@@ -272,10 +272,13 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
       continue;
     }
     const float t = Entry(s, origin, dir, distance);
-    if (t >= 0) hits.push_back({c, t, origin + dir * t});
+    if (t < 0) continue;
+    // Each hit goes in after those no farther: nearest first, ties in collider order. A ray
+    // meets a handful of colliders, and a stable sort would cost the web build 3 KB of code.
+    auto at = hits.end();
+    while (at != hits.begin() && (at - 1)->distance > t) --at;
+    hits.insert(at, {c, t, origin + dir * t});
   }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
   return hits;
 }
 

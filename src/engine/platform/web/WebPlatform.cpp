@@ -252,6 +252,56 @@ EM_JS(void, bp_first_frame, (), {
   try { if (Module["bpFirstFrame"]) Module["bpFirstFrame"](performance.now()); } catch (e) {}
 });
 
+// --- input events ---------------------------------------------------------------------------
+
+// Touches, the mouse, keys and visibility, listened to here rather than through the html5
+// callback layer (2 KB less glue). Coordinates go over as whole CSS pixels, as that layer
+// gave them. Changed touches come in the order the event lists all touches, then the ended
+// ones. A handler that takes the event stops the browser's default: no scroll, zoom,
+// long-press menu or synthesized mouse events, no focus move on Tab or scroll on Space.
+EM_JS(void, bp_install_input_events, (const char* canvas, char* keyName), {
+  var c = document.querySelector(UTF8ToString(canvas));
+  var touch = function(phase) {
+    return function(e) {
+      var changed = {}, i;
+      for (i = 0; i < e.changedTouches.length; ++i) changed[e.changedTouches[i].identifier] = 1;
+      var each = function(t) {
+        if (!changed[t.identifier]) return;
+        changed[t.identifier] = 0;
+        Module["_bp_web_touch"](phase, t.identifier | 0, t.clientX | 0, t.clientY | 0, e.timeStamp);
+      };
+      for (i = 0; i < e.touches.length; ++i) each(e.touches[i]);
+      for (i = 0; i < e.changedTouches.length; ++i) each(e.changedTouches[i]);
+      e.preventDefault();
+    };
+  };
+  var mouse = function(phase) {
+    return function(e) {
+      Module["_bp_web_mouse"](phase, e.button, e.clientX | 0, e.clientY | 0, e.timeStamp);
+      if (phase == 0) e.preventDefault();
+    };
+  };
+  var key = function(down) {
+    return function(e) {
+      stringToUTF8(e.key || "", keyName, 32);
+      if (Module["_bp_web_key"](down, e.repeat ? 1 : 0, e.ctrlKey || e.altKey || e.metaKey ? 1 : 0)) e.preventDefault();
+    };
+  };
+  // Touches keep going to the canvas after the finger leaves it, so a touch that leaves
+  // still releases. The button goes down on the canvas; moves and the release are followed
+  // on the window.
+  c.addEventListener("touchstart", touch(0), true);
+  c.addEventListener("touchmove", touch(1), true);
+  c.addEventListener("touchend", touch(2), true);
+  c.addEventListener("touchcancel", touch(2), true);
+  c.addEventListener("mousedown", mouse(0), true);
+  window.addEventListener("mousemove", mouse(1), true);
+  window.addEventListener("mouseup", mouse(2), true);
+  window.addEventListener("keydown", key(1), true);
+  window.addEventListener("keyup", key(0), true);
+  document.addEventListener("visibilitychange", function() { Module["_bp_web_visibility"](document.hidden ? 1 : 0); });
+});
+
 namespace engine {
 namespace {
 
@@ -296,36 +346,8 @@ EM_JS(void*, bp_pack_read, (const char* path, int* size), {
   return p;
 });
 
-// --- html5 event callbacks ---------------------------------------------------------------
-
-EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
-  auto* p = static_cast<WebPlatform*>(self);
-  int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? 0 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1 : 2;
-  for (int i = 0; i < e->numTouches; ++i) {
-    const EmscriptenTouchPoint& t = e->touches[i];
-    if (t.isChanged) p->OnTouch(phase, t.identifier, float(t.clientX), float(t.clientY), e->timestamp / 1000.0);
-  }
-  return EM_TRUE;  // no scroll, zoom, long-press menu or synthesized mouse events
-}
-
-EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
-  auto* p = static_cast<WebPlatform*>(self);
-  int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 0 : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? 1 : 2;
-  p->OnMouse(phase, e->button, float(e->clientX), float(e->clientY), e->timestamp / 1000.0);
-  return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
-}
-
-EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* self) {
-  Input::Key key;
-  if (!Input::KeyFromName(e->key, key) || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
-  static_cast<WebPlatform*>(self)->OnKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat != 0);
-  return EM_TRUE;  // Tab and Space would move the page's focus or scroll it
-}
-
-EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-  static_cast<WebPlatform*>(self)->OnVisibility(e->hidden);
-  return EM_FALSE;
-}
+// The name of the key in the event being handled (the page writes it before each call).
+char gKeyName[32];
 
 }  // namespace
 
@@ -503,21 +525,7 @@ bool WebPlatform::CreateContext() {
 }
 
 void WebPlatform::InstallEvents() {
-  const char* c = options_.canvas.c_str();
-  // Touch events keep going to the canvas after the finger leaves it, so a touch that
-  // leaves still releases; handlers on the canvas are not passive, so returning true
-  // stops scrolling and zooming.
-  emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouchEvent);
-  emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouchEvent);
-  emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouchEvent);
-  emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouchEvent);
-  // The button goes down on the canvas; moves and the release are followed on the window.
-  emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouseEvent);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseEvent);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseEvent);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
-  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityEvent);
+  bp_install_input_events(options_.canvas.c_str(), gKeyName);
   bp_install_page_events();
   bp_install_wake_events();
 }
@@ -749,6 +757,24 @@ EMSCRIPTEN_KEEPALIVE void bp_web_back() {
 
 EMSCRIPTEN_KEEPALIVE void bp_web_visibility(int hidden) {
   if (auto* p = WebPlatform::Current()) p->OnVisibility(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void bp_web_touch(int phase, int id, int clientX, int clientY, double time) {
+  if (auto* p = WebPlatform::Current()) p->OnTouch(phase, id, float(clientX), float(clientY), time / 1000.0);
+}
+
+EMSCRIPTEN_KEEPALIVE void bp_web_mouse(int phase, int button, int clientX, int clientY, double time) {
+  if (auto* p = WebPlatform::Current()) p->OnMouse(phase, button, float(clientX), float(clientY), time / 1000.0);
+}
+
+// True when the key is the game's: the page then keeps the browser's default from it.
+EMSCRIPTEN_KEEPALIVE int bp_web_key(int down, int repeat, int modifiers) {
+  auto* p = WebPlatform::Current();
+  engine::Input::Key key;
+  engine::gKeyName[sizeof engine::gKeyName - 1] = 0;
+  if (!p || modifiers || !engine::Input::KeyFromName(engine::gKeyName, key)) return 0;
+  p->OnKey(key, down != 0, repeat != 0);
+  return 1;
 }
 
 // The hook's answers are JSON texts valid until the next call.
