@@ -1,11 +1,13 @@
-// The game's automation ops for the headless runner: "state", "cell" and "replay".
+// The game's automation ops for the headless runner: "state", "cell", "replay" and "progress".
 #include <climits>
 #include <cstdint>
 #include <stdexcept>
 
 #include "Automation.h"
 #include "board/GameController.h"
+#include "board/ProgressFile.h"
 #include "scene/GameStateReport.h"
+#include "ui/ProgressTransfer.h"
 
 namespace {
 // The protocol speaks nlohmann-json; the game's own values cross over as text.
@@ -21,6 +23,16 @@ void RegisterGameOps() {
     auto* gc = GameController::Instance;
     std::string text = gc ? gc->CurrentRecord() : "";
     return nlohmann::json{{"replay", text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text)}};
+  });
+  // The whole progress as a file holds it; with "import", that text offered as the Import
+  // button offers it (the confirmation shows; a refusal answers its reason).
+  RegisterAutomationOp("progress", [](const nlohmann::json& request) {
+    auto it = request.find("import");
+    if (it == request.end()) return nlohmann::json{{"progress", ProgressFile::Write()}};
+    if (!it->is_string()) throw std::runtime_error("\"import\" must be a string");
+    const std::string refused = ProgressTransfer::Offer(it->get<std::string>());
+    if (!refused.empty()) throw std::runtime_error(refused);
+    return nlohmann::json::object();
   });
   RegisterAutomationOp("state", [](const nlohmann::json&) { return ToProtocol(DescribeGameState()); });
   RegisterAutomationOp("cell", [](const nlohmann::json& request) {

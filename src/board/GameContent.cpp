@@ -192,3 +192,23 @@ GameLayoutData GameContent::LoadLayout() {
   ParseLayout(*text, PathOf("layout.json"), layout);
   return layout;
 }
+
+namespace {
+engine::SceneSheet& SheetStore() {
+  static engine::SceneSheet sheet;
+  return sheet;
+}
+}  // namespace
+
+bool GameContent::LoadSheet(std::map<std::string, int> layers, std::string& error) {
+  SceneSheet& sheet = SheetStore();
+  sheet = SceneSheet(std::move(layers));
+  auto text = ReadText("scene.json");
+  if (!text) {
+    error = PathOf("scene.json") + ": the file is missing";
+    return false;
+  }
+  return sheet.Parse(*text, PathOf("scene.json"), error);
+}
+
+const SceneSheet& GameContent::Sheet() { return SheetStore(); }

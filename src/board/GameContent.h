@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/kit/SceneSheet.h"
 
 struct PieceTemplateData {
   int id = 0;
@@ -60,4 +61,10 @@ class GameContent {
   // Fills what the layout file gives; anything unreadable keeps its default (logged).
   static void ParseLayout(const std::string& text, const std::string& fileName, GameLayoutData& out);
   static GameLayoutData LoadLayout();
+
+  // The screens' nodes (scene.json), read by LoadSheet when a scene is built and used by every
+  // screen's builder. On a fault returns false with `error` naming the file, path and fault;
+  // the sheet then builds empty stand-ins.
+  static bool LoadSheet(std::map<std::string, int> layers, std::string& error);
+  static const engine::SceneSheet& Sheet();
 };

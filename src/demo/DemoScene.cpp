@@ -12,27 +12,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
+#include "engine/kit/SceneKit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
 namespace {
-
-SpriteRenderer* AddSprite(Node* n, const char* sprite, int order = 0) {
-  auto* sr = n->AddComponent<SpriteRenderer>();
-  sr->SetSprite(sprite);
-  sr->sortingOrder = order;
-  return sr;
-}
-
-TextLabel* AddLabel(Node* n, const std::string& text, float size, int order) {
-  auto* tl = n->AddComponent<TextLabel>();
-  tl->text = text;
-  tl->fontSize = size;
-  tl->sortingOrder = order;
-  return tl;
-}
 
 // The star blinks: half a second lit, half a second dimmed, for as long as its node shows.
 Routine BlinkStar(SpriteRenderer* star) {
@@ -50,11 +36,11 @@ void BuildDemo(Scene& scene) {
 
   // Wide enough for any phone or desktop aspect.
   Node* bg = scene.CreateNode("Background");
-  AddSprite(bg, "demo_background", -100)->size = {30, 13};
+  kit::AddSprite(bg, "demo_background", 0, -100)->size = {30, 13};
 
   Node* title = scene.CreateNode("Title");
   title->localPosition = {0, 4.6f, 0};
-  auto* tl = AddLabel(title, "Engine demo", 0.9f, 10);
+  auto* tl = kit::AddLabel(title, "Engine demo", 0.9f, Color::White(), 0, 10);
   tl->outline = 0.08f;
   tl->outlineColor = Color(0.1f, 0.1f, 0.3f, 1);
 
@@ -64,7 +50,7 @@ void BuildDemo(Scene& scene) {
     Node* t = scene.CreateNode("Tile" + std::to_string(i));
     t->localPosition = {float(i - 1) * 1.6f, 2.2f, 0};
     t->localScale = {1.3f, 1.3f, 1};
-    auto* sr = AddSprite(t, "demo_tile");
+    auto* sr = kit::AddSprite(t, "demo_tile", 0, 0);
     sr->color = tints[i];
     if (i == 1) sr->greyscale = 1;
     if (i == 2) {
@@ -78,7 +64,7 @@ void BuildDemo(Scene& scene) {
   gemHome->localPosition = {-1.3f, 0.2f, 0};
   Node* gem = gemHome->CreateChild("Gem");
   gem->localScale = {1.4f, 1.4f, 1};
-  AddSprite(gem, "demo_gem", 5);
+  kit::AddSprite(gem, "demo_gem", 0, 5);
   tween::Float(0, 6.2831853f, 2.f, [gem](float a) { gem->localPosition.y = 0.3f * std::sin(a); }, gem)
       .SetEase(Ease::Linear)
       .SetLoops(-1);
@@ -86,18 +72,18 @@ void BuildDemo(Scene& scene) {
   Node* star = scene.CreateNode("Star");
   star->localPosition = {1.3f, 0.2f, 0};
   star->localScale = {1.4f, 1.4f, 1};
-  auto* starSprite = AddSprite(star, "demo_star", 5);
+  auto* starSprite = kit::AddSprite(star, "demo_star", 0, 5);
   star->StartRoutine(BlinkStar(starSprite));
 
   // The button: a tap plays "tap", bursts particles and counts.
   Node* button = scene.CreateNode("TapButton");
   button->localPosition = {0, -2.4f, 0};
   button->localScale = {1.5f, 1.5f, 1};
-  auto* face = AddSprite(button, "demo_button", 10);
+  auto* face = kit::AddSprite(button, "demo_button", 0, 10);
   auto* btn = button->AddComponent<Button>();
   btn->size = face->DrawSize();
   btn->sortingOrder = 10;
-  AddLabel(button->CreateChild("Label"), "Tap me", 0.42f, 11)->color = Color(1, 1, 1, 1);
+  kit::AddLabel(button->CreateChild("Label"), "Tap me", 0.42f, Color(1, 1, 1, 1), 0, 11);
   auto* audio = button->AddComponent<AudioSource>();
 
   Node* burstNode = scene.CreateNode("Burst");
@@ -114,7 +100,7 @@ void BuildDemo(Scene& scene) {
 
   Node* counter = scene.CreateNode("Counter");
   counter->localPosition = {0, -4.4f, 0};
-  auto* counterLabel = AddLabel(counter, "Taps: 0", 0.5f, 10);
+  auto* counterLabel = kit::AddLabel(counter, "Taps: 0", 0.5f, Color::White(), 0, 10);
   counterLabel->color = Color(0.8f, 0.85f, 1, 1);
 
   btn->AddListener([audio, burst, counterLabel, button, taps = 0]() mutable {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@
 #include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/kit/SceneKit.h"
+#include "engine/kit/SceneSheet.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -69,32 +72,25 @@ Templates& T() {
   return t;
 }
 
-SpriteRenderer* AddSprite(Node* node, const std::string& name, int layer, int order, Vec2 size = {0, 0}) {
-  auto* sr = node->AddComponent<SpriteRenderer>();
-  sr->sprite = name.empty() ? nullptr : Atlas::Get(name);
-  sr->sortingLayer = layer;
-  sr->sortingOrder = order;
-  sr->size = size;
-  return sr;
-}
+using kit::AddSprite;
+using kit::Track;
 
 TextLabel* AddLabel(Node* node, const std::string& text, float fontSize, Color color, int order = 0) {
-  auto* label = node->AddComponent<TextLabel>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->color = color;
-  label->sortingLayer = DataStatic::SORT_UI;
-  label->sortingOrder = order;
-  return label;
+  return kit::AddLabel(node, text, fontSize, color, DataStatic::SORT_UI, order);
 }
 
-AnimationTrack Track(const std::string& path, AnimationTrack::Property prop,
-                     std::initializer_list<std::pair<float, std::array<float, 4>>> keys) {
-  AnimationTrack t;
-  t.path = path;
-  t.property = prop;
-  for (auto& [time, v] : keys) t.keys.push_back(Keyframe{time, {v[0], v[1], v[2], v[3]}});
-  return t;
+// The sorting layers by the names the scene sheet gives them.
+std::map<std::string, int> SheetLayers() {
+  return {{"background", DataStatic::SORT_BACKGROUND},
+          {"board", DataStatic::SORT_BOARD},
+          {"cells", DataStatic::SORT_CELLS},
+          {"hand", DataStatic::SORT_HAND},
+          {"fx", DataStatic::SORT_FX},
+          {"ui", DataStatic::SORT_UI},
+          {"home", ui::SORT_HOME},
+          {"popup", ui::SORT_POPUP},
+          {"highscore", ui::SORT_HIGHSCORE},
+          {"notice", ui::SORT_NOTICE}};
 }
 
 void DefineTemplates(const GameLayoutData& layout) {
@@ -278,52 +274,59 @@ Node* BuildPieceTemplates(Scene& scene, const PieceSetData& pieces, std::vector<
 // hint lines, then the header, then the gaps; the board is never overlapped, so on the very
 // shortest the header's top leaves the screen rather than covering the board.
 struct FitRules {
-  float referenceHalfHeight = 6.4f;
-  float headerBarBelowTop = 1.2f, headerBarHeight = 2.4f;
-  float headerDepth = 2.4f;  // top edge to the header's lower edge
-  float headerMinScale = 0.7f;
-  Vec2 hintLead{0.3f, 0.26f};   // slot bottom to the first hint line: roomy, tight
-  Vec2 hintStep{0.36f, 0.32f};  // first to second hint line
-  float hintMinBand = 0.76f;    // slot bottom to the bottom edge, at its tightest
-  Vec2 boardGap{0.12f, 0.04f};  // board to header and to slots: at least, at the tightest
-  float tallInset = 0.3f, tallInsetMax = 0.45f;  // margin at each edge from the extra height
+  float referenceHalfHeight;
+  float headerBarBelowTop, headerBarHeight, headerBarWidth;
+  float headerDepth;  // top edge to the header's lower edge
+  float headerMinScale;
+  Vec2 hintLead;                  // slot bottom to the first hint line: roomy, tight
+  Vec2 hintStep;                  // first to second hint line
+  float hintMinBand;              // slot bottom to the bottom edge, at its tightest
+  Vec2 boardGap;                  // board to header and to slots: at least, at the tightest
+  float tallInset, tallInsetMax;  // margin at each edge from the extra height
   // Below this header scale the header turns into one row: best, score and rotate side by side.
-  float compactBelow = 0.85f;
-  float compactDepth = 1.5f, compactBarBelowTop = 0.76f, compactBarHeight = 1.4f;
-  Vec2 compactScore{-0.35f, -0.78f}, compactBest{1.2f, -0.76f}, compactRotate{2.78f, -0.76f};  // from the top
-  float compactScoreFont = 0.9f;
+  float compactBelow;
+  float compactDepth, compactBarBelowTop, compactBarHeight;
+  Vec2 compactScore, compactBest, compactRotate;  // from the top
+  float compactScoreFont;
   // The pause and home buttons at the header's left, in both header forms, inside the
   // bar's rounded end with a margin to its outline.
-  Vec2 pauseAt{-2.5f, -1.25f}, homeAt{-1.6f, -1.25f};
-  Vec2 compactPauseAt{-1.95f, -0.76f}, compactHomeAt{-2.82f, -0.76f};
+  Vec2 pauseAt, homeAt;
+  Vec2 compactPauseAt, compactHomeAt;
   // The least visible half-height: squatter screens widen the view instead of losing the header.
-  float minHalfHeight = 5.95f;
+  float minHalfHeight;
 };
 
-FitRules LoadFitRules() {
-  FitRules r;
+// Every rule comes from layout.json's "screenFit"; one missing or malformed is a refusal to
+// start, named in `error`, as for the other content files.
+FitRules LoadFitRules(std::string& error) {
+  FitRules r{};
+  const std::string file = GameContent::PathOf("layout.json");
   auto text = GameContent::ReadText("layout.json");
   Json doc;
-  if (!text || !ParseJson(*text, doc) || !doc.is_object() || !doc.contains("screenFit")) return r;
+  if (!text || !ParseJson(*text, doc) || !doc.is_object() || !doc.contains("screenFit") ||
+      !doc["screenFit"].is_object()) {
+    error = file + ": screenFit: expected an object of fit rules";
+    return r;
+  }
   const Json& f = doc["screenFit"];
   auto num = [&](const char* key, float& out) {
-    if (!f.contains(key)) return;
-    if (f[key].is_number())
+    if (f.contains(key) && f[key].is_number())
       out = f[key].get<float>();
-    else
-      Log::Error(std::string("layout.json: screenFit.") + key + " is not a number; the default is used");
+    else if (error.empty())
+      error = file + ": screenFit." + key + ": expected a number";
   };
   auto pair = [&](const char* key, Vec2& out) {
-    if (!f.contains(key)) return;
-    const Json& v = f[key];
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-      out = Vec2(v[0].get<float>(), v[1].get<float>());
-    else
-      Log::Error(std::string("layout.json: screenFit.") + key + " is not [a, b]; the default is used");
+    const bool ok = f.contains(key) && f[key].is_array() && f[key].size() == 2 && f[key][0].is_number() &&
+                    f[key][1].is_number();
+    if (ok)
+      out = Vec2(f[key][0].get<float>(), f[key][1].get<float>());
+    else if (error.empty())
+      error = file + ": screenFit." + key + ": expected [a, b] numbers";
   };
   num("referenceHalfHeight", r.referenceHalfHeight);
   num("headerBarBelowTop", r.headerBarBelowTop);
   num("headerBarHeight", r.headerBarHeight);
+  num("headerBarWidth", r.headerBarWidth);
   num("headerDepth", r.headerDepth);
   num("headerMinScale", r.headerMinScale);
   pair("hintLead", r.hintLead);
@@ -345,6 +348,9 @@ FitRules LoadFitRules() {
   pair("compactPauseAt", r.compactPauseAt);
   pair("compactHomeAt", r.compactHomeAt);
   num("minHalfHeight", r.minHalfHeight);
+  // A refused file still lays the column out somewhere sane.
+  if (r.referenceHalfHeight <= 0) r.referenceHalfHeight = 6.4f;
+  if (r.headerDepth <= 0) r.headerDepth = 1;
   return r;
 }
 
@@ -408,10 +414,16 @@ void BuildGameScene(Scene& scene) {
   bool piecesOk = GameContent::LoadPieces(pieces, piecesError);
   if (!piecesOk) Log::Error(piecesError);
   DefineTemplates(layout);
+  std::string sheetError;
+  const bool sheetOk = GameContent::LoadSheet(SheetLayers(), sheetError);
+  if (!sheetOk) Log::Error(sheetError);
+  const SceneSheet& sheet = GameContent::Sheet();
 
   float w = static_cast<float>(Engine::ScreenWidth()), h = static_cast<float>(Engine::ScreenHeight());
   float ratio = (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
-  const FitRules rules = LoadFitRules();
+  std::string rulesError;
+  const FitRules rules = LoadFitRules(rulesError);
+  if (!rulesError.empty()) Log::Error(rulesError);
   // The view keeps its width of 7.2 units while the screen is tall enough for the column of
   // header, board and slots; a squatter screen shows more width around it.
   float halfHeight = std::max(6.4f * ratio / 1.7777778f, rules.minHalfHeight);
@@ -432,21 +444,21 @@ void BuildGameScene(Scene& scene) {
   camCtl->bottom = camNode->CreateChild("bottom");
 
   // --- background and header ----------------------------------------------------------
-  Node* bg = scene.CreateNode("Background");
+  Node* bg = sheet.Build("background", scene);
   // The view keeps its height when a desktop window is widened later, so the backdrop reaches
   // far past the sides: the window fills while the column stays in the middle.
-  AddSprite(bg, "bg_gradient", DataStatic::SORT_BACKGROUND, 0,
-            Vec2(std::max(halfWidth, halfHeight * ui::WIDEST_ASPECT) * 2 + 0.4f, halfHeight * 2 + 0.4f));
+  if (auto* sr = bg->GetComponent<SpriteRenderer>())
+    sr->size = Vec2(std::max(halfWidth, halfHeight * ui::WIDEST_ASPECT) * 2 + 0.4f, halfHeight * 2 + 0.4f);
   // The header's parts hang from its anchor by their distance from the reference top edge.
-  Node* header = scene.CreateNode("Header");
+  Node* header = sheet.Build("header", scene);
   header->localPosition = Vec3(0, fit.headerTop, 0);
   header->localScale = Vec3(fit.headerScale, fit.headerScale, 1);
   auto fromTop = [ref](Vec2 p) { return Vec3(p.x, p.y - ref, 0); };
-  Node* headerBar = header->CreateChild("HeaderBar");
+  Node* headerBar = SceneSheet::Part(header, "HeaderBar");
   const bool compact = fit.compactHeader;
   headerBar->localPosition = Vec3(0, compact ? -rules.compactBarBelowTop : -rules.headerBarBelowTop, 0);
-  AddSprite(headerBar, "header_bar", DataStatic::SORT_BACKGROUND, 1,
-            Vec2(7.0f, compact ? rules.compactBarHeight : rules.headerBarHeight));
+  if (auto* sr = headerBar->GetComponent<SpriteRenderer>())
+    sr->size = Vec2(rules.headerBarWidth, compact ? rules.compactBarHeight : rules.headerBarHeight);
   const Vec3 scoreAt = compact ? Vec3(rules.compactScore.x, rules.compactScore.y, 0) : fromTop(layout.scoreLabel);
   const Vec3 bestAt = compact ? Vec3(rules.compactBest.x, rules.compactBest.y, 0) : fromTop(layout.bestLabel);
   const Vec3 rotateAt = compact ? Vec3(rules.compactRotate.x, rules.compactRotate.y, 0) : fromTop(layout.rotateButton);
@@ -469,21 +481,21 @@ void BuildGameScene(Scene& scene) {
   fxPool->AddComponent<PoolingEffect>(fxPool);
 
   // --- board ---------------------------------------------------------------------------
-  Node* board = scene.CreateNode("BoardContainer");
+  Node* board = sheet.Build("boardContainer", scene);
   board->localPosition = Vec3(layout.boardCenter.x, fit.boardY, 0);
-  Node* panel = board->CreateChild("BoardPanel");
-  AddSprite(panel, "board_bg", DataStatic::SORT_BOARD, 0, Vec2(layout.boardPanelSize, layout.boardPanelSize));
+  if (auto* sr = SceneSheet::Part(board, "BoardPanel")->GetComponent<SpriteRenderer>())
+    sr->size = Vec2(layout.boardPanelSize, layout.boardPanelSize);
 
   // --- spawn slots ----------------------------------------------------------------------
   // One row following the bottom edge; each slot keeps its height in the row from the file.
-  Node* slots = scene.CreateNode("SpawnSlots");
+  Node* slots = sheet.Build("spawnSlots", scene);
   slots->localPosition = Vec3(0, fit.slotsY, 0);
   std::vector<Node*> slotNodes;
   for (int i = 0; i < 3; ++i) {
     Vec2 p = layout.slots[i] - Vec2(0, layout.slots[0].y);
-    Node* slotBg = slots->CreateChild("SlotBg" + std::to_string(i));
+    Node* slotBg = sheet.Build("slotBg", slots, "SlotBg" + std::to_string(i));
     slotBg->localPosition = Vec3(p.x, p.y, 0);
-    AddSprite(slotBg, "slot_bg", DataStatic::SORT_BOARD, 0, layout.slotSize);
+    if (auto* sr = slotBg->GetComponent<SpriteRenderer>()) sr->size = layout.slotSize;
     // A slot's only child is its waiting piece, so the backdrop stands beside it.
     Node* slot = slots->CreateChild("Slot" + std::to_string(i));
     slot->localPosition = Vec3(p.x, p.y, 0);
@@ -493,22 +505,18 @@ void BuildGameScene(Scene& scene) {
   }
 
   // --- score labels ----------------------------------------------------------------------
-  Node* scoreNode = header->CreateChild("ScoreText");
+  Node* scoreNode = sheet.Build("scoreText", header);
   scoreNode->localPosition = scoreAt;
-  auto* scoreLabel =
-      AddLabel(scoreNode, "0", compact ? rules.compactScoreFont : layout.scoreFontSize, Color::White(), 1);
-  scoreLabel->outlineColor = Color(0.1f, 0.05f, 0.25f, 0.7f);
-  scoreLabel->outline = 0.08f;
-  Node* bestNode = header->CreateChild("BestScoreText");
+  if (auto* l = scoreNode->GetComponent<TextLabel>())
+    l->fontSize = compact ? rules.compactScoreFont : layout.scoreFontSize;
+  Node* bestNode = sheet.Build("bestScoreText", header);
   bestNode->localPosition = bestAt + Vec3(0.25f, 0, 0);
-  auto* bestLabel = AddLabel(bestNode, "0", layout.bestFontSize, Color(1.0f, 0.85f, 0.35f, 1), 1);
-  bestLabel->align = TextAlign::Left;
-  Node* crown = header->CreateChild("Crown");
+  if (auto* l = bestNode->GetComponent<TextLabel>()) l->fontSize = layout.bestFontSize;
+  Node* crown = sheet.Build("crown", header);
   crown->localPosition = bestAt - Vec3(0.2f, 0, 0);
-  AddSprite(crown, "crown", DataStatic::SORT_UI, 0, Vec2(0.5f, 0.5f));
 
   // --- rotate controls and hints ------------------------------------------------------------
-  Node* rotateControl = header->CreateChild("GetMoreRotate");
+  Node* rotateControl = sheet.Build("getMoreRotate", header);
   rotateControl->localPosition = rotateAt;
   auto* rotateAnim = rotateControl->AddComponent<Animator>();
   {
@@ -522,40 +530,29 @@ void BuildGameScene(Scene& scene) {
   }
   // Off is still a live button (the tutorial's second board asks for a tap on it): the
   // icon loses its colour but not its weight; the count is a badge, as on every screen.
-  auto makeRotateButton = [&](const std::string& name, bool on) {
-    Node* n = rotateControl->CreateChild(name);
-    auto* icon = AddSprite(n, "rotate_icon", DataStatic::SORT_UI, 0, Vec2(0.95f, 0.95f));
-    if (!on) icon->greyscale = 0.7f, icon->color = Color(0.92f, 0.94f, 1, 1);
-    TextLabel* label = ui::Badge(n, "Badge", Vec3(0.36f, 0.36f, 0), DataStatic::SORT_UI);
+  auto makeRotateButton = [&](const std::string& name) {
+    Node* n = SceneSheet::Part(rotateControl, name);
+    TextLabel* label = SceneSheet::Part(n, "Badge/Count")->GetComponent<TextLabel>();
     auto* button = n->AddComponent<Button>();
     button->size = Vec2(1.1f, 1.1f);
     button->sortingLayer = DataStatic::SORT_UI;
     n->AddComponent<AnimatedButton>();
     return std::pair<Node*, TextLabel*>(n, label);
   };
-  auto [btnOn, txtOn] = makeRotateButton("BtnRotateOn", true);
-  auto [btnOff, txtOff] = makeRotateButton("BtnRotateOff", false);
+  auto [btnOn, txtOn] = makeRotateButton("BtnRotateOn");
+  auto [btnOff, txtOff] = makeRotateButton("BtnRotateOff");
 
-  Node* tapHint = scene.CreateNode("TapTheBlockToRotate");
+  Node* tapHint = sheet.Build("tapHint", scene);
   tapHint->localPosition = Vec3(0, fit.hintY, 0);
-  AddLabel(tapHint, "Tap a piece to turn it", 0.36f, Color(0.85f, 0.9f, 1, 0.9f), 2);
-  tapHint->SetActive(false);
   // The tutorial's line stands where the rotate hint would: the two never show together.
-  Node* tipNode = scene.CreateNode("TutorialTip");
+  Node* tipNode = sheet.Build("tutorialTip", scene);
   tipNode->localPosition = Vec3(0, fit.hintY, 0);
-  auto* tipLabel = AddLabel(tipNode, "", 0.36f, Color(0.85f, 0.9f, 1, 0.95f), 2);
-  tipLabel->maxWidth = 6.8f;
-  tipNode->SetActive(false);
-  Node* stepNode = header->CreateChild("TutorialStep");
+  auto* tipLabel = tipNode->GetComponent<TextLabel>();
+  Node* stepNode = sheet.Build("tutorialStep", header);
   stepNode->localPosition = rotateAt;
-  Node* stepText = stepNode->CreateChild("Text");
-  auto* stepLabel = AddLabel(stepText, "STEP 1/3", 0.32f, Color(0.85f, 0.9f, 1, 0.95f), 1);
-  stepLabel->maxWidth = 1.4f;
-  stepNode->SetActive(false);
-  Node* hiddenHint = scene.CreateNode("TheHiddenBlockCanBeRotated");
+  auto* stepLabel = SceneSheet::Part(stepNode, "Text")->GetComponent<TextLabel>();
+  Node* hiddenHint = sheet.Build("hiddenHint", scene);
   hiddenHint->localPosition = Vec3(0, fit.hint2Y, 0);
-  AddLabel(hiddenHint, "A faded piece may fit once turned", 0.32f, Color(1, 0.8f, 0.5f, 0.9f), 2);
-  hiddenHint->SetActive(false);
 
   // --- play zone and limits -----------------------------------------------------------------
   Node* zone = scene.CreateNode("ZoneGame");
@@ -573,10 +570,8 @@ void BuildGameScene(Scene& scene) {
   edge("Bottom", Vec2(0, -zh - 1), Vec2(2 * zw + 4, 2));
   edge("Left", Vec2(-zw - 1, 0), Vec2(2, 2 * zh + 4));
   edge("Right", Vec2(zw + 1, 0), Vec2(2, 2 * zh + 4));
-  Node* leftLimit = scene.CreateNode("LeftLimited");
-  leftLimit->localPosition = Vec3(-3.6f, 0, 0);
-  Node* rightLimit = scene.CreateNode("RightLimited");
-  rightLimit->localPosition = Vec3(3.6f, 0, 0);
+  Node* leftLimit = sheet.Build("leftLimited", scene);
+  Node* rightLimit = sheet.Build("rightLimited", scene);
 
   // --- the controller ---------------------------------------------------------------------------
   std::vector<Block*> all;
@@ -606,6 +601,8 @@ void BuildGameScene(Scene& scene) {
   } else {
     gc->contentError = piecesError;
   }
+  if (!sheetOk && gc->contentError.empty()) gc->contentError = sheetError;
+  if (!rulesError.empty() && gc->contentError.empty()) gc->contentError = rulesError;
   for (auto& name : layout.cellSprites) {
     gc->BlockItemPlainSprites.push_back(Atlas::Get(name));
     // Without a twin the colour-blind look keeps the plain cell.
@@ -660,10 +657,7 @@ void BuildGameScene(Scene& scene) {
   BuildUiScene(scene, ui);
 
   // --- the tutorial's hand: its fingertip is the node's position -----------------------------
-  Node* handNode = scene.CreateNode("HandTutorial");
-  Node* handArt = handNode->CreateChild("Hand");
-  handArt->localPosition = Vec3(0.18f, -0.5f, 0);
-  AddSprite(handArt, "tutorial_hand", DataStatic::SORT_UI, 40);
+  Node* handNode = sheet.Build("handTutorial", scene);
   auto* handAnim = handNode->AddComponent<Animator>();
   {
     auto clip = std::make_shared<AnimationClip>();

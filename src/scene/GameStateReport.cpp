@@ -1,7 +1,10 @@
 // Builds the state report from the live controller and scene.
 #include "scene/GameStateReport.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <set>
+#include <string>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
@@ -21,6 +24,27 @@ using engine::Json;
 
 namespace {
 Json Point(engine::Vec3 p) { return Json::array({p.x, p.y}); }
+
+// One fingerprint of what a game has come to: score, best, rotators, the placed board and the
+// waiting pieces as they lie. A scripted game must end on the same one in every build.
+std::string StateHash(const GameController& gc) {
+  std::string text = std::to_string(GameController::Score()) + "/" +
+                     std::to_string(GameController::BestScore()) + "/" +
+                     std::to_string(GameController::NumRotate()) + "/";
+  for (auto* cell : gc.BoardItems)
+    text += std::to_string(cell->HasItem && cell->CurBlock ? cell->CurBlock->idColorDefault : -1) + ",";
+  for (int u = 0; u < 3; ++u) {
+    const Block* piece = gc.BlockInSlot(u);
+    text += piece ? "/" + std::to_string(piece->id) + ":" + std::to_string(piece->ColorId()) + ":" +
+                        std::to_string(piece->quarterTurns)
+                  : "/-";
+  }
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
 
 // The saved game as stored, and where the tutorial and its hand are.
 void AddSavedGameAndTutorial(Json& s, const GameController& gc) {
@@ -115,6 +139,7 @@ Json DescribeGameState() {
                      {"cells", cells}});
   }
   s["slots"] = slots;
+  s["hash"] = StateHash(*gc);
   if (gc->_bgItemInGameContainer && gc->_bgItemInGameContainer->ActiveInHierarchy()) visible.push_back("Board");
   AddServiceVisible(visible);
   s["visible"] = visible;

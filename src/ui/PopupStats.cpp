@@ -14,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/PopupController.h"
+#include "ui/ProgressTransfer.h"
 #include "ui/ReplayPlayer.h"
 #include "ui/UiKit.h"
 
@@ -33,7 +34,7 @@ std::string Days(int n) { return std::to_string(n) + (n == 1 ? " day" : " days")
 
 PopupStats* PopupStats::Build(Node* layer, float pw) {
   const int P = ui::SORT_POPUP;
-  const float ph = 10.6f;
+  const float ph = 11.7f;
   Node* n = layer->CreateChild("popupStats");
   ui::Sprite(n->CreateChild("Frame"), "ui_panel", P, 5, Vec2(pw, ph));
   ui::Label(n, "Title", "STATISTICS", 0.62f, Color::White(), P, 12, Vec3(0, ph * 0.5f - 0.75f, 0));
@@ -82,7 +83,7 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
     y -= step;
   }
   // The last games, one at a time, and the buttons that play them back.
-  const float pick = -ph * 0.5f + 2.05f, buttons = -ph * 0.5f + 0.85f;
+  const float pick = -ph * 0.5f + 3.15f, buttons = -ph * 0.5f + 1.95f, progress = -ph * 0.5f + 0.85f;
   for (int dir : {-1, 1}) {
     Node* b = ui::MakeButton(n,
                              {dir < 0 ? "btGamePrev" : "btGameNext",
@@ -124,6 +125,26 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
                   ->GetNode();
     made[k]->Find("Text")->GetComponent<TextLabel>()->maxWidth = bw - 0.25f;
   }
+  // The whole progress, to a file and back.
+  const float pw2 = (pw - 0.9f - 0.15f) / 2;
+  ui::MakeButton(n,
+                 {"btExportProgress",
+                  ui::Look::Blue,
+                  {pw2, 0.9f},
+                  "EXPORT ALL",
+                  "",
+                  P,
+                  Vec3(-(pw2 + 0.15f) / 2, progress, 0)},
+                 ProgressTransfer::Export);
+  ui::MakeButton(n,
+                 {"btImportProgress",
+                  ui::Look::Orange,
+                  {pw2, 0.9f},
+                  "IMPORT",
+                  "",
+                  P,
+                  Vec3((pw2 + 0.15f) / 2, progress, 0)},
+                 ProgressTransfer::Import);
   stats->btWatch = made[0];
   stats->btWatchBest = made[1];
   n->SetActive(false);

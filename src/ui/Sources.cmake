@@ -5,5 +5,5 @@ bp_sources(UI_SOURCES ui
   KeyFocus.cpp LayerBase.cpp LGame.cpp LHome.cpp MarketAddress.cpp MusicRecipes.cpp NotifyController.cpp
   PingPongAlpha.cpp PopupConfirm.cpp PopupController.cpp PopupDailyGift.cpp PopupGameOver.cpp
   PopupHighscore.cpp PopupPause.cpp PopupRate.cpp PopupSetting.cpp PopupShop.cpp PopupStats.cpp
-  ReplayPlayer.cpp Rotate.cpp RotatorGrant.cpp RotatorPopups.cpp RotatorViewLimit.cpp ScreenEvents.cpp
+  ProgressTransfer.cpp ReplayPlayer.cpp Rotate.cpp RotatorGrant.cpp RotatorPopups.cpp RotatorViewLimit.cpp ScreenEvents.cpp
   SoundClip.cpp SoundRecipes.cpp TextWrap.cpp UIController.cpp UiKit.cpp UIScene.cpp UiStateReport.cpp)

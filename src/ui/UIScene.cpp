@@ -13,6 +13,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/kit/SceneKit.h"
 #include "engine/render/SpriteRenderer.h"
 #include "board/Accessibility.h"
 #include "ui/ButtonSound.h"
@@ -43,14 +44,7 @@ namespace {
 const Color kGoldText(1.0f, 0.85f, 0.35f, 1);
 const Color kSoftText(0.82f, 0.86f, 1.0f, 1);
 
-AnimationTrack Keys(const std::string& path, AnimationTrack::Property prop,
-                    std::initializer_list<std::pair<float, std::array<float, 4>>> keys) {
-  AnimationTrack t;
-  t.path = path;
-  t.property = prop;
-  for (auto& [time, v] : keys) t.keys.push_back(Keyframe{time, {v[0], v[1], v[2], v[3]}});
-  return t;
-}
+using engine::kit::Track;
 
 // The trophy: a small rig of base, body, handles and star, with "cup_once" and "cup_loop".
 Animator* BuildCup(Node* parent, int layer, float scale, Vec3 at) {
@@ -80,19 +74,29 @@ Animator* BuildCup(Node* parent, int layer, float scale, Vec3 at) {
   auto once = std::make_shared<AnimationClip>();
   once->name = "cup_once";
   once->length = 0.9f;
-  once->tracks.push_back(Keys("Rig", P::Scale, {{0, {0.3f, 0.3f, 1, 0}}, {0.25f, {1.15f, 1.15f, 1, 0}},
-                                                {0.45f, {0.95f, 0.95f, 1, 0}}, {0.6f, {1, 1, 1, 0}}}));
-  once->tracks.push_back(Keys("Rig/Body", P::Rotation, {{0, {0, 0, 0, 0}}, {0.45f, {-8, 0, 0, 0}},
-                                                        {0.6f, {6, 0, 0, 0}}, {0.75f, {-3, 0, 0, 0}}, {0.9f, {0, 0, 0, 0}}}));
+  once->tracks.push_back(Track("Rig", P::Scale,
+                               {{0, {0.3f, 0.3f, 1, 0}},
+                                {0.25f, {1.15f, 1.15f, 1, 0}},
+                                {0.45f, {0.95f, 0.95f, 1, 0}},
+                                {0.6f, {1, 1, 1, 0}}}));
+  once->tracks.push_back(Track("Rig/Body", P::Rotation,
+                               {{0, {0, 0, 0, 0}},
+                                {0.45f, {-8, 0, 0, 0}},
+                                {0.6f, {6, 0, 0, 0}},
+                                {0.75f, {-3, 0, 0, 0}},
+                                {0.9f, {0, 0, 0, 0}}}));
   ani->AddState(once);
   auto loop = std::make_shared<AnimationClip>();
   loop->name = "cup_loop";
   loop->length = 1.6f;
   loop->loop = true;
-  loop->tracks.push_back(Keys("Rig", P::Rotation, {{0, {-5, 0, 0, 0}}, {0.8f, {5, 0, 0, 0}}, {1.6f, {-5, 0, 0, 0}}}));
-  loop->tracks.push_back(Keys("Rig/Body/Star", P::Scale, {{0, {1, 1, 1, 0}}, {0.4f, {1.3f, 1.3f, 1, 0}},
-                                                          {0.8f, {1, 1, 1, 0}}, {1.6f, {1, 1, 1, 0}}}));
-  loop->tracks.push_back(Keys("Rig", P::Position, {{0, {0, 0, 0, 0}}, {0.8f, {0, 0.12f, 0, 0}}, {1.6f, {0, 0, 0, 0}}}));
+  loop->tracks.push_back(
+      Track("Rig", P::Rotation, {{0, {-5, 0, 0, 0}}, {0.8f, {5, 0, 0, 0}}, {1.6f, {-5, 0, 0, 0}}}));
+  loop->tracks.push_back(
+      Track("Rig/Body/Star", P::Scale,
+            {{0, {1, 1, 1, 0}}, {0.4f, {1.3f, 1.3f, 1, 0}}, {0.8f, {1, 1, 1, 0}}, {1.6f, {1, 1, 1, 0}}}));
+  loop->tracks.push_back(
+      Track("Rig", P::Position, {{0, {0, 0, 0, 0}}, {0.8f, {0, 0.12f, 0, 0}}, {1.6f, {0, 0, 0, 0}}}));
   ani->AddState(loop);
   return ani;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
+#include "engine/kit/SceneKit.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/AnimatedButton.h"
@@ -31,24 +32,14 @@ void Click() {
 PopupController* Popups() { return UIController::Instance ? UIController::Instance->Popup : nullptr; }
 
 SpriteRenderer* Sprite(Node* node, const std::string& atlasName, int layer, int order, Vec2 size) {
-  auto* sr = node->AddComponent<SpriteRenderer>();
-  sr->sprite = atlasName.empty() ? nullptr : Atlas::Get(atlasName);
-  sr->sortingLayer = layer;
-  sr->sortingOrder = order;
-  sr->size = size;
-  return sr;
+  return kit::AddSprite(node, atlasName, layer, order, size);
 }
 
 TextLabel* Label(Node* parent, const std::string& name, const std::string& text, float fontSize, Color color,
                  int layer, int order, Vec3 at) {
   Node* n = parent->CreateChild(name);
   n->localPosition = at;
-  auto* l = n->AddComponent<TextLabel>();
-  l->text = text;
-  l->fontSize = fontSize;
-  l->color = color;
-  l->sortingLayer = layer;
-  l->sortingOrder = order;
+  auto* l = kit::AddLabel(n, text, fontSize, color, layer, order);
   l->outlineColor = Color(0.05f, 0.04f, 0.18f, 0.75f);
   l->outline = 0.1f;
   return l;

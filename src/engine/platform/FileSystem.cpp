@@ -36,15 +36,22 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
 
 #ifndef __EMSCRIPTEN__
 // Only the desktop and headless backends export to a file; the page hands out a download.
-std::string ExportBesideSettings(const std::string& settingsPath, const std::string& fileName,
-                                 const std::string& text) {
-  // A plain name only: nothing from outside picks the folder.
+namespace {
+// The exports folder beside the settings; empty unless `fileName` is a plain name, so nothing
+// from outside picks the folder.
+std::string ExportsFolder(const std::string& settingsPath, const std::string& fileName) {
   if (settingsPath.empty() || fileName.empty() || fileName.find_first_of("/\\") != std::string::npos ||
       fileName[0] == '.')
     return "";
   const size_t slash = settingsPath.find_last_of('/');
-  const std::string dir =
-      (slash == std::string::npos ? std::string(".") : settingsPath.substr(0, slash)) + "/exports";
+  return (slash == std::string::npos ? std::string(".") : settingsPath.substr(0, slash)) + "/exports";
+}
+}  // namespace
+
+std::string ExportBesideSettings(const std::string& settingsPath, const std::string& fileName,
+                                 const std::string& text) {
+  const std::string dir = ExportsFolder(settingsPath, fileName);
+  if (dir.empty()) return "";
   mkdir(dir.c_str(), 0755);
   const std::string path = dir + "/" + fileName, temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
@@ -55,6 +62,16 @@ std::string ExportBesideSettings(const std::string& settingsPath, const std::str
     return "";
   }
   return path;
+}
+
+std::optional<std::string> ImportBesideSettings(const std::string& settingsPath, const std::string& fileName,
+                                                std::size_t limit, std::string* error) {
+  const std::string dir = ExportsFolder(settingsPath, fileName);
+  if (dir.empty()) {
+    if (error) *error = "no folder to import from";
+    return std::nullopt;
+  }
+  return ReadRegularFile(dir + "/" + fileName, limit, nullptr, error);
 }
 #endif
 

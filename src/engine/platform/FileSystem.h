@@ -19,6 +19,10 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
 std::string ExportBesideSettings(const std::string& settingsPath, const std::string& fileName,
                                  const std::string& text);
 
+// Reads `fileName` back from that folder; at most `limit` bytes.
+std::optional<std::string> ImportBesideSettings(const std::string& settingsPath, const std::string& fileName,
+                                                std::size_t limit, std::string* error);
+
 // Why ReadRegularFile gave nothing.
 enum class FileFault { None, Missing, NotRegular, TooLarge, ReadFailed };
 

@@ -1,6 +1,7 @@
 // What a backend provides to the engine. Backends are thin: everything with behaviour
 // (mixer, batcher, atomic settings, routines) is engine code shared by all targets.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +72,13 @@ class Platform {
   // desktop a file beside the stored settings, in the browser a download. Returns where it
   // went for the player to be told, empty when it could not be written.
   virtual std::string ExportText(const std::string& fileName, const std::string& text) { return ""; }
+  // The text the player hands back: on the desktop the file `fileName` where ExportText puts
+  // it, in the browser what the player pastes. Nothing when there is none, with `error` saying why.
+  virtual std::optional<std::string> ImportText(const std::string& fileName, std::size_t most,
+                                                std::string* error) {
+    if (error) *error = "this device cannot import";
+    return std::nullopt;
+  }
 };
 
 }  // namespace engine

@@ -277,5 +277,25 @@ bool Settings::IsDirty() { return S().dirty; }
 const std::map<std::string, Settings::Value>& Settings::All() { return S().values; }
 
 std::string Settings::ToJson() { return Serialise(S().values); }
+std::string Settings::ToJson(const std::map<std::string, Value>& values) { return Serialise(values); }
+
+bool Settings::FromJson(const std::string& text, std::map<std::string, Value>& values, std::string* why) {
+  std::string reason;
+  if (Parse(text, values, reason)) return true;
+  if (why) *why = reason;
+  return false;
+}
+
+bool Settings::ReplaceAll(std::map<std::string, Value> values, std::string* why) {
+  auto& s = S();
+  std::swap(s.values, values);
+  const bool wasDirty = s.dirty;
+  s.dirty = true;
+  if (Save()) return true;
+  if (why) *why = s.saveFailure.empty() ? "no storage" : s.saveFailure;
+  std::swap(s.values, values);
+  s.dirty = wasDirty;
+  return false;
+}
 
 }  // namespace engine

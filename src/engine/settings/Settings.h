@@ -43,6 +43,12 @@ class Settings {
   static const std::map<std::string, Value>& All();
   // The stored form of the current values (one JSON object; floats always with a point).
   static std::string ToJson();
+  static std::string ToJson(const std::map<std::string, Value>& values);
+  // Reads a stored form into `values`; false with `why` when it is not one JSON object.
+  static bool FromJson(const std::string& text, std::map<std::string, Value>& values, std::string* why);
+  // Puts `values` in place of every value and saves them in one write. When that write
+  // fails the old values come back, in memory and on disk, and `why` says what failed.
+  static bool ReplaceAll(std::map<std::string, Value> values, std::string* why);
 };
 
 }  // namespace engine

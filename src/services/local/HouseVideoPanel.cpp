@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/kit/SceneKit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,13 +25,10 @@ constexpr int kRow = 7;
 constexpr float kPitch = 0.82f;
 constexpr float kLoop = 3.2f;  // seconds of one pass of the spot
 
+// On the panel's layer; no name is a plain white rectangle in `color`.
 SpriteRenderer* AddSprite(Node* n, const char* name, int order, Vec2 size, Color color = Color::White()) {
-  auto* sr = n->AddComponent<SpriteRenderer>();
-  sr->sprite = name ? Atlas::Get(name) : Atlas::White();
-  sr->sortingLayer = HouseVideoPanel::kSortingLayer;
-  sr->sortingOrder = order;
-  sr->size = size;
-  sr->color = color;
+  auto* sr = kit::AddSprite(n, name ? name : "", HouseVideoPanel::kSortingLayer, order, size, color);
+  if (!name) sr->sprite = Atlas::White();
   return sr;
 }
 

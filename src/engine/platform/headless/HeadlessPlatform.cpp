@@ -80,4 +80,9 @@ std::string HeadlessPlatform::ExportText(const std::string& fileName, const std:
   return ExportBesideSettings(GetStorage().FilePath(), fileName, text);
 }
 
+std::optional<std::string> HeadlessPlatform::ImportText(const std::string& fileName, std::size_t most,
+                                                        std::string* error) {
+  return ImportBesideSettings(GetStorage().FilePath(), fileName, most, error);
+}
+
 }  // namespace engine

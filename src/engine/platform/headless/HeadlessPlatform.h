@@ -36,6 +36,8 @@ class HeadlessPlatform : public Platform {
   Storage& GetStorage() override;
   bool OpenUrl(const std::string& url) override;
   std::string ExportText(const std::string& fileName, const std::string& text) override;
+  std::optional<std::string> ImportText(const std::string& fileName, std::size_t most,
+                                        std::string* error) override;
   void Quit() override { quitRequested_ = true; }
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;

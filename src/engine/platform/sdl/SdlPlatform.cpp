@@ -341,4 +341,9 @@ std::string SdlPlatform::ExportText(const std::string& fileName, const std::stri
   return ExportBesideSettings(GetStorage().FilePath(), fileName, text);
 }
 
+std::optional<std::string> SdlPlatform::ImportText(const std::string& fileName, std::size_t most,
+                                                   std::string* error) {
+  return ImportBesideSettings(GetStorage().FilePath(), fileName, most, error);
+}
+
 }  // namespace engine

@@ -48,6 +48,16 @@ EM_JS(int, bp_export_text, (const char* name, const char* text), {
   }
 });
 
+// What the player pastes; null when the prompt is dismissed. One byte past `most` marks it oversized.
+EM_JS(char*, bp_import_text, (int most), {
+  var s = window.prompt("Paste the progress code");
+  if (s == null) return 0;
+  s = String(s).slice(0, most + 1);
+  var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+
 // localStorage: status 1 = found (bytes returned), 0 = nothing stored, -1 = error (text returned).
 EM_JS(char*, bp_storage_load, (const char* key, int* status), {
   function give(s) {
@@ -387,6 +397,17 @@ double WebPlatform::NowSeconds() { return emscripten_get_now() / 1000.0; }
 
 std::string WebPlatform::ExportText(const std::string& fileName, const std::string& text) {
   return bp_export_text(fileName.c_str(), text.c_str()) ? "your downloads" : "";
+}
+
+std::optional<std::string> WebPlatform::ImportText(const std::string&, std::size_t most, std::string* error) {
+  char* raw = bp_import_text(static_cast<int>(most));
+  if (!raw) {
+    if (error) *error = "nothing was pasted";
+    return std::nullopt;
+  }
+  std::string text = raw;
+  std::free(raw);
+  return text;
 }
 
 bool WebPlatform::OpenUrl(const std::string& url) {

@@ -61,6 +61,7 @@ class WebPlatform : public Platform {
   Storage& GetStorage() override { return storage_; }
   bool OpenUrl(const std::string& url) override;
   std::string ExportText(const std::string& fileName, const std::string& text) override;
+  std::optional<std::string> ImportText(const std::string& fileName, std::size_t most, std::string* error) override;
   void ArmUrlForTap(const std::string& url, PixelRect area) override;
   void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;

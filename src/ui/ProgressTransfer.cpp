@@ -1,0 +1,99 @@
+// The export and import of the whole progress, through the confirmation popup.
+#include "ui/ProgressTransfer.h"
+
+#include <memory>
+
+#include "board/GameController.h"
+#include "board/ProgressFile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "ui/PopupController.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+
+namespace {
+using Staged = std::shared_ptr<const ProgressFile::Staged>;
+
+std::string Row(const char* name, int before, int after) {
+  return std::string(name) + " " + std::to_string(before) + " to " + std::to_string(after);
+}
+
+// Three short lines: the confirmation's box holds no more.
+std::string Changes(const ProgressFile::Staged& s) {
+  const char* had = s.before.savedGame ? "yes" : "no";
+  const char* gets = s.after.savedGame ? "yes" : "no";
+  return Row("Best", s.before.best, s.after.best) + ", " +
+         Row("rotators", s.before.rotators, s.after.rotators) + "\n" +
+         Row("Games", s.before.games, s.after.games) + ", " +
+         Row("replays", s.before.replays, s.after.replays) + "\nSaved game: " + had + " to " + gets;
+}
+
+void Apply(const Staged& staged) {
+  auto* gc = GameController::Instance;
+  // The game left on screen must not be saved over the imported one when the scene goes.
+  const bool saving = gc && gc->isSavegame;
+  if (gc) gc->isSavegame = false;
+  std::string why;
+  if (!ProgressFile::Apply(*staged, &why)) {
+    if (gc) gc->isSavegame = saving;
+    return ui::Notify("Import failed: " + why);
+  }
+  Log::Info("progress imported: best " + std::to_string(staged->after.best) + ", rotators " +
+            std::to_string(staged->after.rotators));
+  if (Scene* scene = Scene::Current()) Scene::Load(scene->Name());
+}
+
+// The first answer closes its popup after this runs, so the second question waits a frame.
+Routine AskAgain(Staged staged) {
+  co_await WaitNextFrame();
+  if (auto* popups = ui::Popups())
+    popups->ShowConfirm(
+        "SURE?",
+        "This lowers your progress:\n" + Row("best", staged->before.best, staged->after.best) + ", " +
+            Row("rotators", staged->before.rotators, staged->after.rotators),
+        [staged] { Apply(staged); }, nullptr);
+}
+}  // namespace
+
+void ProgressTransfer::Export() {
+  ui::Click();
+  const std::string where =
+      Engine::GetPlatform().ExportText(ProgressFile::kFileName, ProgressFile::Write() + "\n");
+  ui::Notify(where.empty() ? "The progress could not be exported" : "Progress exported to\n" + where);
+}
+
+void ProgressTransfer::Import() {
+  ui::Click();
+  std::string why;
+  auto text = Engine::GetPlatform().ImportText(ProgressFile::kFileName, ProgressFile::kMaxText, &why);
+  if (!text) return ui::Notify("Nothing imported: " + why);
+  Offer(*text);
+}
+
+std::string ProgressTransfer::Offer(const std::string& text) {
+  std::string why;
+  auto read = ProgressFile::Read(text, &why);
+  auto* popups = ui::Popups();
+  if (read && !popups) why = "the game is not ready";
+  if (!read || !popups) {
+    ui::Notify("Import refused: " + why);
+    return why;
+  }
+  auto staged = std::make_shared<const ProgressFile::Staged>(std::move(*read));
+  popups->ShowConfirm(
+      "IMPORT", Changes(*staged),
+      [staged] {
+        auto* gc = GameController::Instance;
+        if (!staged->Lowers())
+          Apply(staged);
+        else if (gc)
+          gc->GetNode()->StartRoutine(AskAgain(staged));
+      },
+      nullptr);
+  return "";
+}

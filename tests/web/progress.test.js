@@ -1,0 +1,74 @@
+// The whole progress across builds: what the native runner exports imports in the page, and
+// what the page exports imports natively, each through the confirmation; a damaged copy is
+// refused in the page with its reason and changes nothing.
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("path");
+const { spawn } = require("child_process");
+const { PHONES, sharedBrowser, open, until, frames, Touch, pastTutorial } = require("./lib.js");
+
+const ROOT = path.resolve(__dirname, "../..");
+const RUNNER = path.join(ROOT, process.env.BUILD_DIR || "build", "apps/headless/blockpuzzle-headless");
+const env = sharedBrowser();
+
+function runner(args) {
+  const child = spawn(RUNNER, args, { stdio: ["pipe", "pipe", "ignore"] });
+  let buf = "";
+  const waiting = [];
+  child.stdout.on("data", (d) => {
+    buf += d;
+    for (let nl; (nl = buf.indexOf("\n")) >= 0; buf = buf.slice(nl + 1)) waiting.shift()(JSON.parse(buf.slice(0, nl)));
+  });
+  return {
+    ask: (cmd) => new Promise((resolve) => { waiting.push(resolve); child.stdin.write(JSON.stringify(cmd) + "\n"); }),
+    close: () => { child.stdin.end(); return new Promise((r) => child.on("close", r)); },
+  };
+}
+
+async function tapButton(page, touch, name) {
+  const s = await until(page, (n) => { const s = window.blockPuzzle.state(); return s.buttons[n] ? s : null; }, name);
+  const at = await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), s.buttons[name]);
+  await touch.tap(at, 80);
+}
+
+test("progress exported natively imports in the page, and the other way round", async () => {
+  const r = runner(["--no-render", "--seed", "5"]);
+  await r.ask({ op: "frames", n: 2 });  // the home screen has read the store once
+  for (const [key, value] of [["Tutorial", 1], ["best_score", 777], ["num_rotate", 6], ["stat_games", 12]])
+    await r.ask({ op: "set", key, value });
+  const native = (await r.ask({ op: "progress" })).progress;
+  assert.match(native, /^BPP1\./);
+
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
+  await context.addInitScript(pastTutorial, "blockpuzzle.settings");
+  const { page } = await open(context, env.srv.url + "?seed=5");
+  const touch = await Touch.of(page);
+  const refused = await page.evaluate((t) => window.blockPuzzle.importProgress(t.slice(0, -9)), native);
+  assert.match(refused.error, /^(truncated|tampered)/);
+  assert.equal((await page.evaluate(() => window.blockPuzzle.state())).BestScore, 0, "a refusal changes nothing");
+
+  assert.deepEqual(await page.evaluate((t) => window.blockPuzzle.importProgress(t), native), {});
+  await tapButton(page, touch, "btYes");
+  const s = await until(page, () => { const s = window.blockPuzzle.state(); return s.BestScore === 777 ? s : null; });
+  assert.equal(s.NumRotate, 6);
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("blockpuzzle.settings")));
+  assert.equal(stored.best_score, 777);
+  assert.equal(stored.stat_games, 12);
+
+  // Back the other way: the page's progress, one best higher, into a runner of lower progress.
+  const fromPage = await page.evaluate(() => window.blockPuzzle.progress());
+  const r2 = runner(["--no-render", "--seed", "6"]);
+  await r2.ask({ op: "frames", n: 2 });
+  await r2.ask({ op: "set", key: "Tutorial", value: 1 });
+  await r2.ask({ op: "set", key: "best_score", value: 100 });
+  assert.equal((await r2.ask({ op: "progress", import: fromPage })).ok, true);
+  assert.equal((await r2.ask({ op: "click", node: "btYes" })).ok, true);
+  await r2.ask({ op: "frames", n: 5 });
+  const after = await r2.ask({ op: "state" });
+  assert.equal(after.BestScore, 777);
+  assert.equal(after.NumRotate, 6);
+  assert.deepEqual(page.errors, []);
+  await Promise.all([r.close(), r2.close()]);
+  await context.close();
+});
