@@ -33,7 +33,6 @@ class GameController : public engine::Component {
   static inline GameController* Instance = nullptr;
   static inline std::function<void()> OnScoreChanged;
   static inline std::function<void()> OnBestScoreChanged;
-  static inline int _score = 0;
   static inline bool isTutorial = false;
   static inline std::vector<int> listChoseBox;
   static inline bool isFisrtOpenApp = true;
@@ -48,13 +47,8 @@ class GameController : public engine::Component {
   static int Score() { return _score; }
   // Held within 0 .. DataStatic::MAX_SCORE.
   static void SetScore(int value);
-  // Points the game itself adds: they stop at the bound, never wrap.
-  static void AddScore(int points);
   static int BestScore();
   static void SetBestScore(int value);
-  // Once there is something to lose (a best, rotators earned, a saved game): asks the
-  // platform to keep the store from eviction.
-  static void KeepStoreFromEviction();
   static int NumRotate();
   static void SetNumRotate(int value);
   static int NumberTutorial();
@@ -89,14 +83,10 @@ class GameController : public engine::Component {
   std::uint32_t _setPositionLayer = 0;
   Block* _curBlock = nullptr;
   engine::Vec3 _mouseDownPosition;
-  double _mouseDownTime = 0;  // the last press's own timestamp (Input::PointerPressTime)
   // A release this soon after the press and this close to it is a tap, even on a lifted piece.
   static constexpr float tapMaxSeconds = 0.25f;
   static constexpr float tapMaxDistance = 0.5f;
-  engine::Vec3 _mousePosition;
-  engine::Vec3 _tempMousePosition;
   engine::Vec3 _moveOffset{0, 2, 0};
-  float lastTimeCheckBlockMove = 0;
   float intervalCheckBlockMove = 0.05f;
   bool IsPlaying = false;
   bool IsLock = false;
@@ -107,32 +97,19 @@ class GameController : public engine::Component {
   bool isScoreLoadedFromSave = false;
   bool isFisrt = true;
   bool isSavegame = false;
-  std::vector<int> dataSaveGame, dataSaveGameColor;
 
   // --- clearing and effects --------------------------------------------------------------
   std::vector<engine::Vec3> listPosItemApply;
   std::vector<BackgroundItem*> listBgBlockCurrentApply;
-  std::vector<BackgroundItem*> listBgBlockExplosion;
-  std::vector<int> listIndexBgBlockExplosioned;
-  std::vector<BackgroundItem*> listBgBlockExplosionCurrent;
-  std::vector<BackgroundItem*> listBgBlockExplosionNext;
-  std::vector<BackgroundItem*> listNeighborTemp;
   int comboEat = 0;
-  int linesLastDrop = 0;  // lines the last drop cleared
-  int idColorEat = 0;
   std::vector<const engine::Prefab*> _breakBlockEffect;
   const engine::Prefab* _scoreEffect = nullptr;
   const engine::Prefab* _bonusEffect = nullptr;
   engine::Node* transLeftLimited = nullptr;
   engine::Node* transRightLimited = nullptr;
   float distanceBonusFxText = 1.0f;
-  float ShakeTime = 0.1f;
-  float ShakeLeng = 1;
-  int ShakeVibrato = 10;
-  float ShakeRandomness = 90;
 
   // --- dealing -----------------------------------------------------------------------------
-  std::vector<Block*> ListCreated;
   // Deals every game from a seed of its own, so the game's record alone replays it.
   Dealer dealer;
   GameRecorder recorder;
@@ -140,7 +117,6 @@ class GameController : public engine::Component {
   std::uint64_t BoardMask() const;
   // The record of the game in play, else of the last finished game, else empty.
   std::string CurrentRecord() const;
-  engine::Vec3 _curentAngleOfBlock, _tempAngle;
 
   // --- rotators ----------------------------------------------------------------------------
   bool isEnableRotate = true;
@@ -156,39 +132,21 @@ class GameController : public engine::Component {
   // --- saved game and tutorial (GameController.SavedGame.cpp, GameController.Tutorial.cpp) ------
   std::vector<InfoBlockSave> infoBlockSaves;
   static float CountBlockSave();
-  static void SetCountBlockSave(float value);
   // Points of cleared cells whose fade has not started yet (each adds its point then).
   int pendingClearPoints = 0;
   void AddClearedCellPoint();
 
-  std::vector<int> dataTut1 = TutorialBoards::kBoard1, dataTut1Color = TutorialBoards::kBoard1Color;
-  std::vector<int> dataTut2 = TutorialBoards::kBoard2, dataTut2Color = TutorialBoards::kBoard2Color;
-  std::vector<int> dataTut3 = TutorialBoards::kBoard3, dataTut3Color = TutorialBoards::kBoard3Color;
-  std::vector<int> dataTut1BoxChose = TutorialBoards::kTargets1;
-  std::vector<int> dataTut2BoxChose = TutorialBoards::kTargets2;
-  std::vector<int> dataTut3BoxChose = TutorialBoards::kTargets3;
-  std::vector<int> arrayConrrectTemp;
   int indexPosHandTut1 = 36, indexPosHandTut2 = 35, indexPosHandTut3 = 27;
-  int indexPrefabTut1 = 0, indexPrefabTut2 = 1, indexPrefabTut3 = 8;
   int indexTut = 0;
   int indexTutCurrent = 0;
-  bool isTutActiveRotation = false;
-  bool isDoingTutRotation = false;
-  bool isActionRotation = false;
-  float timeNextTut = 2.0f;
-  float timeSpawnHandTut = 0.1f;
   engine::Node* objBtPause = nullptr;  // the in-game pause button, shown when the tutorial ends
   // The tutorial's words: one line under the slots on the boards that have no other hint,
   // and the step in the header's right half while the rotate button is not there.
   engine::TextLabel* txtTutorialTip = nullptr;
   engine::TextLabel* txtTutorialStep = nullptr;
-  void ShowTutorialWords(int board);
 
   // Lays the cells onto the board; empty when done, else why it stopped (cells laid stay).
   std::string SpawnBoxInMap(const std::vector<int>& data, const std::vector<int>* colorsBlock);
-  void SetPosInMap(Block* blockTemp, int pos);
-  void SpawnStepTut(float time, int indexTutInput);
-  static bool IsExitsInList(const std::vector<int>& listCheck, int paracheck);
   void ShowTutorialBoard(int board);  // 0, 1, 2: lays out that board with its piece and hand
   void EndTutorial();
 
@@ -213,40 +171,19 @@ class GameController : public engine::Component {
   void StartGame(bool isPlayAnimationHeaderAndFooter);
   void ReplayGame();
   void StopGame();
-  void WaitAppBlock();
   void ShowGameover();
-  engine::Vec3 GetMousePosition();
-  void InitBlocksPrefab();
-  // The dealer's working copies of the template lists (shuffled in place from deal to deal).
-  void PrepareDealLists();
-
-  // --- board grid ------------------------------------------------------------------------------
-  void InitBgBoard();
-  void CreateRaycastFull(engine::Vec3 position, engine::Vec3 direct);
 
   // --- clearing --------------------------------------------------------------------------------
   void DisplayCanClear();
   void ResetListClear();
-  void CheckFull();
-  void ShowClearFullBlock();
-  void ExplosionBlock(BackgroundItem* bgBlock, float timeDelay);
-  void GetNeighbor(int index);
-  bool IsCheckSameItem(engine::Vec3 pos1, const std::vector<engine::Vec3>& target) const;
-  void BonusScore(int index, engine::Vec3 pos, int idColorBlock);
   void SpawnBreakEffect(engine::Vec3 pos, int idColor);
-  void SpawnScoreEffect(engine::Vec3 pos, const std::string& str, int idColorBlock);
-  void SpawnBonusEffect(engine::Vec3 pos, int index);
-  void ShakeCam();
 
   // --- dealing and game over ---------------------------------------------------------------------
   void CreateThreeBlock();
-  void RandomList1(std::vector<Block*>& list);
-  bool CheckCanAddToList(Block* obj, bool isCheckExit) const;
   bool CheckAbleBlock(Block* block);
   int CheckAbleBlock(Block* block, bool checkDeep);
   void SpawnOneItem(int indexPrefab, int colorBlock);
   void SpawnOneItem(Block* objPrefab, int index, int idColor);
-  void UpdateCenterOfAllBlock();
   bool CheckEmptySet() const;
   bool CheckGameOver();
   Block* BlockInSlot(int slot) const;  // the waiting piece of a slot, or null
@@ -255,20 +192,14 @@ class GameController : public engine::Component {
   // Saves the mode at once unless `save` is false (a caller that saves it with more).
   void ToggleRotate(bool isOn, bool save = true);
   static void AddMoreRotate(int number);
-  void ShowTabTheBlockToRotate();
-  void HideTabTheBlockToRotate();
   bool IsRotation2(int templateId) const;
   bool IsNoneRotation(int templateId) const;
 
   // --- saved game and tutorial seams ----------------------------------------------------------------
   void PlaySavedGame();
-  bool IsCheckSaved() const;
   void LoadGame(bool isPlayAnimationHeaderAndFooter);
   void SaveGame();
   void ClearSaveGameData();
-  void NextTutorial();
-  void SetHandTutorial(int index, float timeWait);
-  bool IsCheckCorrectTut(const std::vector<int>& arrayCorrect, const std::vector<int>& listChose) const;
 
   // --- engine hooks ----------------------------------------------------------------------------------
   void OnCreate() override;
@@ -320,4 +251,85 @@ class GameController : public engine::Component {
   void RestorePieces(const std::vector<InfoBlockSave>& pieces, float slideDelay);
   bool boardInPlay_ = false;   // from a start until StopGame: the cells and slots are the game
   bool savedAtUnload_ = false;
+
+  // --- the controller's own working state -------------------------------------------------
+  static inline int _score = 0;  // Score()
+  // The drag.
+  double _mouseDownTime = 0;  // the last press's own timestamp (Input::PointerPressTime)
+  engine::Vec3 _mousePosition;
+  engine::Vec3 _tempMousePosition;
+  float lastTimeCheckBlockMove = 0;
+  // Clearing and its effects.
+  std::vector<BackgroundItem*> listBgBlockExplosion;
+  std::vector<int> listIndexBgBlockExplosioned;
+  std::vector<BackgroundItem*> listBgBlockExplosionCurrent;
+  std::vector<BackgroundItem*> listBgBlockExplosionNext;
+  std::vector<BackgroundItem*> listNeighborTemp;
+  int linesLastDrop = 0;  // lines the last drop cleared
+  int idColorEat = 0;
+  float ShakeTime = 0.1f;
+  float ShakeLeng = 1;
+  int ShakeVibrato = 10;
+  float ShakeRandomness = 90;
+  // Dealing and the saved game.
+  std::vector<Block*> ListCreated;
+  engine::Vec3 _curentAngleOfBlock, _tempAngle;
+  std::vector<int> dataSaveGame, dataSaveGameColor;
+  // The tutorial's boards, their pieces and the rotation step's flags.
+  std::vector<int> dataTut1 = TutorialBoards::kBoard1, dataTut1Color = TutorialBoards::kBoard1Color;
+  std::vector<int> dataTut2 = TutorialBoards::kBoard2, dataTut2Color = TutorialBoards::kBoard2Color;
+  std::vector<int> dataTut3 = TutorialBoards::kBoard3, dataTut3Color = TutorialBoards::kBoard3Color;
+  std::vector<int> dataTut1BoxChose = TutorialBoards::kTargets1;
+  std::vector<int> dataTut2BoxChose = TutorialBoards::kTargets2;
+  std::vector<int> dataTut3BoxChose = TutorialBoards::kTargets3;
+  std::vector<int> arrayConrrectTemp;
+  int indexPrefabTut1 = 0, indexPrefabTut2 = 1, indexPrefabTut3 = 8;
+  bool isTutActiveRotation = false;
+  bool isDoingTutRotation = false;
+  bool isActionRotation = false;
+  float timeNextTut = 2.0f;
+  float timeSpawnHandTut = 0.1f;
+
+  // --- the controller's own steps ----------------------------------------------------------
+  // Points the game itself adds: they stop at the bound, never wrap.
+  static void AddScore(int points);
+  // Once there is something to lose (a best, rotators earned, a saved game): asks the
+  // platform to keep the store from eviction.
+  static void KeepStoreFromEviction();
+  // Game flow.
+  void WaitAppBlock();
+  engine::Vec3 GetMousePosition();
+  void InitBlocksPrefab();
+  // The dealer's working copies of the template lists (shuffled in place from deal to deal).
+  void PrepareDealLists();
+  // Board grid.
+  void InitBgBoard();
+  void CreateRaycastFull(engine::Vec3 position, engine::Vec3 direct);
+  // Clearing.
+  void CheckFull();
+  void ShowClearFullBlock();
+  void ExplosionBlock(BackgroundItem* bgBlock, float timeDelay);
+  void GetNeighbor(int index);
+  bool IsCheckSameItem(engine::Vec3 pos1, const std::vector<engine::Vec3>& target) const;
+  void BonusScore(int index, engine::Vec3 pos, int idColorBlock);
+  void SpawnScoreEffect(engine::Vec3 pos, const std::string& str, int idColorBlock);
+  void SpawnBonusEffect(engine::Vec3 pos, int index);
+  void ShakeCam();
+  // Dealing.
+  void RandomList1(std::vector<Block*>& list);
+  bool CheckCanAddToList(Block* obj, bool isCheckExit) const;
+  void UpdateCenterOfAllBlock();
+  // Rotators.
+  void ShowTabTheBlockToRotate();
+  void HideTabTheBlockToRotate();
+  // Saved game and tutorial.
+  static void SetCountBlockSave(float value);
+  bool IsCheckSaved() const;
+  void ShowTutorialWords(int board);
+  void SetPosInMap(Block* blockTemp, int pos);
+  void SpawnStepTut(float time, int indexTutInput);
+  static bool IsExitsInList(const std::vector<int>& listCheck, int paracheck);
+  void NextTutorial();
+  void SetHandTutorial(int index, float timeWait);
+  bool IsCheckCorrectTut(const std::vector<int>& arrayCorrect, const std::vector<int>& listChose) const;
 };

@@ -5,25 +5,21 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/DataStatic.h"
 #include "board/StoreVersion.h"
+#include "services/StoredKeys.h"
 
 using engine::Settings;
 
 namespace {
 constexpr const char* kTag = "BPP1.";
 // Values that belong to this device, not to the player: they never leave it and stay on import.
-const char* const kStaysHere[] = {"RemoteConfigFile", "HouseVideoSeconds"};
+const StoredKey* const kStaysHere[] = {&StoredKeys::RemoteConfigFile, &StoredKeys::HouseVideoSeconds};
 // The counts a lowering is judged by, and their bounds as the game reads them.
-const struct {
-  const char* key;
-  int most;
-} kCounts[] = {
-    {"best_score", DataStatic::MAX_SCORE}, {"num_rotate", 99999}, {"stat_games", DataStatic::MAX_COUNT}};
+const StoredInt* const kCounts[] = {&StoredKeys::BestScore, &StoredKeys::NumRotate, &StoredKeys::StatGames};
 
 bool StaysHere(const std::string& key) {
-  for (const char* k : kStaysHere)
-    if (key == k) return true;
+  for (const StoredKey* k : kStaysHere)
+    if (key == k->name) return true;
   return false;
 }
 
@@ -35,14 +31,14 @@ std::string Check(const std::string& s) {
   return hex;
 }
 
-int IntOr(const ProgressFile::Values& v, const char* key, int fallback) {
-  auto it = v.find(key);
+int IntOr(const ProgressFile::Values& v, const StoredInt& key) {
+  auto it = v.find(key.name);
   const int* i = it == v.end() ? nullptr : std::get_if<int>(&it->second);
-  return i ? *i : fallback;
+  return i ? *i : key.intDefault;
 }
 
-std::string StringOr(const ProgressFile::Values& v, const char* key) {
-  auto it = v.find(key);
+std::string StringOr(const ProgressFile::Values& v, const StoredText& key) {
+  auto it = v.find(key.name);
   const std::string* s = it == v.end() ? nullptr : std::get_if<std::string>(&it->second);
   return s ? *s : "";
 }
@@ -55,11 +51,11 @@ bool Fail(std::string* why, std::string reason) {
 
 ProgressSummary ProgressFile::Summarise(const Values& values) {
   ProgressSummary s;
-  s.best = IntOr(values, "best_score", 0);
-  s.rotators = IntOr(values, "num_rotate", 4);  // a new player's
-  s.games = IntOr(values, "stat_games", 0);
-  s.savedGame = !StringOr(values, "keyMap").empty();
-  const std::string last = StringOr(values, "replay_last");
+  s.best = IntOr(values, StoredKeys::BestScore);
+  s.rotators = IntOr(values, StoredKeys::NumRotate);  // a new player's when absent
+  s.games = IntOr(values, StoredKeys::StatGames);
+  s.savedGame = !StringOr(values, StoredKeys::KeyMap).empty();
+  const std::string last = StringOr(values, StoredKeys::ReplayLast);
   if (!last.empty()) s.replays = 1 + static_cast<int>(std::count(last.begin(), last.end(), '\n'));
   return s;
 }
@@ -119,13 +115,13 @@ std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, s
     Fail(why, "malformed: " + bad);
     return std::nullopt;
   }
-  for (const auto& c : kCounts) {
-    auto it = staged.values.find(c.key);
+  for (const StoredInt* c : kCounts) {
+    auto it = staged.values.find(c->name);
     if (it == staged.values.end()) continue;
     const int* n = std::get_if<int>(&it->second);
-    if (!n || *n < 0 || *n > c.most) {
-      Fail(why,
-           std::string("malformed: \"") + c.key + "\" is not a count from 0 to " + std::to_string(c.most));
+    if (!n || *n < c->lo || *n > c->hi) {
+      Fail(why, std::string("malformed: \"") + c->name + "\" is not a count from " + std::to_string(c->lo) +
+                    " to " + std::to_string(c->hi));
       return std::nullopt;
     }
   }
