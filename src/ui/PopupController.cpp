@@ -73,7 +73,7 @@ void ClosePopupOnLayer(Node* popup) {
 void PopupController::ShowPausePopup() {
   if (!popupPause) return;
   popupPause->Show();
-  open_.Push(popupPause->GetNode(), [p = popupPause] { p->Close(); });
+  open_.Push(popupPause->GetNode(), [](Node* n) { n->GetComponent<PopupPause>()->Close(); });
   Open();
 }
 
@@ -81,7 +81,7 @@ void PopupController::ShowSetting() {
   if (!popupSetting) return;
   popupSetting->GetNode()->SetActive(true);
   ui::PopIn(popupSetting->GetNode());
-  open_.Push(popupSetting->GetNode(), [s = popupSetting] { s->Close(); });
+  open_.Push(popupSetting->GetNode(), [](Node* n) { n->GetComponent<PopupSetting>()->Close(); });
   Open();
 }
 
@@ -89,9 +89,7 @@ void PopupController::ShowStats() {
   if (!popupStats) return;
   popupStats->SetActive(true);
   ui::PopIn(popupStats);
-  open_.Push(popupStats, [s = popupStats->GetComponent<PopupStats>()] {
-    if (s) s->Close();
-  });
+  open_.Push(popupStats, [](Node* n) { n->GetComponent<PopupStats>()->Close(); });
   Open();
 }
 
@@ -101,9 +99,7 @@ void PopupController::ShowShop() {
     return;
   }
   popupShop->SetActive(true);
-  open_.Push(popupShop, [s = popupShop->GetComponent<PopupShop>()] {
-    if (s) s->Close();
-  });
+  open_.Push(popupShop, [](Node* n) { n->GetComponent<PopupShop>()->Close(); });
   Open();
 }
 
@@ -117,8 +113,8 @@ void PopupController::ShowDailyGift() {
   popupDailyGift->SetActive(true);
   // Nothing granted, nothing stored; a claim under way (a doubled one waiting for its video)
   // keeps the popup.
-  open_.Push(popupDailyGift, [g = popupDailyGift->GetComponent<PopupDailyGift>()] {
-    if (g && !g->IsClaiming()) g->Close();
+  open_.Push(popupDailyGift, [](Node* n) {
+    if (auto* gift = n->GetComponent<PopupDailyGift>(); !gift->IsClaiming()) gift->Close();
   });
   Open();
 }
@@ -137,7 +133,8 @@ void PopupController::ShowConfirm(const std::string& title, const std::string& c
                                   std::function<void()> yesCallback, std::function<void()> noCallback) {
   if (!popupConfirm) return;
   popupConfirm->Show(title, content, std::move(yesCallback), std::move(noCallback));
-  open_.Push(popupConfirm->GetNode(), [c = popupConfirm] { c->Close(); });  // neither answer runs
+  // Back closes the question with neither answer.
+  open_.Push(popupConfirm->GetNode(), [](Node* n) { n->GetComponent<PopupConfirm>()->Close(); });
   Open();
 }
 
