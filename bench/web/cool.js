@@ -127,6 +127,9 @@ function recorder() {
       const x = (i) => dv.getFloat32(q + i * V, true) * view[2], y = (i) => dv.getFloat32(q + i * V + 4, true) * view[3];
       const area = Math.abs((x(1) - x(0)) * (y(3) - y(0)) - (y(1) - y(0)) * (x(3) - x(0))) / 4;
       out[names[Math.round(dv.getFloat32(q + 40, true))] || "atlas"] += area;
+      const xs = [0, 1, 2, 3].map(x), ys = [0, 1, 2, 3].map(y);
+      const seen = Math.max(0, Math.min(1, Math.max(...xs)) - Math.max(-1, Math.min(...xs))) * Math.max(0, Math.min(1, Math.max(...ys)) - Math.max(-1, Math.min(...ys))) / 4;
+      if (area > 0.05) (out.big = out.big || []).push(`${names[Math.round(dv.getFloat32(q + 40, true))]} ${area.toFixed(2)}/${seen.toFixed(2)}`);
       if (Math.round(dv.getFloat32(q + 40, true)) === 2)
         (out.live = out.live || []).push([0, 4, 8].map((o) => +dv.getFloat32(q + 44 + o, true).toFixed(2)));
       out.quads++;
@@ -254,6 +257,7 @@ async function gpuFigures(browser, url) {
     const c = await page.evaluate(() => window.__compose(window.__last));
     say(`  ${what}: ${c.quads} quads covering ${(c.atlas + c.text + c.shape + c.kept).toFixed(2)} screens (sprites ${c.atlas.toFixed(2)}, ` +
       `text ${c.text.toFixed(2)}, shapes by the shader ${c.shape.toFixed(2)}, kept shapes ${c.kept.toFixed(2)}), ${c.fills} shape-page fills` +
+      `${c.big ? "; big quads (mode, screens, on screen): " + c.big.join(", ") : ""}` +
       `${c.live ? "; shader-drawn shapes (row, width, height in pixels): " + c.live.map((v) => v.slice(0, 3).join(" ")).join(", ") : ""}`);
   };
 

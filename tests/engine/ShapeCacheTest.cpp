@@ -180,6 +180,53 @@ TEST(ShapeCache, AFullPageIsEmptiedBeforeTheNextFrameAndRefilledWithWhatItShows)
   EXPECT_EQ(Mode(frame, 0), float(kCachedMode));
 }
 
+// A page that filled again soon after it was emptied leaves what does not fit to the shader,
+// but not for good: the shapes of a screen gone by must not hold it once the screen changed.
+TEST(ShapeCache, APageFullOfShapesGoneByIsEmptiedAgainLater) {
+  ShapeCache cache(64, 64);
+  std::vector<RenderVertex> frame, fill;
+  auto show = [&](float row) {
+    frame.clear();
+    fill.clear();
+    AddShape(frame, 40.f, 40.f, row);
+    AddShape(frame, 40.f, 40.f, row + 0.125f);
+    cache.Plan(frame, fill);
+    cache.TakeClear();
+  };
+  show(0.25f);  // full at once, emptied, full again: the page needs more than it has
+  show(0.25f);
+  for (int f = 0; f < 40; ++f) show(0.5f);  // another screen, each frame as full
+  frame.clear();
+  fill.clear();
+  AddShape(frame, 40.f, 40.f, 0.5f);
+  cache.Plan(frame, fill);
+  EXPECT_EQ(Mode(frame, 0), float(kCachedMode)) << "the page still holds the shapes gone by";
+}
+
+// Shapes of very different heights share the page: small ones go beside a tall one.
+TEST(ShapeCache, SmallShapesFitBesideATallOne) {
+  ShapeCache cache(128, 128);
+  std::vector<RenderVertex> frame, fill;
+  AddShape(frame, 60.f, 120.f, 0.25f);
+  AddShape(frame, 50.f, 50.f, 0.5f);
+  AddShape(frame, 50.f, 50.f, 0.75f);
+  cache.Plan(frame, fill);
+  for (size_t q = 0; q < 3; ++q) EXPECT_EQ(Mode(frame, q), float(kCachedMode)) << "shape " << q;
+}
+
+// The corner held for others (the atlas and the font) is never given out, nor emptied.
+TEST(ShapeCache, TheHeldCornerIsNeverGivenOut) {
+  ShapeCache cache(128, 128, 100, 60);
+  std::vector<RenderVertex> frame, fill;
+  for (int i = 0; i < 6; ++i) AddShape(frame, 20.f, 20.f, 0.0625f * float(i + 1));
+  cache.Plan(frame, fill);
+  ASSERT_EQ(fill.size(), 6u * 4);
+  for (size_t q = 0; q < 6; ++q) {
+    const float x = frame[q * 4].u * 128, y = frame[q * 4].v * 128;
+    EXPECT_FALSE(x < 100 && y < 60) << "shape " << q << " at " << x << ", " << y;
+  }
+}
+
 // Pictures the web page decoded arrive as plain pixels ("BPIX", width, height, channels,
 // rows); one whose size does not match its head is refused, not read past its end.
 TEST(PlainPictures, ReadWhenWholeAndRefusedWhenCutOrOdd) {

@@ -1,6 +1,8 @@
 // The batched sprite renderer: scene walk, sorting, vertex building (no GL) and the GL side
 // (shader, buffers, textures, draw calls, read-back). One shader serves sprites, SDF text
-// and shapes.
+// and shapes. The atlas and the font sit in a corner of the shape page, so a sprite, a glyph
+// and a kept shape all read one texture: a software rasterizer samples every texture a
+// shader names for every pixel, whichever branch the pixel takes.
 #include "engine/render/Renderer.h"
 
 #include <GLES2/gl2.h>
@@ -55,14 +57,16 @@ struct Renderer::Impl {
   // GL
   bool gl = false;
   GLuint programs[2] = {0, 0}, vbo = 0, ibo = 0;  // without, with the shape layers
-  GLuint textures[4] = {0, 0, 0, 0};  // atlas, font, shape styles, shape page
+  GLuint styleTex = 0, pageTex = 0;               // shape styles; the page: atlas, font and kept shapes
   GLuint cacheFbo = 0;
+  // Where the atlas and the font sit on the page: offset and size in page texels.
+  float atlasBox[4] = {0, 0, 1, 1}, fontBox[4] = {0, 0, 1, 1};
   bool cacheOn = true;
   bool setupChecked = false;  // the page's completeness and set-up errors, asked at the first draw
   ShapeCache cache;
   std::vector<RenderVertex> fill;
   int styleRows = 1;
-  GLint uView[2] = {-1, -1}, uTex[2] = {-1, -1}, uFont[2] = {-1, -1}, uStyle[2] = {-1, -1}, uCache[2] = {-1, -1};
+  GLint uView[2] = {-1, -1}, uPage[2] = {-1, -1}, uStyle[2] = {-1, -1};
   // Attributes sit at the same places in both programs.
   enum : GLint { aPos, aUvLocal, aColor, aParams, aShape, aGeom, aTop, aBottom };
   int viewW = 0, viewH = 0;
@@ -85,7 +89,9 @@ struct Renderer::Impl {
   void EmitSprite(const SpriteRenderer& sr, float opacity);
   void EmitText(const TextLabel& tl, float opacity);
   void EmitParticles(const ParticleEmitter& pe, float opacity);
-  bool MakeCache();
+  bool MakePage();
+  void ToPage();
+  void BindTextures(bool pageToo);
   // A run of quads drawn by one program (0: sprites, text and kept shapes; 1: the shape layers).
   struct Run {
     int program;
@@ -311,7 +317,7 @@ GLuint Compile(GLenum type, const char* src) {
   return s;
 }
 
-// A question to GL waits for all the work sent before it: each status is asked once all three
+// A question to GL waits for all the work sent before it: each status is asked once all four
 // shaders and both programs are on their way, so the start waits for them once.
 bool Compiled(GLuint s) {
   GLint ok = 0;
@@ -340,25 +346,29 @@ GLuint MakeTexture(int w, int h, GLenum format, const std::uint8_t* pixels) {
 // Both programs, without and with the shape layers, from one vertex shader. False (and no
 // program left) when a shader does not compile or a program does not link.
 bool LinkPrograms(GLuint programs[2]) {
-  const std::string withShapes = std::string("#define SHAPES 1\n") + kShader_Quad_frag;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kShader_Quad_vert);
-  const GLuint fs[2] = {Compile(GL_FRAGMENT_SHADER, kShader_Quad_frag), Compile(GL_FRAGMENT_SHADER, withShapes.c_str())};
+  const std::string vertShapes = std::string("#define SHAPES 1\n") + kShader_Quad_vert;
+  const std::string fragShapes = std::string("#define SHAPES 1\n") + kShader_Quad_frag;
+  const GLuint vs[2] = {Compile(GL_VERTEX_SHADER, kShader_Quad_vert),
+                        Compile(GL_VERTEX_SHADER, vertShapes.c_str())};
+  const GLuint fs[2] = {Compile(GL_FRAGMENT_SHADER, kShader_Quad_frag),
+                        Compile(GL_FRAGMENT_SHADER, fragShapes.c_str())};
   const char* names[] = {"aPos", "aUvLocal", "aColor", "aParams", "aShape", "aGeom", "aTop", "aBottom"};
   for (int p = 0; p < 2; ++p) {
     programs[p] = glCreateProgram();
-    glAttachShader(programs[p], vs);
+    glAttachShader(programs[p], vs[p]);
     glAttachShader(programs[p], fs[p]);
     for (GLuint i = 0; i < 8; ++i) glBindAttribLocation(programs[p], i, names[i]);
     glLinkProgram(programs[p]);
   }
-  bool ok = Compiled(vs) && Compiled(fs[0]) && Compiled(fs[1]);
+  bool ok = Compiled(vs[0]) && Compiled(vs[1]) && Compiled(fs[0]) && Compiled(fs[1]);
   for (int p = 0; p < 2 && ok; ++p) {
     GLint linked = 0;
     glGetProgramiv(programs[p], GL_LINK_STATUS, &linked);
     if (!linked) Log::Error("Renderer: shader program does not link");
     ok = linked != 0;
   }
-  glDeleteShader(vs);
+  glDeleteShader(vs[0]);
+  glDeleteShader(vs[1]);
   glDeleteShader(fs[0]);
   glDeleteShader(fs[1]);
   if (!ok) {
@@ -379,10 +389,8 @@ bool Renderer::Init(const std::string& assetsDir) {
   if (!LinkPrograms(m.programs)) return false;
   for (int p = 0; p < 2; ++p) {
     m.uView[p] = glGetUniformLocation(m.programs[p], "uView");
-    m.uTex[p] = glGetUniformLocation(m.programs[p], "uTex");
-    m.uFont[p] = glGetUniformLocation(m.programs[p], "uFont");
+    m.uPage[p] = glGetUniformLocation(m.programs[p], "uPage");
     m.uStyle[p] = glGetUniformLocation(m.programs[p], "uStyle");
-    m.uCache[p] = glGetUniformLocation(m.programs[p], "uCache");
   }
 
   glGenBuffers(1, &m.vbo);
@@ -397,26 +405,25 @@ bool Renderer::Init(const std::string& assetsDir) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint16_t)), idx.data(), GL_STATIC_DRAW);
 
-  static const std::uint8_t white[4] = {255, 255, 255, 255};
-  if (Atlas::IsLoaded())
-    m.textures[0] = MakeTexture(Atlas::PageWidth(), Atlas::PageHeight(), GL_RGBA, Atlas::PagePixels().data());
-  else
-    m.textures[0] = MakeTexture(1, 1, GL_RGBA, white);
-  if (const Font* f = Font::Default())
-    m.textures[1] = MakeTexture(f->PageWidth(), f->PageHeight(), GL_ALPHA, f->PagePixels().data());
-  else
-    m.textures[1] = MakeTexture(1, 1, GL_ALPHA, white + 3);  // never sampled: no glyphs
   // Style rows are read texel by texel: nearest, never filtered between parameters.
   // A power-of-two height keeps the texture on every rasterizer's fast path.
   m.styleRows = 1;
   while (m.styleRows < Atlas::ShapeCount()) m.styleRows *= 2;
   std::vector<std::uint8_t> styles = Atlas::ShapeTexels();
   styles.resize(size_t(m.styleRows) * kShapeTexels * 4, 0);
-  m.textures[2] = MakeTexture(kShapeTexels, m.styleRows, GL_RGBA, styles.data());
+  m.styleTex = MakeTexture(kShapeTexels, m.styleRows, GL_RGBA, styles.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  if (!m.MakeCache()) Log::Warning("Renderer: no shape page (too small a texture size): shapes drawn every frame");
+  if (!m.MakePage()) {
+    Log::Error("Renderer: the atlas and the font do not fit this GPU's largest texture");
+    glDeleteTextures(1, &m.styleTex);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    for (GLuint& p : m.programs) glDeleteProgram(p), p = 0;
+    m.styleTex = m.vbo = m.ibo = 0;
+    return false;
+  }
 
   m.gl = true;
   m.setupChecked = false;
@@ -426,14 +433,15 @@ bool Renderer::Init(const std::string& assetsDir) {
 void Renderer::Shutdown() {
   Impl& m = *impl_;
   if (!m.gl) return;
-  glDeleteTextures(4, m.textures);
+  const GLuint textures[2] = {m.styleTex, m.pageTex};
+  glDeleteTextures(2, textures);
   if (m.cacheFbo) glDeleteFramebuffers(1, &m.cacheFbo);
   m.cacheFbo = 0;
   m.cache.Reset();
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
   for (GLuint& p : m.programs) glDeleteProgram(p), p = 0;
-  m.textures[0] = m.textures[1] = m.textures[2] = m.textures[3] = 0;
+  m.styleTex = m.pageTex = 0;
   m.vbo = m.ibo = 0;
   m.gl = false;
   m.drawn = false;
@@ -472,6 +480,7 @@ void Renderer::Draw(Scene& scene) {
     m.cache.Plan(m.vertices, m.fill);
     m.FillCache();
   }
+  m.ToPage();
   glViewport(0, 0, w, h);
   glClearColor(m.clear.r * m.clear.a, m.clear.g * m.clear.a, m.clear.b * m.clear.a, m.clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -491,10 +500,7 @@ void Renderer::Draw(Scene& scene) {
   drawCalls_ = int(m.runs.size());
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (int i = 3; i >= 0; --i) {
-    glActiveTexture(GLenum(GL_TEXTURE0 + i));
-    glBindTexture(GL_TEXTURE_2D, m.textures[i]);
-  }
+  m.BindTextures(true);
   m.Upload(m.vertices);
   int current = -1;
   for (const Impl::Run& r : m.runs) {
@@ -525,10 +531,30 @@ int Renderer::ShapePageEntries() const { return impl_->cache.Entries(); }
 void Renderer::Impl::UseProgram(int p, float x, float y, float sx, float sy) {
   glUseProgram(programs[p]);
   glUniform4f(uView[p], x, y, sx, sy);
-  glUniform1i(uTex[p], 0);
-  glUniform1i(uFont[p], 1);
-  glUniform1i(uStyle[p], 2);
-  glUniform1i(uCache[p], 3);
+  if (uPage[p] >= 0) glUniform1i(uPage[p], 0);
+  if (uStyle[p] >= 0) glUniform1i(uStyle[p], 1);
+}
+
+// Unit 0 the page, unit 1 the shape styles; the page stays unbound while it is the target.
+void Renderer::Impl::BindTextures(bool pageToo) {
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, styleTex);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, pageToo ? pageTex : 0);
+}
+
+// Sprites and glyphs read the page's corner: their texture coordinates, made for the atlas
+// and the font on their own, are moved there (after the frame was compared and planned).
+void Renderer::Impl::ToPage() {
+  for (size_t q = 0; q + 3 < vertices.size(); q += 4) {
+    const float mode = vertices[q].params[3];
+    const float* box = mode == float(kAtlasMode) ? atlasBox : mode == float(kTextMode) ? fontBox : nullptr;
+    if (!box) continue;
+    for (size_t i = q; i < q + 4; ++i) {
+      vertices[i].u = box[0] + vertices[i].u * box[2];
+      vertices[i].v = box[1] + vertices[i].v * box[3];
+    }
+  }
 }
 
 void Renderer::Impl::Upload(const std::vector<RenderVertex>& verts) {
@@ -558,18 +584,58 @@ void Renderer::Impl::DrawRange(const RenderBatch& b) {
 
 // --- the shape page ---------------------------------------------------------------------
 
-bool Renderer::Impl::MakeCache() {
+namespace {
+
+// `w` x `h` pixels (`channels` 4, or 1 taken as alpha) to the page with their edge repeated
+// one texel out on every side, as clamping to the edge would read it: the content at (x, y).
+void PutOnPage(int x, int y, int w, int h, int channels, const std::uint8_t* px) {
+  const int bw = w + 2, bh = h + 2;
+  std::vector<std::uint8_t> block(size_t(bw) * size_t(bh) * 4);
+  for (int by = 0; by < bh; ++by)
+    for (int bx = 0; bx < bw; ++bx) {
+      const int sx = std::clamp(bx - 1, 0, w - 1), sy = std::clamp(by - 1, 0, h - 1);
+      const std::uint8_t* s = px + (size_t(sy) * size_t(w) + size_t(sx)) * size_t(channels);
+      std::uint8_t* d = &block[(size_t(by) * size_t(bw) + size_t(bx)) * 4];
+      for (int c = 0; c < 4; ++c) d[c] = channels == 4 ? s[c] : s[0];
+    }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x - 1, y - 1, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+}
+
+}  // namespace
+
+// The page: the atlas and the font in its bottom-left corner, kept shapes in the rest.
+bool Renderer::Impl::MakePage() {
+  static const std::uint8_t white[4] = {255, 255, 255, 255};
+  const bool atlas = Atlas::IsLoaded() && Atlas::PageWidth() > 0 && Atlas::PageHeight() > 0;
+  const int aw = atlas ? Atlas::PageWidth() : 1, ah = atlas ? Atlas::PageHeight() : 1;
+  const Font* font = Font::Default();
+  const bool glyphs = font && font->PageWidth() > 0 && font->PageHeight() > 0;
+  const int fw = glyphs ? font->PageWidth() : 1, fh = glyphs ? font->PageHeight() : 1;
+  // Each with its repeated edge; the font to the atlas's right.
+  const int cornerW = aw + fw + 4, cornerH = std::max(ah, fh) + 2;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   const int size = std::min(2048, int(maxSize));
-  if (size < 512) return false;
-  cache = ShapeCache(size, size / 2);
-  textures[3] = MakeTexture(size, size, GL_RGBA, nullptr);
+  if (cornerW > size || cornerH > size / 2) return false;
+  pageTex = MakeTexture(size, size, GL_RGBA, nullptr);
+  PutOnPage(1, 1, aw, ah, 4, atlas ? Atlas::PagePixels().data() : white);
+  PutOnPage(aw + 3, 1, fw, fh, 1, glyphs ? font->PagePixels().data() : white);
+  const float inv = 1.f / float(size);
+  const float a[4] = {inv, inv, float(aw) * inv, float(ah) * inv};
+  const float f[4] = {float(aw + 3) * inv, inv, float(fw) * inv, float(fh) * inv};
+  std::copy_n(a, 4, atlasBox);
+  std::copy_n(f, 4, fontBox);
+  cache = ShapeCache(size, size / 2, cornerW, cornerH);
+  if (size < 512) {
+    Log::Warning("Renderer: no shape page (too small a texture size): shapes drawn every frame");
+    return true;
+  }
   GLint prev = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
   glGenFramebuffers(1, &cacheFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[3], 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pageTex, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
   return true;
 }
@@ -606,18 +672,21 @@ void Renderer::Impl::FillCache() {
   const int size = cache.Size();
   glViewport(0, 0, size, size);
   if (clearPage) {
+    // All but the corner that holds the atlas and the font.
+    const int cw = cache.CornerWidth(), ch = cache.CornerHeight();
     glClearColor(0, 0, 0, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, ch, size, size - ch);
     glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(cw, 0, size - cw, ch);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
   }
   if (!fill.empty()) {
     glDisable(GL_BLEND);
     const float half = float(size) * 0.5f;
     UseProgram(1, half, half, 1.f / half, 1.f / half);
-    // The page is the target: no sampler may read it meanwhile.
-    for (int i = 3; i >= 0; --i) {
-      glActiveTexture(GLenum(GL_TEXTURE0 + i));
-      glBindTexture(GL_TEXTURE_2D, textures[i == 3 ? 0 : i]);
-    }
+    BindTextures(false);
     Upload(fill);
     for (int q = 0, n = int(fill.size() / 4); q < n; q += kMaxQuadsPerDraw)
       DrawRange({q, std::min(kMaxQuadsPerDraw, n - q)});

@@ -1,4 +1,4 @@
-// The shape page's bookkeeping: which shape at which size sits where, shelf packing, and
+// The shape page's bookkeeping: which shape at which size sits where, skyline packing, and
 // the per-frame rewrite of shape quads into reads of the page.
 #include "engine/render/ShapeCache.h"
 
@@ -42,11 +42,16 @@ constexpr std::uint64_t kSteppedKey = std::uint64_t(1) << 31 << 32;
 
 }  // namespace
 
-void ShapeCache::Reset() {
+void ShapeCache::Empty() {
   entries_.clear();
-  shelves_.clear();
-  shelfTop_ = 0;
   steppedArea_ = 0;
+  skyline_.clear();
+  if (cornerW_ > 0 && cornerH_ > 0) skyline_.push_back({0, std::min(cornerW_, size_), cornerH_});
+  if (cornerW_ < size_) skyline_.push_back({std::max(cornerW_, 0), size_ - std::max(cornerW_, 0), 0});
+}
+
+void ShapeCache::Reset() {
+  Empty();
   seen_.clear();
   seenBefore_.clear();
   clear_ = true;
@@ -55,31 +60,52 @@ void ShapeCache::Reset() {
   lastFull_ = -1000;
 }
 
+// Skyline packing, lowest place first (then leftmost): shapes of very different heights
+// share the page without the rows a shelf per height would leave empty.
 bool ShapeCache::Allocate(float w, float h, Entry& out) {
   const int bw = int(std::ceil(w)) + 2 * kMargin + kGap, bh = int(std::ceil(h)) + 2 * kMargin + kGap;
   if (bw > size_ || bh > size_) return false;
-  // The lowest shelf that is tall enough without wasting more than half of itself.
-  Shelf* best = nullptr;
-  for (Shelf& s : shelves_)
-    if (s.height >= bh && s.height <= bh * 2 && s.x + bw <= size_ && (!best || s.height < best->height)) best = &s;
-  if (!best) {
-    if (shelfTop_ + bh > size_) return false;
-    shelves_.push_back({shelfTop_, bh, 0});
-    shelfTop_ += bh;
-    best = &shelves_.back();
+  int bestX = -1, bestTop = size_, bestSpan = -1;
+  for (size_t i = 0; i < skyline_.size(); ++i) {
+    const int x = skyline_[i].x;
+    if (x + bw > size_) break;
+    int top = 0;
+    for (size_t k = i; k < skyline_.size() && skyline_[k].x < x + bw; ++k)
+      top = std::max(top, skyline_[k].top);
+    if (top + bh <= size_ && top < bestTop) {
+      bestTop = top;
+      bestX = x;
+      bestSpan = int(i);
+    }
   }
-  out = {float(best->x + kMargin), float(best->y + kMargin), w, h};
-  best->x += bw;
+  if (bestSpan < 0) return false;
+  // The new span over [bestX, bestX + bw); spans it covers whole go, one it covers in part
+  // keeps its right end.
+  auto first = skyline_.begin() + bestSpan, last = first;
+  while (last != skyline_.end() && last->x + last->width <= bestX + bw) ++last;
+  if (last != skyline_.end() && last->x < bestX + bw) {
+    last->width -= bestX + bw - last->x;
+    last->x = bestX + bw;
+  }
+  first = skyline_.erase(first, last);
+  first = skyline_.insert(first, {bestX, bw, bestTop + bh});
+  // Neighbours at the same height become one span.
+  for (size_t i = 0; i + 1 < skyline_.size();) {
+    if (skyline_[i].top == skyline_[i + 1].top) {
+      skyline_[i].width += skyline_[i + 1].width;
+      skyline_.erase(skyline_.begin() + long(i) + 1);
+    } else {
+      ++i;
+    }
+  }
+  out = {float(bestX + kMargin), float(bestTop + kMargin), w, h};
   return true;
 }
 
 void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex>& fill) {
   if (full_) {
     // Emptied between frames, never during one: this frame's quads may read any entry.
-    entries_.clear();
-    shelves_.clear();
-    shelfTop_ = 0;
-    steppedArea_ = 0;
+    Empty();
     clear_ = true;
     full_ = false;
   }
@@ -121,9 +147,12 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
       if (!Allocate(w * f, h * f, e)) {
         // Full: the page starts over with the next frame, which keeps what this one shows;
         // filling up again soon after means the screen needs more than a page: what does
-        // not fit is drawn by the shader instead of emptying the page every frame.
-        if (frame_ - lastFull_ > 30) full_ = true;
-        lastFull_ = frame_;
+        // not fit is drawn by the shader until the page is emptied again, at most once in
+        // 30 frames (shapes of screens gone by would otherwise hold it for good).
+        if (frame_ - lastFull_ > 30) {
+          full_ = true;
+          lastFull_ = frame_;
+        }
         continue;
       }
       it = entries_.emplace(key, e).first;

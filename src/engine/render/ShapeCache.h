@@ -14,8 +14,12 @@ namespace engine {
 class ShapeCache {
  public:
   // A square page of `size` pixels; shapes longer than `maxSide` are kept scaled down to it
-  // (backdrops: soft gradients that lose nothing).
-  explicit ShapeCache(int size = 2048, int maxSide = 1024) : size_(size), maxSide_(maxSide) {}
+  // (backdrops: soft gradients that lose nothing). The bottom-left corner of `cornerW` x
+  // `cornerH` pixels is someone else's: never given out, never emptied.
+  explicit ShapeCache(int size = 2048, int maxSide = 1024, int cornerW = 0, int cornerH = 0)
+      : size_(size), maxSide_(maxSide), cornerW_(cornerW), cornerH_(cornerH) {
+    Empty();
+  }
 
   // Rewrites the frame's shape quads that are kept to read the page (kCachedMode), and adds
   // to `fill` the quads that draw the shapes to keep from this frame on, in page pixels (a
@@ -34,26 +38,29 @@ class ShapeCache {
   }
   void Reset();
   int Size() const { return size_; }
+  int CornerWidth() const { return cornerW_; }
+  int CornerHeight() const { return cornerH_; }
   int Entries() const { return int(entries_.size()); }
 
  private:
   struct Entry {
     float x, y, w, h;  // the shape's box on the page, pixels
   };
-  struct Shelf {
-    int y, height, x;
+  // The skyline: the page's filled height over each run of columns, left to right.
+  struct Span {
+    int x, width, top;
   };
   bool Allocate(float w, float h, Entry& out);
+  void Empty();  // no entries: the corner alone
 
-  int size_, maxSide_;
+  int size_, maxSide_, cornerW_, cornerH_;
   float steppedArea_ = 0;  // page pixels taken by copies a step above a drawn size
   std::unordered_map<std::uint64_t, Entry> entries_;
-  std::vector<Shelf> shelves_;
-  int shelfTop_ = 0;
+  std::vector<Span> skyline_;
   std::vector<std::uint64_t> seen_, seenBefore_;  // shapes drawn live this frame / the last
   bool clear_ = true;
   bool full_ = false;
-  long frame_ = 0, lastFull_ = -1000;
+  long frame_ = 0, lastFull_ = -1000;  // the last frame that had the page emptied
 };
 
 }  // namespace engine

@@ -1,20 +1,24 @@
 // Modes (params.w): 0 an atlas sprite, 1 distance-field text, 2 a shape from its style row,
-// 3 a shape read back from the shape page. Built twice: with SHAPES defined (mode 2) for
-// the quads that draw a shape by the shader and for the shape page's fills, and without for
-// every other quad: software rasterizers run every branch of a shader for every pixel, so
-// the shape layers would cost each sprite and glyph as much as a shape.
+// 3 a shape read back from the shape page. Built twice: with SHAPES defined for the quads
+// that draw a shape by the shader (mode 2 only) and for the shape page's fills, and without
+// for every other quad: software rasterizers run every branch of a shader for every pixel,
+// so the shape layers would cost each sprite and glyph as much as a shape. For the same
+// reason modes 0, 1 and 3 read one page (the atlas and the font sit in its corner).
 precision mediump float;
-uniform sampler2D uTex;
-uniform sampler2D uCache;
-uniform sampler2D uFont;
+#ifdef SHAPES
 uniform sampler2D uStyle;
+#else
+uniform sampler2D uPage;
+#endif
 varying vec2 vUv;
 varying vec4 vColor;
 varying vec4 vParams;
 varying vec2 vLocal;
+#ifdef SHAPES
 varying vec4 vShape;  // style row (v), pixels per design pixel, inset and radius in pixels
 varying vec4 vEdge;   // pixels to the left, bottom, right and top edges
 varying vec4 vFill;
+#endif
 
 #ifdef SHAPES
 vec4 St(float k) { return texture2D(uStyle, vec2((k + 0.5) / 32.0, vShape.x)); }
@@ -170,25 +174,17 @@ vec4 Shape() {
 }
 #endif
 
-// Each mode reads only its own texture (none is mipmapped, so reads in branches are exact).
 void main() {
-  vec4 t;
-  if (vParams.w > 2.5) {
-    t = texture2D(uCache, vUv);
-  } else if (vParams.w > 1.5) {
 #ifdef SHAPES
-    t = Shape();
+  vec4 t = Shape();
 #else
-    t = vec4(0.0);
-#endif
-  } else if (vParams.w > 0.5) {
+  vec4 t = texture2D(uPage, vUv);
+  if (vParams.w > 0.5 && vParams.w < 1.5) {
     // Distance-field text: coverage from the field around the edge value.
-    float a = smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, texture2D(uFont, vUv).a);
-    gl_FragColor = vColor * a;
+    gl_FragColor = vColor * smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, t.a);
     return;
-  } else {
-    t = texture2D(uTex, vUv);
   }
+#endif
   vec4 c = t * vColor;
   float lum = dot(c.rgb, vec3(0.299, 0.587, 0.114));
   c.rgb = mix(c.rgb, vec3(lum), vParams.x);
