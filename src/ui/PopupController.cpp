@@ -72,7 +72,7 @@ void ClosePopupOnLayer(Node* popup) {
 void PopupController::ShowPausePopup() {
   if (!popupPause) return;
   popupPause->Show();
-  open_.Push(popupPause->GetNode(), [p = popupPause] { p->Close(); });
+  open_.Push(popupPause->GetNode(), [](Node* n) { n->GetComponent<PopupPause>()->Close(); });
   Open();
 }
 
@@ -80,7 +80,7 @@ void PopupController::ShowSetting() {
   if (!popupSetting) return;
   popupSetting->GetNode()->SetActive(true);
   ui::PopIn(popupSetting->GetNode());
-  open_.Push(popupSetting->GetNode(), [s = popupSetting] { s->Close(); });
+  open_.Push(popupSetting->GetNode(), [](Node* n) { n->GetComponent<PopupSetting>()->Close(); });
   Open();
 }
 
@@ -88,9 +88,7 @@ void PopupController::ShowStats() {
   if (!popupStats) return;
   popupStats->SetActive(true);
   ui::PopIn(popupStats);
-  open_.Push(popupStats, [s = popupStats->GetComponent<PopupStats>()] {
-    if (s) s->Close();
-  });
+  open_.Push(popupStats, [](Node* n) { n->GetComponent<PopupStats>()->Close(); });
   Open();
 }
 
@@ -100,9 +98,7 @@ void PopupController::ShowShop() {
     return;
   }
   popupShop->SetActive(true);
-  open_.Push(popupShop, [s = popupShop->GetComponent<PopupShop>()] {
-    if (s) s->Close();
-  });
+  open_.Push(popupShop, [](Node* n) { n->GetComponent<PopupShop>()->Close(); });
   Open();
 }
 
@@ -116,8 +112,8 @@ void PopupController::ShowDailyGift() {
   popupDailyGift->SetActive(true);
   // Nothing granted, nothing stored; a claim under way (a doubled one waiting for its video)
   // keeps the popup.
-  open_.Push(popupDailyGift, [g = popupDailyGift->GetComponent<PopupDailyGift>()] {
-    if (g && !g->IsClaiming()) g->Close();
+  open_.Push(popupDailyGift, [](Node* n) {
+    if (auto* gift = n->GetComponent<PopupDailyGift>(); !gift->IsClaiming()) gift->Close();
   });
   Open();
 }
@@ -136,7 +132,8 @@ void PopupController::ShowConfirm(const std::string& title, const std::string& c
                                   std::function<void()> yesCallback, std::function<void()> noCallback) {
   if (!popupConfirm) return;
   popupConfirm->Show(title, content, std::move(yesCallback), std::move(noCallback));
-  open_.Push(popupConfirm->GetNode(), [c = popupConfirm] { c->Close(); });  // neither answer runs
+  // Back closes the question with neither answer.
+  open_.Push(popupConfirm->GetNode(), [](Node* n) { n->GetComponent<PopupConfirm>()->Close(); });
   Open();
 }
 

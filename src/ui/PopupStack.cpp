@@ -1,8 +1,6 @@
 // The open popups in order, and the back key over them.
 #include "ui/PopupStack.h"
 
-#include <utility>
-
 #include "engine/core/Node.h"
 
 void PopupStack::DropClosed() {
@@ -12,7 +10,7 @@ void PopupStack::DropClosed() {
 void PopupStack::Push(engine::Node* popup, BackAction back) {
   if (!popup) return;
   std::erase_if(entries_, [popup](const Entry& e) { return e.popup == popup; });
-  entries_.push_back({popup, std::move(back)});
+  entries_.push_back({popup, back});
 }
 
 engine::Node* PopupStack::Top() {
@@ -22,8 +20,8 @@ engine::Node* PopupStack::Top() {
 
 bool PopupStack::Back() {
   if (!Top()) return false;
-  // A copy: the action closes the popup and may open another.
-  BackAction back = entries_.back().back;
-  if (back) back();
+  // Read first: the action closes the popup and may open another.
+  const Entry top = entries_.back();
+  if (top.back) top.back(top.popup);
   return true;
 }

@@ -2,7 +2,6 @@
 // does while it lies on top. A popup hidden by any path (its own button, the layer's Hide)
 // leaves the stack by itself, so closing needs no bookkeeping.
 #pragma once
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -11,7 +10,8 @@ class Node;
 
 class PopupStack {
  public:
-  using BackAction = std::function<void()>;  // empty: the back key does nothing
+  // Given the popup; null: the back key does nothing. A plain function keeps the code small.
+  using BackAction = void (*)(engine::Node* popup);
 
   // On top; a popup already open moves to the top with its new action.
   void Push(engine::Node* popup, BackAction back);
