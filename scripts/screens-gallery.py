@@ -52,10 +52,10 @@ def drop(slot, cell):
 # name -> (stored settings, ops); a "screenshot" op's name becomes the file name.
 SCENES = {
     "home": (DONE, [CLOCK, wait(1.0), shot("home"), *click("btPlay", 1.5), *click("btHomeInGame", 1.5),
-                    shot("home-again"),
+                    shot("home-again"), wait(5.5),  # the home screen's hold: only Play answers during it
                     *click("btSetting"), shot("settings"), {"op": "back"}, wait(0.8),
                     *click("btRotate"), shot("shop"), {"op": "back"}, wait(0.8),
-                    *click("btRate"), shot("rate"), {"op": "back"}, wait(0.8),
+                    *click("btRate"), shot("rate"), *click("btNotNow"),  # the back key leaves the prompt alone
                     *click("btStats"), shot("stats"), {"op": "back"}, wait(0.8),
                     {"op": "back"}, wait(0.8), shot("confirm-exit")]),
     "play": (DONE, [CLOCK, wait(0.5), *click("btPlay", 1.5), shot("board"),

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "board/DataStatic.h"
 #include "board/StoreVersion.h"
@@ -31,8 +30,8 @@ bool StaysHere(const std::string& key) {
 std::string Check(const std::string& s) {
   std::uint32_t h = 2166136261u;  // FNV-1a
   for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(h));
+  std::string hex(8, '0');
+  for (int i = 7; i >= 0; --i, h >>= 4) hex[size_t(i)] = "0123456789abcdef"[h & 15];
   return hex;
 }
 
@@ -99,7 +98,8 @@ std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, s
     Fail(why, "malformed: the version or the check is not readable");
     return std::nullopt;
   }
-  const int v = std::stoi(version);
+  int v = 0;
+  for (char c : version) v = v * 10 + (c - '0');
   if (v > StoreVersion::kCurrent) {
     Fail(why, "from a newer version of the game (store version " + version + "; this one reads up to " +
                   std::to_string(StoreVersion::kCurrent) + ")");

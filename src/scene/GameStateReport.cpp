@@ -2,7 +2,6 @@
 #include "scene/GameStateReport.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -40,8 +39,8 @@ std::string StateHash(const GameController& gc) {
   }
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a
   for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) hex[size_t(i)] = "0123456789abcdef"[h & 15];
   return hex;
 }
 

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/Tween.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/settings/Settings.h"
@@ -38,6 +41,12 @@ void NotifyController::TellSaveFailure() {
   toldSaveFailures = failures;
   const std::string why = Settings::SaveFailure();
   if (why.empty()) return;
+  // A browser that keeps no storage for the page (private modes, blocked site data, a full
+  // quota) is told plainly: the game goes on and holds the progress in memory.
+  if (std::string(Engine::GetPlatform().Name()) == "web") {
+    Log::Info("notice: progress is kept for this visit only (" + why + ")");
+    return ShowNotify("Progress is kept for this visit only:\nthis browser does not store it");
+  }
   // The reason without the path: the system's own words come after the last colon.
   const auto colon = why.rfind(": ");
   ShowNotify("Progress can't be saved: " + (colon == std::string::npos ? why : why.substr(colon + 2)));

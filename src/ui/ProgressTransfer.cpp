@@ -1,7 +1,7 @@
 // The export and import of the whole progress, through the confirmation popup.
 #include "ui/ProgressTransfer.h"
 
-#include <memory>
+#include <optional>
 
 #include "board/GameController.h"
 #include "board/ProgressFile.h"
@@ -17,7 +17,11 @@
 using namespace engine;
 
 namespace {
-using Staged = std::shared_ptr<const ProgressFile::Staged>;
+// The import waiting for its answers; one at a time, a newer offer replaces it.
+std::optional<ProgressFile::Staged>& Pending() {
+  static std::optional<ProgressFile::Staged> staged;
+  return staged;
+}
 
 std::string Row(const char* name, int before, int after) {
   return std::string(name) + " " + std::to_string(before) + " to " + std::to_string(after);
@@ -33,30 +37,33 @@ std::string Changes(const ProgressFile::Staged& s) {
          Row("replays", s.before.replays, s.after.replays) + "\nSaved game: " + had + " to " + gets;
 }
 
-void Apply(const Staged& staged) {
+void Apply() {
+  if (!Pending()) return;
+  const ProgressFile::Staged staged = std::move(*Pending());
+  Pending().reset();
   auto* gc = GameController::Instance;
   // The game left on screen must not be saved over the imported one when the scene goes.
   const bool saving = gc && gc->isSavegame;
   if (gc) gc->isSavegame = false;
   std::string why;
-  if (!ProgressFile::Apply(*staged, &why)) {
+  if (!ProgressFile::Apply(staged, &why)) {
     if (gc) gc->isSavegame = saving;
     return ui::Notify("Import failed: " + why);
   }
-  Log::Info("progress imported: best " + std::to_string(staged->after.best) + ", rotators " +
-            std::to_string(staged->after.rotators));
+  Log::Info("progress imported: " + Changes(staged));
   if (Scene* scene = Scene::Current()) Scene::Load(scene->Name());
 }
 
 // The first answer closes its popup after this runs, so the second question waits a frame.
-Routine AskAgain(Staged staged) {
+Routine AskAgain() {
   co_await WaitNextFrame();
-  if (auto* popups = ui::Popups())
-    popups->ShowConfirm(
-        "SURE?",
-        "This lowers your progress:\n" + Row("best", staged->before.best, staged->after.best) + ", " +
-            Row("rotators", staged->before.rotators, staged->after.rotators),
-        [staged] { Apply(staged); }, nullptr);
+  auto* popups = ui::Popups();
+  if (!popups || !Pending()) co_return;
+  const ProgressFile::Staged& s = *Pending();
+  popups->ShowConfirm("SURE?",
+                      "This lowers your progress:\n" + Row("best", s.before.best, s.after.best) + ", " +
+                          Row("rotators", s.before.rotators, s.after.rotators),
+                      Apply, [] { Pending().reset(); });
 }
 }  // namespace
 
@@ -84,16 +91,16 @@ std::string ProgressTransfer::Offer(const std::string& text) {
     ui::Notify("Import refused: " + why);
     return why;
   }
-  auto staged = std::make_shared<const ProgressFile::Staged>(std::move(*read));
+  Pending() = std::move(read);
   popups->ShowConfirm(
-      "IMPORT", Changes(*staged),
-      [staged] {
+      "IMPORT", Changes(*Pending()),
+      [] {
         auto* gc = GameController::Instance;
-        if (!staged->Lowers())
-          Apply(staged);
+        if (Pending() && !Pending()->Lowers())
+          Apply();
         else if (gc)
-          gc->GetNode()->StartRoutine(AskAgain(staged));
+          gc->GetNode()->StartRoutine(AskAgain());
       },
-      nullptr);
+      [] { Pending().reset(); });
   return "";
 }

@@ -1,6 +1,7 @@
 // The whole progress moved by file: the statistics' Export and Import buttons round-trip it,
 // Import shows what it replaces and asks again before it lowers the best score or the
 // rotators, and a damaged or foreign text is refused with its reason and changes nothing.
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -149,4 +150,28 @@ TEST_F(ProgressTransferTest, DamagedOrForeignTextIsRefusedWithItsReasonAndChange
   EXPECT_EQ(session.Handle({{"op", "progress"}, {"import", good}})["ok"], true) << "the good copy is offered";
   H().Frames(2);
   EXPECT_TRUE(Shown("popupConfirm"));
+}
+
+// The one save fails (a folder stands where it writes its temporary copy): the old progress
+// stays, in memory and on disk, and the player is told.
+TEST_F(ProgressTransferTest, AnImportWhoseSaveFailsLeavesTheOldProgress) {
+  Settings::SetInt("best_score", 500);
+  const std::string text = ProgressFile::Write();
+  Settings::SetInt("best_score", 100);
+  StartDealt();
+  Settings::Save();
+  const std::string memory = Settings::ToJson(), disk = Stored();
+  AutomationSession session(H());
+  ASSERT_EQ(session.Handle({{"op", "progress"}, {"import", text}})["ok"], true);
+  H().Frames(2);
+  const std::string tmp = engine::Engine::GetPlatform().GetStorage().FilePath() + ".tmp/x";
+  std::filesystem::create_directories(tmp);
+  Press("btYes");
+  H().Frames(2);
+  EXPECT_EQ(Settings::ToJson(), memory);
+  EXPECT_EQ(Stored(), disk);
+  EXPECT_EQ(GameController::BestScore(), 100);
+  // "Import failed: it could not be saved…", then the store's own "Progress can't be saved…".
+  EXPECT_NE(session.Handle({{"op", "state"}}).value("notice", "").find("be saved"), std::string::npos);
+  std::filesystem::remove_all(std::filesystem::path(tmp).parent_path());
 }

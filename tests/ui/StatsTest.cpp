@@ -2,12 +2,18 @@
 // asks first and keeps rotators, the best score and the saved game, and the back key.
 #include "ScreensFixture.h"
 #include "../board/PlayingFixture.h"
+#include <algorithm>
 #include <fstream>
 
+#include "board/Accessibility.h"
+#include "board/BackgroundItem.h"
+#include "board/Block.h"
+#include "board/BlockItem.h"
 #include "board/GameStats.h"
 #include "board/ReplayStore.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "ui/PopupController.h"
 #include "ui/PopupStats.h"
 #include "ui/ReplayPlayer.h"
@@ -154,4 +160,36 @@ TEST_F(ReplayView, TheBestGamePlaysBackAndNothingStoredChanges) {
   EXPECT_EQ(text, ReplayStore::Last().back()) << file;
   EXPECT_TRUE(ReplaySimulator::Verify(text, Gc()->dealer).ok);
   EXPECT_NE(Text("Text"), "<none>");
+}
+
+// With the colour-blind switch on, the watched game's cells carry their symbols as play does.
+TEST_F(ReplayView, AReplayShowsTheColourBlindSymbols) {
+  Settings::SetInt("IsCompletedRate", 1);
+  Accessibility::SetColourBlind(true);
+  StartDealt();
+  PlayOut(400, false);
+  H().Seconds(4);
+  ASSERT_FALSE(Gc()->IsPlaying);
+  GoHome();
+  Press("btStats");
+  H().Seconds(0.3);
+  Press("btWatchBest");
+  ASSERT_TRUE(GameController::isReplay);
+  H().Seconds(6);
+  const auto& symbols = Gc()->BlockItemSymbolSprites;
+  auto isSymbol = [&](const BlockItem* c) {
+    return c->Render && std::find(symbols.begin(), symbols.end(), c->Render->sprite) != symbols.end();
+  };
+  int placed = 0;
+  for (auto* cell : Gc()->BoardItems)
+    if (cell->HasItem && cell->CurBlock) {
+      ++placed;
+      EXPECT_TRUE(isSymbol(cell->CurBlock)) << "cell " << cell->index;
+    }
+  for (int s = 0; s < 3; ++s) {
+    Block* piece = Gc()->BlockInSlot(s);
+    for (auto* item : piece ? piece->Items : std::vector<BlockItem*>{})
+      EXPECT_TRUE(isSymbol(item)) << "slot " << s;
+  }
+  EXPECT_GT(placed, 0) << "the replay has placed pieces by now";
 }

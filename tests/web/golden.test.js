@@ -5,7 +5,7 @@ const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { PHONES, sharedBrowser, open, frames, Touch, placements, drop, settled, pastTutorial } = require("./lib.js");
+const { PHONES, sharedBrowser, open, until, Touch, placements, drop, settled, pastTutorial } = require("./lib.js");
 
 const golden = JSON.parse(fs.readFileSync(path.resolve(__dirname, "../golden/golden-game.json"), "utf8"));
 const env = sharedBrowser();
@@ -20,10 +20,10 @@ test("the golden game ends on the same hash as natively", async () => {
     const p = placements(s).find((q) => q.slot === slot && q.anchor === anchor);
     assert.ok(p, `slot ${slot} does not fit on cell ${anchor}: the deal differs`);
     await drop(page, touch, p);
-    await frames(page, 90);
   }
-  await frames(page, 60);
-  const s = await page.evaluate(() => window.blockPuzzle.state());
+  // The last clear may still be scoring: wait for the hash, then compare what stands.
+  const s = await until(page, (h) => { const s = window.blockPuzzle.state(); return s && s.hash === h ? s : null; },
+    golden.hash).catch(() => page.evaluate(() => window.blockPuzzle.state()));
   assert.equal(s.Score, golden.score);
   assert.equal(s.hash, golden.hash);
   assert.deepEqual(page.errors, []);
