@@ -26,17 +26,6 @@ class ProgressTransferTest : public ScreensFixture {
     s << in.rdbuf();
     return s.str();
   }
-  void OpenStats() {
-    StartDealt();
-    DragTo(1, Index(3, 3));
-    H().Seconds(1);
-    Press("btPause");
-    Press("btMenu");  // the game is saved as it is left
-    H().Seconds(1);
-    Press("btStats");
-    H().Seconds(0.3);
-    ASSERT_TRUE(Shown("popupStats"));
-  }
   void Import() {
     Press("btImportProgress");
     H().Seconds(0.3);
@@ -47,7 +36,7 @@ TEST_F(ProgressTransferTest, ExportThenImportAsksAgainBeforeLowering) {
   Settings::SetInt("best_score", 900);
   Settings::SetInt("stat_games", 41);
   GameController::SetNumRotate(7);
-  OpenStats();
+  OpenStatsAfterADrop();
   const std::string keyMap = Settings::GetString("keyMap", "");
   ASSERT_FALSE(keyMap.empty());
   Press("btExportProgress");

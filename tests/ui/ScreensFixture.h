@@ -50,6 +50,18 @@ class ScreensFixture : public BoardFixture {
     Deal(TemplateOf({"##"}), 1);
     Deal(TemplateOf({"#", "#"}), 2);
   }
+  // One drop of a dealt game, Pause, Menu (the game is saved as it is left), then Statistics.
+  void OpenStatsAfterADrop() {
+    StartDealt();
+    DragTo(1, Index(3, 3));
+    H().Seconds(1);
+    Press("btPause");
+    Press("btMenu");
+    H().Seconds(1);
+    Press("btStats");
+    H().Seconds(0.3);
+    ASSERT_TRUE(Shown("popupStats"));
+  }
   // Plays that last move with the score one short of `finalScore`.
   void PlayLastMove(int finalScore, bool waitForTheEnd = true) {
     GameController::SetScore(finalScore - 1);

@@ -24,17 +24,6 @@ class Stats : public ScreensFixture {
  protected:
   PopupStats* Popup() const { return UIController::Instance->Popup->popupStats->GetComponent<PopupStats>(); }
   std::string Value(int row) const { return Popup()->values[size_t(row)]->text; }
-  void OpenFromHome() {
-    StartDealt();
-    DragTo(1, Index(3, 3));
-    H().Seconds(1);
-    Press("btPause");
-    Press("btMenu");  // the game is saved as it is left
-    H().Seconds(1);
-    Press("btStats");
-    H().Seconds(0.3);
-    ASSERT_TRUE(Shown("popupStats"));
-  }
 };
 
 TEST_F(Stats, ShowsTheCountersAndResetKeepsRotatorsBestAndTheSavedGame) {
@@ -46,7 +35,7 @@ TEST_F(Stats, ShowsTheCountersAndResetKeepsRotatorsBestAndTheSavedGame) {
   GameStats::AddEarned(GameStats::Earned::Gift, 5);
   GameStats::AddEarned(GameStats::Earned::Video, 2);
   GameController::SetNumRotate(7);
-  OpenFromHome();
+  OpenStatsAfterADrop();
   const std::string keyMap = Settings::GetString("keyMap", "");
   ASSERT_FALSE(keyMap.empty());
   EXPECT_EQ(Value(0), "41");

@@ -349,5 +349,23 @@ function report(line) {
   console.log("measured: " + line);
 }
 
+// The native headless runner, for tests that cross the two builds.
+const RUNNER = path.join(ROOT, process.env.BUILD_DIR || "build", "apps/headless/blockpuzzle-headless");
+
+// The native runner as a child speaking JSON lines: ask() answers in order.
+function runner(args) {
+  const child = require("child_process").spawn(RUNNER, args, { stdio: ["pipe", "pipe", "ignore"] });
+  let buf = "";
+  const waiting = [];
+  child.stdout.on("data", (d) => {
+    buf += d;
+    for (let nl; (nl = buf.indexOf("\n")) >= 0; buf = buf.slice(nl + 1)) waiting.shift()(JSON.parse(buf.slice(0, nl)));
+  });
+  return {
+    ask: (cmd) => new Promise((resolve) => { waiting.push(resolve); child.stdin.write(JSON.stringify(cmd) + "\n"); }),
+    close: () => { child.stdin.end(); return new Promise((r) => child.on("close", r)); },
+  };
+}
+
 module.exports = { DIST, OUT, PHONES, serve, launch, sharedBrowser, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
-  placements, land, BOARD, LIFT, pastTutorial, drop, playable, settled };
+  placements, land, BOARD, LIFT, pastTutorial, drop, playable, settled, RUNNER, runner };

@@ -4,27 +4,9 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const path = require("path");
-const { spawn } = require("child_process");
-const { PHONES, sharedBrowser, open, until, frames, Touch, pastTutorial } = require("./lib.js");
+const { PHONES, sharedBrowser, open, until, frames, Touch, pastTutorial, runner } = require("./lib.js");
 
-const ROOT = path.resolve(__dirname, "../..");
-const RUNNER = path.join(ROOT, process.env.BUILD_DIR || "build", "apps/headless/blockpuzzle-headless");
 const env = sharedBrowser();
-
-function runner(args) {
-  const child = spawn(RUNNER, args, { stdio: ["pipe", "pipe", "ignore"] });
-  let buf = "";
-  const waiting = [];
-  child.stdout.on("data", (d) => {
-    buf += d;
-    for (let nl; (nl = buf.indexOf("\n")) >= 0; buf = buf.slice(nl + 1)) waiting.shift()(JSON.parse(buf.slice(0, nl)));
-  });
-  return {
-    ask: (cmd) => new Promise((resolve) => { waiting.push(resolve); child.stdin.write(JSON.stringify(cmd) + "\n"); }),
-    close: () => { child.stdin.end(); return new Promise((r) => child.on("close", r)); },
-  };
-}
 
 async function tapButton(page, touch, name) {
   const s = await until(page, (n) => { const s = window.blockPuzzle.state(); return s.buttons[n] ? s : null; }, name);

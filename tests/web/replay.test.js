@@ -6,11 +6,9 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { spawn, spawnSync } = require("child_process");
-const { PHONES, sharedBrowser, open, until, frames, Touch, placements, drop, settled, LIFT } = require("./lib.js");
+const { spawnSync } = require("child_process");
+const { PHONES, sharedBrowser, open, until, frames, Touch, placements, drop, settled, LIFT, RUNNER, runner } = require("./lib.js");
 
-const ROOT = path.resolve(__dirname, "../..");
-const RUNNER = path.join(ROOT, process.env.BUILD_DIR || "build", "apps/headless/blockpuzzle-headless");
 const KEY = "blockpuzzle.settings";
 const env = sharedBrowser();
 const today = () => {
@@ -28,26 +26,6 @@ function verifyNatively(text) {
   const r = spawnSync(RUNNER, ["--verify-replay", file], { encoding: "utf8" });
   fs.rmSync(path.dirname(file), { recursive: true, force: true });
   return { status: r.status, answer: JSON.parse(r.stdout.trim()) };
-}
-
-// The native runner as a child speaking JSON lines.
-function runner(args) {
-  const child = spawn(RUNNER, args, { stdio: ["pipe", "pipe", "ignore"] });
-  let buf = "";
-  const waiting = [];
-  child.stdout.on("data", (d) => {
-    buf += d;
-    let nl;
-    while ((nl = buf.indexOf("\n")) >= 0) {
-      const line = buf.slice(0, nl);
-      buf = buf.slice(nl + 1);
-      waiting.shift()(JSON.parse(line));
-    }
-  });
-  return {
-    ask: (cmd) => new Promise((resolve) => { waiting.push(resolve); child.stdin.write(JSON.stringify(cmd) + "\n"); }),
-    close: () => { child.stdin.end(); return new Promise((r) => child.on("close", r)); },
-  };
 }
 
 test("a record made in the page plays out natively, and a native one plays out in the page", async () => {
