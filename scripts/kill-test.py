@@ -194,11 +194,14 @@ def one_kill(runner, profile, iteration, seed):
             failures.append("the game was lost (stored before: %s)" % bool(before.get("keyMap")))
     elif rec not in valid:
         failures.append("a record that no save made: %s" % json.dumps(rec))
-    if imported and "kill_test_import" in after:
+    # The marker names the run whose import landed; one left by an earlier run says nothing
+    # about this run's import.
+    mark = after.get("kill_test_import")
+    if imported and mark == iteration:
         for key in ("best_score", "num_rotate", "keyMap"):
             if after.get(key) != imported.get(key):
                 failures.append("a half import: %s is %r, the import held %r" % (key, after.get(key), imported.get(key)))
-    elif after.get("kill_test_import") is not None and after.get("kill_test_import") != before.get("kill_test_import"):
+    elif mark is not None and mark != before.get("kill_test_import"):
         failures.append("an import that no run made")
     for key in ("best_score", "num_rotate"):
         if after.get(key, 0) < before.get(key, 0):
