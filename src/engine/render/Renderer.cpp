@@ -589,17 +589,30 @@ namespace {
 // `w` x `h` pixels (`channels` 4, or 1 taken as alpha) to the page with their edge repeated
 // one texel out on every side, as clamping to the edge would read it: the content at (x, y).
 void PutOnPage(int x, int y, int w, int h, int channels, const std::uint8_t* px) {
-  const int bw = w + 2, bh = h + 2;
-  std::vector<std::uint8_t> block(size_t(bw) * size_t(bh) * 4);
-  for (int by = 0; by < bh; ++by)
-    for (int bx = 0; bx < bw; ++bx) {
-      const int sx = std::clamp(bx - 1, 0, w - 1), sy = std::clamp(by - 1, 0, h - 1);
-      const std::uint8_t* s = px + (size_t(sy) * size_t(w) + size_t(sx)) * size_t(channels);
-      std::uint8_t* d = &block[(size_t(by) * size_t(bw) + size_t(bx)) * 4];
-      for (int c = 0; c < 4; ++c) d[c] = channels == 4 ? s[c] : s[0];
-    }
+  // The content in one upload (an alpha page widened to RGBA first), then the four edges.
+  std::vector<std::uint8_t> wide;
+  const std::uint8_t* src = px;
+  if (channels != 4) {
+    wide.resize(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) std::memset(&wide[i * 4], px[i], 4);
+    src = wide.data();
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x - 1, y - 1, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, src);
+  const auto at = [&](int sx, int sy) { return src + (size_t(sy) * size_t(w) + size_t(sx)) * 4; };
+  std::vector<std::uint8_t> edge(size_t(std::max(w, h) + 2) * 4);
+  for (const int row : {0, h - 1}) {  // below and above, with the corners
+    std::memcpy(&edge[0], at(0, row), 4);
+    std::memcpy(&edge[4], at(0, row), size_t(w) * 4);
+    std::memcpy(&edge[size_t(w + 1) * 4], at(w - 1, row), 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x - 1, row == 0 ? y - 1 : y + h, w + 2, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    edge.data());
+  }
+  for (const int col : {0, w - 1}) {  // left and right
+    for (int sy = 0; sy < h; ++sy) std::memcpy(&edge[size_t(sy) * 4], at(col, sy), 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, col == 0 ? x - 1 : x + w, y, 1, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    edge.data());
+  }
 }
 
 }  // namespace
