@@ -203,12 +203,16 @@ engine::SceneSheet& SheetStore() {
 bool GameContent::LoadSheet(SceneSheet prepared, std::string& error) {
   SceneSheet& sheet = SheetStore();
   sheet = std::move(prepared);
-  auto text = ReadText("scene.json");
-  if (!text) {
-    error = PathOf("scene.json") + ": the file is missing";
-    return false;
+  for (const char* file : kSheetFiles) {
+    auto text = ReadText(file);
+    if (!text) {
+      sheet.Clear();  // what the files before it added goes too: stand-ins throughout
+      error = PathOf(file) + ": the file is missing";
+      return false;
+    }
+    if (!sheet.Parse(*text, PathOf(file), error)) return false;
   }
-  return sheet.Parse(*text, PathOf("scene.json"), error);
+  return true;
 }
 
 const SceneSheet& GameContent::Sheet() { return SheetStore(); }

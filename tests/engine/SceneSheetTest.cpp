@@ -56,6 +56,19 @@ TEST_F(SceneSheetTest, ARefusedSheetBuildsNamedStandInsSoTheScreenStillFindsItsN
   EXPECT_EQ(SceneSheet::Part(panel, "Badge/Count"), count);
 }
 
+TEST_F(SceneSheetTest, FilesAddTheirEntriesAndAnEntryInTwoFilesIsRefused) {
+  std::string error;
+  ASSERT_TRUE(sheet.Parse(R"({"a": {"name": "A"}})", "one.json", error)) << error;
+  ASSERT_TRUE(sheet.Parse(R"({"b": {"name": "B"}})", "two.json", error)) << error;
+  Node* root = Scene::Current()->CreateNode("Root");
+  EXPECT_EQ(sheet.Build("a", root)->name, "A");
+  EXPECT_EQ(sheet.Build("b", root)->name, "B");
+  EXPECT_FALSE(sheet.Parse(R"({"a": {"name": "Again"}})", "three.json", error));
+  EXPECT_NE(error.find("three.json: a: the entry is in one.json too"), std::string::npos) << error;
+  // Refused as a whole: the earlier files' entries are stand-ins now.
+  EXPECT_EQ(sheet.Build("b", root)->name, "b");
+}
+
 struct BadSheet {
   const char* name;
   const char* text;

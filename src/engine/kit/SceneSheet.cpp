@@ -44,25 +44,31 @@ bool IsHexColor(const std::string& s) {
 SceneSheet::SceneSheet(std::map<std::string, int> layers) : layers_(std::move(layers)) {}
 
 bool SceneSheet::Parse(const std::string& text, const std::string& fileName, std::string& error) {
-  doc_ = JsonValue();
+  auto refuse = [&](const std::string& what) {
+    Clear();
+    error = fileName + ": " + what;
+    return false;
+  };
   JsonValue doc;
-  if (!ParseJson(text, doc)) {
-    error = fileName + ": not valid JSON";
-    return false;
-  }
-  if (!doc.is_object()) {
-    error = fileName + ": expected an object of named entries";
-    return false;
-  }
+  if (!ParseJson(text, doc)) return refuse("not valid JSON");
+  if (!doc.is_object()) return refuse("expected an object of named entries");
   for (const auto& [id, node] : doc.items()) {
     std::string fault;
-    if (!Check(node, id, fault)) {
-      error = fileName + ": " + fault;
-      return false;
-    }
+    if (!Check(node, id, fault)) return refuse(fault);
+    if (auto seen = fileOf_.find(id); seen != fileOf_.end())
+      return refuse(id + ": the entry is in " + seen->second + " too");
   }
-  doc_ = std::move(doc);
+  if (!doc_.is_object()) doc_ = JsonValue::object();
+  for (auto& [id, node] : doc.items()) {
+    fileOf_[id] = fileName;
+    doc_[id] = std::move(node);
+  }
   return true;
+}
+
+void SceneSheet::Clear() {
+  doc_ = JsonValue();
+  fileOf_.clear();
 }
 
 bool SceneSheet::Check(const JsonValue& node, const std::string& path, std::string& fault) const {

@@ -36,9 +36,12 @@ class SceneSheet {
   };
   void AddKind(const std::string& key, Kind kind);
 
-  // Reads and checks the whole sheet. On a fault returns false with `error` naming the file,
-  // the path (e.g. "header.children[2].size") and the fault; the sheet then builds stand-ins.
+  // Reads and checks one file of the sheet whole, adding its entries to those of the files read
+  // before (a screen's nodes may keep a file of their own). On a fault returns false with
+  // `error` naming the file, the path (e.g. "header.children[2].size") and the fault; the
+  // whole sheet is then dropped and builds stand-ins. An entry two files define is a fault.
   bool Parse(const std::string& text, const std::string& fileName, std::string& error);
+  void Clear();
 
   // Builds entry `id` under `parent` (or at the scene's root). Without the entry (a refused
   // sheet) an empty node named `id` stands in, so the screen's code still finds its nodes.
@@ -66,6 +69,7 @@ class SceneSheet {
   std::map<std::string, int> layers_;
   std::map<std::string, Kind> kinds_;
   JsonValue doc_;
+  std::map<std::string, std::string> fileOf_;  // entry -> the file that defined it
 };
 
 }  // namespace engine
