@@ -65,8 +65,9 @@ class GameContent {
   // The screens' nodes, one file per group of screens, read by LoadSheet when a scene is built
   // and used by every screen's builder. On a fault returns false with `error` naming the file,
   // path and fault; the sheet then builds empty stand-ins.
-  static constexpr const char* kSheetFiles[] = {"scene.json", "scene-home.json", "scene-popups.json",
-                                                "scene-rotators.json", "scene-effects.json"};
+  static constexpr const char* kSheetFiles[] = {"scene.json",        "scene-home.json",
+                                                "scene-popups.json", "scene-rotators.json",
+                                                "scene-stats.json",  "scene-effects.json"};
   static bool LoadSheet(engine::SceneSheet sheet, std::string& error);
   static const engine::SceneSheet& Sheet();
 };
