@@ -1,8 +1,8 @@
-// The screens' scene objects and their wiring. Every button comes from ui::MakeButton.
+// The screens' scene objects: their nodes come from the scene sheet (content/scene-home.json,
+// scene-popups.json); here they are fitted to the screen and wired to their components.
 #include "ui/UIScene.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <vector>
 #include <string>
