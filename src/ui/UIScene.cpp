@@ -88,14 +88,20 @@ Animator* BuildCup(const SceneSheet& sheet, Node* cup, int layer) {
   return AddCupClips(cup);
 }
 
+// The sheet's calls for a literal name: its text is made here once, not at every call.
+[[gnu::noinline]] Node* PartAt(Node* root, const char* path) { return SceneSheet::Part(root, path); }
+[[gnu::noinline]] Node* BuildUnder(const SceneSheet& sheet, const char* id, Node* parent) {
+  return sheet.Build(id, parent);
+}
+
 // A panel from the sheet takes the popup width the screen leaves.
 void FitPanel(Node* panel, float width) {
-  if (auto* frame = SceneSheet::Part(panel, "Frame")->GetComponent<SpriteRenderer>()) frame->size.x = width;
+  if (auto* frame = PartAt(panel, "Frame")->GetComponent<SpriteRenderer>()) frame->size.x = width;
 }
 
 // Adds entry `id`'s nodes under `parent`, moved by `by`: the sheet places them from a line
 // (the title's, a panel's top edge) that the screen's size sets.
-void BuildFrom(const SceneSheet& sheet, const std::string& id, Node* parent, Vec3 by) {
+void BuildFrom(const SceneSheet& sheet, const char* id, Node* parent, Vec3 by) {
   const int before = parent->ChildCount();
   sheet.BuildParts(id, parent);
   const std::vector<Node*>& made = parent->Children();
@@ -103,20 +109,20 @@ void BuildFrom(const SceneSheet& sheet, const std::string& id, Node* parent, Vec
 }
 
 // The sheet's button or label at `path`; under a refused sheet, a stand-in that never shows.
-Button* ButtonAt(Node* root, const std::string& path) {
-  Node* n = SceneSheet::Part(root, path);
+Button* ButtonAt(Node* root, const char* path) {
+  Node* n = PartAt(root, path);
   auto* b = n->GetComponent<Button>();
   return b ? b : n->AddComponent<Button>();
 }
 
-TextLabel* LabelAt(Node* root, const std::string& path) {
-  Node* n = SceneSheet::Part(root, path);
+TextLabel* LabelAt(Node* root, const char* path) {
+  Node* n = PartAt(root, path);
   auto* l = n->GetComponent<TextLabel>();
   return l ? l : n->AddComponent<TextLabel>();
 }
 
 // What a press on the sheet's button `path` does.
-Button* OnClick(Node* root, const std::string& path, std::function<void()> onClick) {
+Button* OnClick(Node* root, const char* path, std::function<void()> onClick) {
   Button* b = ButtonAt(root, path);
   b->AddListener(std::move(onClick));
   return b;
@@ -148,7 +154,7 @@ void Burst(ParticleEmitter* em, int layer) {
 void BuildReplayControls(Node* gameNode, const UiSceneRefs& refs, Node* btPause, Node* btHome,
                          GameController* gc) {
   const SceneSheet& sheet = GameContent::Sheet();
-  Node* bar = SceneSheet::Part(refs.header, "ReplayBar");
+  Node* bar = PartAt(refs.header, "ReplayBar");
   auto* player = gameNode->AddComponent<ReplayPlayer>();
   player->bar = bar;
   OnClick(bar, "btReplayLeave", [player] { player->Leave(); })->GetNode()->localPosition = refs.pauseAt;
@@ -160,10 +166,10 @@ void BuildReplayControls(Node* gameNode, const UiSceneRefs& refs, Node* btPause,
   player->txSpeed = LabelAt(speed->GetNode(), "Text");
   // Over the board's top edge, so every layout of the header leaves it free.
   Node* board = gc ? gc->_bgItemInGameContainer : nullptr;
-  Node* caption = SceneSheet::Part(bar, "txReplayCaption");
+  Node* caption = PartAt(bar, "txReplayCaption");
   const Vec3 above = caption->localPosition;
   caption->SetPosition(Vec3(above.x, (board ? board->Position().y : 0) + above.y, 0));
-  player->pausedSign = sheet.Build("replayPaused", gameNode);
+  player->pausedSign = BuildUnder(sheet, "replayPaused", gameNode);
   player->hideWhileWatching[0] = btPause;
   player->hideWhileWatching[1] = btHome;
   player->hideWhileWatching[2] = gc ? gc->_btnRotateOn : nullptr;
@@ -203,14 +209,14 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   Node* homeNode = scene.CreateNode("LHome");
   auto* lhome = homeNode->AddComponent<LHome>();
   {
-    ui::FitShield(sheet.Build("homeBackdrop", homeNode), screen);
+    ui::FitShield(BuildUnder(sheet, "homeBackdrop", homeNode), screen);
     const float titleY = hh * 0.52f;
     const float playY = std::min(-0.4f, titleY - 3.7f);
     const float rowY = playY - 2.0f;
     BuildFrom(sheet, "homeTitle", homeNode, Vec3(0, titleY, 0));
     BuildFrom(sheet, "homePlay", homeNode, Vec3(0, playY, 0));
     BuildFrom(sheet, "homeRow", homeNode, Vec3(0, rowY, 0));
-    lhome->bestRow = SceneSheet::Part(homeNode, "BestRow");
+    lhome->bestRow = PartAt(homeNode, "BestRow");
     lhome->txtBestScore = LabelAt(homeNode, "BestRow/txtBestScore");
     lhome->btPlay = ButtonAt(homeNode, "btPlay");
     lhome->btSetting = ButtonAt(homeNode, "btSetting");
@@ -222,7 +228,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     lhome->heldLooks = {lhome->btSetting->GetNode(), lhome->btRotate->GetNode(), lhome->btStats->GetNode(),
                         lhome->btRate->GetNode()};
     for (const char* caption : {"CaptionSettings", "CaptionRotators", "CaptionStatistics", "CaptionRate"})
-      lhome->heldLooks.push_back(SceneSheet::Part(homeNode, caption));
+      lhome->heldLooks.push_back(PartAt(homeNode, caption));
   }
   homeNode->SetActive(false);
 
@@ -230,11 +236,11 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   const int P = ui::SORT_POPUP;
   Node* popupNode = scene.CreateNode("PopupController");
   auto* popups = popupNode->AddComponent<PopupController>();
-  ui::FitShield(sheet.Build("popupDim", popupNode), screen);
+  ui::FitShield(BuildUnder(sheet, "popupDim", popupNode), screen);
   const float pw = std::min(6.4f, 2 * hw - 0.6f);
 
   {  // pause: four pills, the last one the rotators with their count on a badge
-    Node* n = sheet.Build("popupPause", popupNode);
+    Node* n = BuildUnder(sheet, "popupPause", popupNode);
     FitPanel(n, pw);
     auto* pause = n->AddComponent<PopupPause>();
     OnClick(n, "btContinue", [pause] { pause->ButtonContinueClick(); });
@@ -262,9 +268,8 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     const int accessRows = 2;
     const float rowStep = 2.0f, accessStep = 0.95f;
     const float height = 4.6f + rowStep * float(rows) + accessStep * float(accessRows), top = height * 0.5f;
-    Node* n = sheet.Build("popupSetting", popupNode);
-    if (auto* frame = SceneSheet::Part(n, "Frame")->GetComponent<SpriteRenderer>())
-      frame->size = Vec2(pw, height);
+    Node* n = BuildUnder(sheet, "popupSetting", popupNode);
+    if (auto* frame = PartAt(n, "Frame")->GetComponent<SpriteRenderer>()) frame->size = Vec2(pw, height);
     auto* setting = n->AddComponent<PopupSetting>();
     BuildFrom(sheet, "settingTop", n, Vec3(0, top, 0));
     setting->btClose = ButtonAt(n, "btClose");
@@ -279,7 +284,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
       auto* t = b->AddComponent<ButtonSound>();
       t->_isButtonSound = i == 0;
       if (sw.key) t->switchKey = sw.key;
-      t->_img = SceneSheet::Part(b, "Icon")->GetComponent<SpriteRenderer>();
+      t->_img = PartAt(b, "Icon")->GetComponent<SpriteRenderer>();
       t->OnSprite = t->_img && t->_img->sprite ? t->_img->sprite->name : "";
       t->OffSprite = sw.offIcon;
     }
@@ -295,7 +300,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     };
     accessSwitch("btColourBlind", &Accessibility::ColourBlind, &Accessibility::SetColourBlind);
     accessSwitch("btReducedMotion", &Accessibility::ReducedMotion, &Accessibility::SetReducedMotion);
-    setting->bestRow = SceneSheet::Part(n, "BestRow");
+    setting->bestRow = PartAt(n, "BestRow");
     setting->txBestScore = LabelAt(n, "BestRow/txBestScore");
     BuildFrom(sheet, "settingBottom", n, Vec3(0, -top, 0));
     setting->btContinue = ButtonAt(n, "btContinue");
@@ -303,15 +308,15 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   }
   popups->popupStats = PopupStats::Build(popupNode, pw)->GetNode();
   {  // game over
-    Node* n = sheet.Build("popupGameOver", popupNode);
+    Node* n = BuildUnder(sheet, "popupGameOver", popupNode);
     FitPanel(n, pw);
     auto* over = n->AddComponent<PopupGameOver>();
-    over->cupAnimation = BuildCup(sheet, SceneSheet::Part(n, "Cup"), P);
+    over->cupAnimation = BuildCup(sheet, PartAt(n, "Cup"), P);
     sheet.BuildParts("popupGameOverBody", n);
-    over->objLabelNew = SceneSheet::Part(n, "objLabelNew");
+    over->objLabelNew = PartAt(n, "objLabelNew");
     over->TxtScore = LabelAt(n, "TxtScore");
     over->TxtBestScore = LabelAt(n, "BestRow/TxtBestScore");
-    over->bestRow = SceneSheet::Part(n, "BestRow");
+    over->bestRow = PartAt(n, "BestRow");
     // The round buttons keep clear of the frame; the row closes up when Rate goes.
     over->btReplay = ButtonAt(n, "btReplay");
     over->btHome = ButtonAt(n, "btHome");
@@ -322,9 +327,9 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   }
   {  // confirmation: drawn and pressed above the popup it asks over, its shield over that
      // popup's badges too
-    Node* n = sheet.Build("popupConfirm", popupNode);
+    Node* n = BuildUnder(sheet, "popupConfirm", popupNode);
     FitPanel(n, pw);
-    ui::FitShield(SceneSheet::Part(n, "Dim"), screen);
+    ui::FitShield(PartAt(n, "Dim"), screen);
     n->AddComponent<Animator>();  // no "Show" state: it pops in
     auto* confirm = n->AddComponent<PopupConfirm>();
     confirm->txTitle = LabelAt(n, "txTitle");
@@ -343,15 +348,15 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   auto* high = highNode->AddComponent<PopupHighscore>();
   {
     sheet.BuildParts("popupHighscore", highNode);
-    ui::FitShield(SceneSheet::Part(highNode, "Dim"), screen);
+    ui::FitShield(PartAt(highNode, "Dim"), screen);
     // A panel of its own, so the title and OK stand on it and not on the greyed board.
     FitPanel(highNode, pw);
-    high->spineCup = BuildCup(sheet, SceneSheet::Part(highNode, "Cup"), S);
+    high->spineCup = BuildCup(sheet, PartAt(highNode, "Cup"), S);
     high->animCup = "cup_once";
     high->txScore = LabelAt(highNode, "txScore");
     high->btOk = ButtonAt(highNode, "btOk");
     // The confetti falls from the top edge across the whole width.
-    Node* papers = SceneSheet::Part(highNode, "fxPapers");
+    Node* papers = PartAt(highNode, "fxPapers");
     papers->localPosition.y += hh;
     auto* confetti = papers->AddComponent<ParticleEmitter>();
     confetti->spriteName = "ui_confetti";
@@ -376,7 +381,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     confetti->sortingOrder = 30;
     confetti->playOnEnable = false;
     high->fxPapers = confetti;
-    high->fxFirework = SceneSheet::Part(highNode, "fxFirework")->AddComponent<ParticleEmitter>();
+    high->fxFirework = PartAt(highNode, "fxFirework")->AddComponent<ParticleEmitter>();
     Burst(high->fxFirework, S);
   }
 
@@ -405,12 +410,12 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
 
   // --- loading overlay and notice ---------------------------------------------------------------------
   Node* loading = sheet.Build("objLoading", scene);
-  ui::FitShield(SceneSheet::Part(loading, "Dim"), screen);
+  ui::FitShield(PartAt(loading, "Dim"), screen);
 
   Node* notifyNode = scene.CreateNode("NotifyController");
   auto* notify = notifyNode->AddComponent<NotifyController>();
   // The sheet places the notice from the screen's bottom edge.
-  Node* group = sheet.Build("objNotify", notifyNode);
+  Node* group = BuildUnder(sheet, "objNotify", notifyNode);
   group->localPosition.y += -hh;
   notify->TxtContent = LabelAt(group, "TxtContent");
   // Over a popup or the home screen the notice keeps to the bottom edge, clear of the panels;
@@ -419,7 +424,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   notify->board = board;
   notify->lowY = group->localPosition.y;
   notify->canvasGroup = group;
-  notify->NotifyRect = SceneSheet::Part(group, "NotifyRect");
+  notify->NotifyRect = PartAt(group, "NotifyRect");
 
   // --- wiring -------------------------------------------------------------------------------------------
   uic->HomePage = lhome;
