@@ -48,7 +48,8 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
   auto* stats = n->AddComponent<PopupStats>();
   // A narrower panel keeps the insets from its rim; the rows of buttons share what is left.
   const float grow = ui::FitPanel(n, pw);
-  for (const char* side : {"btClose", "btGamePrev", "btGameNext"}) ui::ShiftOut(SceneSheet::Part(n, side), grow);
+  for (const char* side : {"btClose", "btGamePrev", "btGameNext"})
+    ui::ShiftOut(SceneSheet::Part(n, side), grow);
   ui::LabelAt(n, "txGame")->maxWidth += 2 * grow;
   ui::OnClick(n, "btClose", [stats] {
     ui::Click();
@@ -76,7 +77,8 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
   stats->chartEmpty = ui::LabelAt(chart, "txChartEmpty");
   // Chevrons of two strokes, pointing the way they step.
   for (int dir : {-1, 1}) {
-    Node* b = ui::OnClick(n, dir < 0 ? "btGamePrev" : "btGameNext", [stats, dir] { stats->Step(dir); })->GetNode();
+    Node* b =
+        ui::OnClick(n, dir < 0 ? "btGamePrev" : "btGameNext", [stats, dir] { stats->Step(dir); })->GetNode();
     int k = -1;  // the lower stroke, then the upper
     for (Node* stroke : b->Children()) {
       if (stroke->name != "Stroke") continue;
