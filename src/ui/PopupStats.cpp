@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "board/GameContent.h"
 #include "board/GameController.h"
 #include "board/GameStats.h"
 #include "board/ReplayStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/kit/SceneSheet.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/PopupController.h"
@@ -21,133 +23,87 @@
 using namespace engine;
 
 namespace {
-const Color kSoft(0.82f, 0.86f, 1.0f, 1);
-const Color kGold(1.0f, 0.85f, 0.35f, 1);
 const char* kRows[] = {"Games played",  "Best score",           "Average of last 20", "Lines cleared",
                        "Biggest clear", "Longest combo streak", "Rotators earned",    "Rotators spent",
                        "Days played",   "Daily gift streak"};
-constexpr int kChartAfterRow = 3;  // the chart stands under the average
+constexpr int kBestRow = 1;  // its value in gold
+
+// A pill of a row that shares the panel's width: `by` wider, moved `shift` along, its text
+// keeping clear of the pill's round ends.
+void Widen(Button* b, float by, float shift) {
+  Node* n = b->GetNode();
+  b->size.x += by;
+  if (auto* face = n->GetComponent<SpriteRenderer>()) face->size.x = b->size.x;
+  n->localPosition.x += shift;
+  ui::LabelAt(n, "Text")->maxWidth = b->size.x - 0.25f;
+}
 
 std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
 std::string Days(int n) { return std::to_string(n) + (n == 1 ? " day" : " days"); }
 }  // namespace
 
 PopupStats* PopupStats::Build(Node* layer, float pw) {
-  const int P = ui::SORT_POPUP;
-  const float ph = 11.7f;
-  Node* n = layer->CreateChild("popupStats");
-  ui::Sprite(n->CreateChild("Frame"), "ui_panel", P, 5, Vec2(pw, ph));
-  ui::Label(n, "Title", "STATISTICS", 0.62f, Color::White(), P, 12, Vec3(0, ph * 0.5f - 0.75f, 0));
+  const SceneSheet& sheet = GameContent::Sheet();
+  Node* n = sheet.Build("popupStats", layer);
   auto* stats = n->AddComponent<PopupStats>();
-  ui::MakeButton(n,
-                 {"btClose",
-                  ui::Look::Round,
-                  {0.8f, 0.8f},
-                  "",
-                  "ui_icon_close",
-                  P,
-                  Vec3(pw * 0.5f - 0.45f, ph * 0.5f - 0.45f, 0)},
-                 [stats] {
-                   ui::Click();
-                   stats->Close();
-                 });
-  const float left = -pw * 0.5f + 0.45f, right = pw * 0.5f - 0.45f, step = 0.5f;
-  float y = ph * 0.5f - 1.5f;
+  // A narrower panel keeps the insets from its rim; the rows of buttons share what is left.
+  const float grow = ui::FitPanel(n, pw);
+  for (const char* side : {"btClose", "btGamePrev", "btGameNext"})
+    ui::ShiftOut(SceneSheet::Part(n, side), grow);
+  ui::LabelAt(n, "txGame")->maxWidth += 2 * grow;
+  ui::OnClick(n, "btClose", [stats] {
+    ui::Click();
+    stats->Close();
+  });
   for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i) {
-    if (i == kChartAfterRow) {
-      // Twenty bars, the newest at the right, on a faint base line.
-      Node* chart = n->CreateChild("Chart");
-      const float h = stats->chartHeight, w = right - left;
-      chart->localPosition = Vec3(0, y - h + 0.15f, 0);
-      Node* base = chart->CreateChild("Base");
-      base->localPosition = Vec3(0, -0.03f, 0);
-      ui::Sprite(base, "ui_white", P, 11, Vec2(w, 0.04f))->color = Color(1, 1, 1, 0.25f);
-      const float slot = w / GameStats::kLastScores;
-      for (int b = 0; b < GameStats::kLastScores; ++b) {
-        Node* bar = chart->CreateChild("Bar" + std::to_string(b));
-        bar->localPosition = Vec3(left + slot * (b + 0.5f), 0, 0);
-        auto* sr = ui::Sprite(bar, "ui_white", P, 12, Vec2(slot * 0.7f, 0.01f));
-        sr->color = kGold;
-        stats->bars.push_back(sr);
-      }
-      stats->chartEmpty = ui::Label(chart, "txChartEmpty", "Your last 20 scores show here", 0.3f, kSoft, P,
-                                    12, Vec3(0, h * 0.5f, 0));
-      y -= h + 0.3f;
-    }
-    Node* row = n->CreateChild("Row" + std::to_string(i));
-    row->localPosition = Vec3(0, y, 0);
-    ui::Label(row, "Caption", kRows[i], 0.34f, kSoft, P, 12, Vec3(left, 0, 0))->align = TextAlign::Left;
-    auto* v = ui::Label(row, "Value", "0", 0.38f, i == 1 ? kGold : Color::White(), P, 12, Vec3(right, 0, 0));
-    v->align = TextAlign::Right;
-    stats->values.push_back(v);
-    y -= step;
+    Node* row = SceneSheet::Part(n, "Row" + std::to_string(i));
+    sheet.BuildParts(i == kBestRow ? "statsRowBest" : "statsRow", row);
+    ui::LabelAt(row, "Caption")->text = kRows[i];
+    for (const char* side : {"Caption", "Value"}) ui::ShiftOut(SceneSheet::Part(row, side), grow);
+    stats->values.push_back(ui::LabelAt(row, "Value"));
   }
-  // The last games, one at a time, and the buttons that play them back.
-  const float pick = -ph * 0.5f + 3.15f, buttons = -ph * 0.5f + 1.95f, progress = -ph * 0.5f + 0.85f;
+  // Twenty bars across the base line, the newest at the right.
+  Node* chart = SceneSheet::Part(n, "Chart");
+  SpriteRenderer* base = ui::SpriteAt(chart, "Base");
+  const float w0 = base->size.x, w = base->size.x += 2 * grow, slot = w / GameStats::kLastScores;
+  for (int b = 0; b < GameStats::kLastScores; ++b) {
+    Node* bar = sheet.Build("statsBar", chart, "Bar" + std::to_string(b));
+    bar->SetSiblingIndex(b + 1);
+    bar->localPosition.x = -w * 0.5f + slot * (static_cast<float>(b) + 0.5f);
+    auto* sr = ui::SpriteAt(chart, bar->name);
+    if (w0 > 0) sr->size.x *= w / w0;
+    stats->bars.push_back(sr);
+  }
+  stats->chartEmpty = ui::LabelAt(chart, "txChartEmpty");
+  // Chevrons of two strokes, pointing the way they step.
   for (int dir : {-1, 1}) {
-    Node* b = ui::MakeButton(n,
-                             {dir < 0 ? "btGamePrev" : "btGameNext",
-                              ui::Look::Round,
-                              {0.7f, 0.7f},
-                              "",
-                              "",
-                              P,
-                              Vec3(dir < 0 ? left + 0.35f : right - 0.35f, pick, 0)},
-                             [stats, dir] { stats->Step(dir); })
-                  ->GetNode();
-    // A chevron of two strokes, pointing the way it steps.
-    for (int k : {-1, 1}) {
-      Node* stroke = b->CreateChild("Stroke");
-      stroke->localPosition = Vec3(-dir * 0.03f, k * 0.075f, 0);
+    Node* b =
+        ui::OnClick(n, dir < 0 ? "btGamePrev" : "btGameNext", [stats, dir] { stats->Step(dir); })->GetNode();
+    int k = -1;  // the lower stroke, then the upper
+    for (Node* stroke : b->Children()) {
+      if (stroke->name != "Stroke") continue;
       stroke->localEuler = Vec3(0, 0, static_cast<float>(-dir * k * 45));
-      ui::Sprite(stroke, "ui_white", P, 11, Vec2(0.26f, 0.07f));
+      k += 2;
     }
   }
-  stats->txGame = ui::Label(n, "txGame", "", 0.34f, Color::White(), P, 12, Vec3(0, pick, 0));
-  stats->txGame->maxWidth = pw - 2.2f;
-  const float bw = (pw - 0.9f - 0.45f) / 4;
+  stats->txGame = ui::LabelAt(n, "txGame");
   struct Action {
     const char* name;
-    ui::Look look;
-    const char* text;
     void (PopupStats::*run)();
   };
-  const Action actions[] = {{"btWatch", ui::Look::Blue, "WATCH", &PopupStats::WatchSelected},
-                            {"btWatchBest", ui::Look::Green, "BEST", &PopupStats::WatchBest},
-                            {"btExportGame", ui::Look::Violet, "EXPORT", &PopupStats::ExportSelected},
-                            {"btResetStats", ui::Look::Pink, "RESET", &PopupStats::OnClickBtReset}};
-  Node* made[4];
+  const Action actions[] = {{"btWatch", &PopupStats::WatchSelected},
+                            {"btWatchBest", &PopupStats::WatchBest},
+                            {"btExportGame", &PopupStats::ExportSelected},
+                            {"btResetStats", &PopupStats::OnClickBtReset}};
   for (int k = 0; k < 4; ++k) {
-    const Action& a = actions[k];
-    made[k] = ui::MakeButton(
-                  n, {a.name, a.look, {bw, 0.9f}, a.text, "", P, Vec3((k - 1.5f) * (bw + 0.15f), buttons, 0)},
-                  [stats, run = a.run] { (stats->*run)(); })
-                  ->GetNode();
-    made[k]->Find("Text")->GetComponent<TextLabel>()->maxWidth = bw - 0.25f;
+    Button* b = ui::OnClick(n, actions[k].name, [stats, run = actions[k].run] { (stats->*run)(); });
+    Widen(b, grow / 2, (static_cast<float>(k) - 1.5f) * grow / 2);
   }
   // The whole progress, to a file and back.
-  const float pw2 = (pw - 0.9f - 0.15f) / 2;
-  ui::MakeButton(n,
-                 {"btExportProgress",
-                  ui::Look::Blue,
-                  {pw2, 0.9f},
-                  "EXPORT ALL",
-                  "",
-                  P,
-                  Vec3(-(pw2 + 0.15f) / 2, progress, 0)},
-                 ProgressTransfer::Export);
-  ui::MakeButton(n,
-                 {"btImportProgress",
-                  ui::Look::Orange,
-                  {pw2, 0.9f},
-                  "IMPORT",
-                  "",
-                  P,
-                  Vec3((pw2 + 0.15f) / 2, progress, 0)},
-                 ProgressTransfer::Import);
-  stats->btWatch = made[0];
-  stats->btWatchBest = made[1];
-  n->SetActive(false);
+  Widen(ui::OnClick(n, "btExportProgress", ProgressTransfer::Export), grow, -grow / 2);
+  Widen(ui::OnClick(n, "btImportProgress", ProgressTransfer::Import), grow, grow / 2);
+  stats->btWatch = SceneSheet::Part(n, "btWatch");
+  stats->btWatchBest = SceneSheet::Part(n, "btWatchBest");
   return stats;
 }
 

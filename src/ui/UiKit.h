@@ -84,4 +84,18 @@ void SpreadRow(engine::Node* const* items, int count, float spacing);
 // The popup opening: from 85 % and transparent to full over 0.18 s of real time.
 void PopIn(engine::Node* node);
 
+// The sheet's button, label or sprite at `path` under `root`; under a refused sheet, a
+// stand-in that never shows, so the screen's code needs no checks.
+engine::Button* ButtonAt(engine::Node* root, const std::string& path);
+engine::TextLabel* LabelAt(engine::Node* root, const std::string& path);
+engine::SpriteRenderer* SpriteAt(engine::Node* root, const std::string& path);
+// What a press on the sheet's button at `path` does.
+engine::Button* OnClick(engine::Node* root, const std::string& path, std::function<void()> onClick);
+
+// A panel from the sheet takes the popup width the screen leaves. Returns how far each side
+// moved out (in when negative), for the parts that keep their inset from the rim.
+float FitPanel(engine::Node* panel, float width);
+// Moves a node off the centre line further out by `by`, so it keeps its inset from the rim.
+void ShiftOut(engine::Node* node, float by);
+
 }  // namespace ui

@@ -104,6 +104,36 @@ TEST_F(SceneDataTest, PlayMovedInTheHomeDataStartsTheGameFromItsNewPlace) {
   EXPECT_TRUE(Gc()->IsPlaying);
 }
 
+// The gift's seven days are one entry: recoloured once, every day shows it; a claim button
+// moved in the data takes the press where it now stands.
+TEST_F(SceneDataTest, OneGiftDayEntryRecolouredShowsOnEveryDayAndAMovedClaimStillClaims) {
+  ContentCopy content("gift", "scene-rotators.json", [](json& d) {
+    for (auto& part : d["giftDay"]["children"])
+      if (part["name"] == "Back") part["color"] = {1, 0, 0, 1};
+    for (auto& part : d["popupDailyGift"]["children"])
+      if (part["name"] == "btClaimX1") part["at"] = {-1.4, -3.3};
+  });
+  engine::Harness::Options options;
+  options.contentDir = content.Dir();
+  offerDailyGift_ = true;
+  Boot(options, false);
+  ASSERT_TRUE(Gc()->contentError.empty()) << Gc()->contentError;
+  engine::Settings::SetInt("num_rotate", 4);
+  H().Seconds(5.2);
+  engine::Node* gift = H().Find("popupDailyGift");
+  ASSERT_TRUE(gift && gift->ActiveInHierarchy()) << "the first gift did not open";
+  for (int i = 0; i < 7; ++i) {
+    engine::Node* back = gift->Find("Cell" + std::to_string(i) + "/Back");
+    ASSERT_NE(back, nullptr) << i;
+    EXPECT_FLOAT_EQ(back->GetComponent<engine::SpriteRenderer>()->color.g, 0) << i;
+  }
+  const engine::Vec3 at = gift->Find("btClaimX1")->Position();
+  EXPECT_NEAR(at.y - gift->Position().y, -3.3f, 1e-4);
+  H().Tap(engine::Vec2(at.x, at.y));
+  H().Frames(3);
+  EXPECT_EQ(GameController::NumRotate(), 5) << "the press where the data put the button claimed nothing";
+}
+
 struct BadLayout {
   const char* name;
   const char* file;
@@ -142,6 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   d["tapHint"]["colour"] = {1, 1, 1, 1};
                                 },
                                 "tapHint.colour", "unknown key"},
+                      BadLayout{"GiftDayColourNotAColour", "scene-rotators.json",
+                                [](json& d) { d["giftDay"]["children"][1]["color"] = "gold"; },
+                                "giftDay.children[1].color", "#RRGGBBAA"},
+                      BadLayout{"StatsRowMisspeltKey", "scene-stats.json",
+                                [](json& d) { d["statsRow"]["children"][0]["allign"] = "left"; },
+                                "statsRow.children[0].allign", "unknown key"},
                       BadLayout{"FitRuleMissing", "layout.json",
                                 [](json& d) { d["screenFit"].erase("headerBarBelowTop"); },
                                 "screenFit.headerBarBelowTop", "expected a number"},

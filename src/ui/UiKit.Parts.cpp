@@ -1,0 +1,42 @@
+// Finding the sheet's built parts by name, with stand-ins under a refused sheet.
+#include "engine/core/Node.h"
+#include "engine/kit/SceneSheet.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/input/Input.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+
+namespace ui {
+
+namespace {
+template <class T>
+T* PartOf(Node* root, const std::string& path) {
+  Node* n = SceneSheet::Part(root, path);
+  auto* c = n->GetComponent<T>();
+  return c ? c : n->AddComponent<T>();
+}
+}  // namespace
+
+Button* ButtonAt(Node* root, const std::string& path) { return PartOf<Button>(root, path); }
+TextLabel* LabelAt(Node* root, const std::string& path) { return PartOf<TextLabel>(root, path); }
+SpriteRenderer* SpriteAt(Node* root, const std::string& path) { return PartOf<SpriteRenderer>(root, path); }
+
+Button* OnClick(Node* root, const std::string& path, std::function<void()> onClick) {
+  Button* b = ButtonAt(root, path);
+  b->AddListener(std::move(onClick));
+  return b;
+}
+
+float FitPanel(Node* panel, float width) {
+  SpriteRenderer* frame = SpriteAt(panel, "Frame");
+  const float by = (width - frame->size.x) * 0.5f;
+  frame->size.x = width;
+  return by;
+}
+
+void ShiftOut(Node* node, float by) {
+  if (node) node->localPosition.x += node->localPosition.x < 0 ? -by : by;
+}
+
+}  // namespace ui
