@@ -39,6 +39,11 @@
 #include "ui/UiKit.h"
 
 using namespace engine;
+using ui::ButtonAt;
+using ui::FitPanel;
+using ui::LabelAt;
+using ui::OnClick;
+using ui::PartAt;
 
 namespace {
 
@@ -88,15 +93,9 @@ Animator* BuildCup(const SceneSheet& sheet, Node* cup, int layer) {
   return AddCupClips(cup);
 }
 
-// The sheet's calls for a literal name: its text is made here once, not at every call.
-[[gnu::noinline]] Node* PartAt(Node* root, const char* path) { return SceneSheet::Part(root, path); }
+// The sheet's entry `id` under `parent`: the id is made into a text here, not at every call.
 [[gnu::noinline]] Node* BuildUnder(const SceneSheet& sheet, const char* id, Node* parent) {
   return sheet.Build(id, parent);
-}
-
-// A panel from the sheet takes the popup width the screen leaves.
-void FitPanel(Node* panel, float width) {
-  if (auto* frame = PartAt(panel, "Frame")->GetComponent<SpriteRenderer>()) frame->size.x = width;
 }
 
 // Adds entry `id`'s nodes under `parent`, moved by `by`: the sheet places them from a line
@@ -106,26 +105,6 @@ void BuildFrom(const SceneSheet& sheet, const char* id, Node* parent, Vec3 by) {
   sheet.BuildParts(id, parent);
   const std::vector<Node*>& made = parent->Children();
   for (size_t i = static_cast<size_t>(before); i < made.size(); ++i) made[i]->localPosition += by;
-}
-
-// The sheet's button or label at `path`; under a refused sheet, a stand-in that never shows.
-Button* ButtonAt(Node* root, const char* path) {
-  Node* n = PartAt(root, path);
-  auto* b = n->GetComponent<Button>();
-  return b ? b : n->AddComponent<Button>();
-}
-
-TextLabel* LabelAt(Node* root, const char* path) {
-  Node* n = PartAt(root, path);
-  auto* l = n->GetComponent<TextLabel>();
-  return l ? l : n->AddComponent<TextLabel>();
-}
-
-// What a press on the sheet's button `path` does.
-Button* OnClick(Node* root, const char* path, std::function<void()> onClick) {
-  Button* b = ButtonAt(root, path);
-  b->AddListener(std::move(onClick));
-  return b;
 }
 
 void Burst(ParticleEmitter* em, int layer) {

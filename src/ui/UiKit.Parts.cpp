@@ -9,20 +9,22 @@ using namespace engine;
 
 namespace ui {
 
+Node* PartAt(Node* root, std::string_view path) { return SceneSheet::Part(root, std::string(path)); }
+
 namespace {
 template <class T>
-T* PartOf(Node* root, const std::string& path) {
-  Node* n = SceneSheet::Part(root, path);
+T* PartOf(Node* root, std::string_view path) {
+  Node* n = PartAt(root, path);
   auto* c = n->GetComponent<T>();
   return c ? c : n->AddComponent<T>();
 }
 }  // namespace
 
-Button* ButtonAt(Node* root, const std::string& path) { return PartOf<Button>(root, path); }
-TextLabel* LabelAt(Node* root, const std::string& path) { return PartOf<TextLabel>(root, path); }
-SpriteRenderer* SpriteAt(Node* root, const std::string& path) { return PartOf<SpriteRenderer>(root, path); }
+Button* ButtonAt(Node* root, std::string_view path) { return PartOf<Button>(root, path); }
+TextLabel* LabelAt(Node* root, std::string_view path) { return PartOf<TextLabel>(root, path); }
+SpriteRenderer* SpriteAt(Node* root, std::string_view path) { return PartOf<SpriteRenderer>(root, path); }
 
-Button* OnClick(Node* root, const std::string& path, std::function<void()> onClick) {
+Button* OnClick(Node* root, std::string_view path, std::function<void()> onClick) {
   Button* b = ButtonAt(root, path);
   b->AddListener(std::move(onClick));
   return b;

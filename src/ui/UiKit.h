@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -84,13 +85,15 @@ void SpreadRow(engine::Node* const* items, int count, float spacing);
 // The popup opening: from 85 % and transparent to full over 0.18 s of real time.
 void PopIn(engine::Node* node);
 
-// The sheet's button, label or sprite at `path` under `root`; under a refused sheet, a
-// stand-in that never shows, so the screen's code needs no checks.
-engine::Button* ButtonAt(engine::Node* root, const std::string& path);
-engine::TextLabel* LabelAt(engine::Node* root, const std::string& path);
-engine::SpriteRenderer* SpriteAt(engine::Node* root, const std::string& path);
+// The sheet's node, button, label or sprite at `path` under `root`; under a refused sheet, a
+// stand-in that never shows, so the screen's code needs no checks. (A view, so a literal
+// path is made into a text here and not at every call.)
+engine::Node* PartAt(engine::Node* root, std::string_view path);
+engine::Button* ButtonAt(engine::Node* root, std::string_view path);
+engine::TextLabel* LabelAt(engine::Node* root, std::string_view path);
+engine::SpriteRenderer* SpriteAt(engine::Node* root, std::string_view path);
 // What a press on the sheet's button at `path` does.
-engine::Button* OnClick(engine::Node* root, const std::string& path, std::function<void()> onClick);
+engine::Button* OnClick(engine::Node* root, std::string_view path, std::function<void()> onClick);
 
 // A panel from the sheet takes the popup width the screen leaves. Returns how far each side
 // moved out (in when negative), for the parts that keep their inset from the rim.
