@@ -9,22 +9,22 @@ using namespace engine;
 
 namespace ui {
 
-Node* PartAt(Node* root, std::string_view path) { return SceneSheet::Part(root, std::string(path)); }
+Node* PartAt(Node* root, const char* path) { return SceneSheet::Part(root, path); }
 
 namespace {
 template <class T>
-T* PartOf(Node* root, std::string_view path) {
+T* PartOf(Node* root, const char* path) {
   Node* n = PartAt(root, path);
   auto* c = n->GetComponent<T>();
   return c ? c : n->AddComponent<T>();
 }
 }  // namespace
 
-Button* ButtonAt(Node* root, std::string_view path) { return PartOf<Button>(root, path); }
-TextLabel* LabelAt(Node* root, std::string_view path) { return PartOf<TextLabel>(root, path); }
-SpriteRenderer* SpriteAt(Node* root, std::string_view path) { return PartOf<SpriteRenderer>(root, path); }
+Button* ButtonAt(Node* root, const char* path) { return PartOf<Button>(root, path); }
+TextLabel* LabelAt(Node* root, const char* path) { return PartOf<TextLabel>(root, path); }
+SpriteRenderer* SpriteAt(Node* root, const char* path) { return PartOf<SpriteRenderer>(root, path); }
 
-Button* OnClick(Node* root, std::string_view path, std::function<void()> onClick) {
+Button* OnClick(Node* root, const char* path, std::function<void()> onClick) {
   Button* b = ButtonAt(root, path);
   b->AddListener(std::move(onClick));
   return b;

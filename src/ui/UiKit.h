@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -86,14 +86,23 @@ void SpreadRow(engine::Node* const* items, int count, float spacing);
 void PopIn(engine::Node* node);
 
 // The sheet's node, button, label or sprite at `path` under `root`; under a refused sheet, a
-// stand-in that never shows, so the screen's code needs no checks. (A view, so a literal
-// path is made into a text here and not at every call.)
-engine::Node* PartAt(engine::Node* root, std::string_view path);
-engine::Button* ButtonAt(engine::Node* root, std::string_view path);
-engine::TextLabel* LabelAt(engine::Node* root, std::string_view path);
-engine::SpriteRenderer* SpriteAt(engine::Node* root, std::string_view path);
+// stand-in that never shows, so the screen's code needs no checks. A literal path is made
+// into a text inside, not at every call; a built text is passed as it is.
+engine::Node* PartAt(engine::Node* root, const char* path);
+engine::Button* ButtonAt(engine::Node* root, const char* path);
+engine::TextLabel* LabelAt(engine::Node* root, const char* path);
+engine::SpriteRenderer* SpriteAt(engine::Node* root, const char* path);
 // What a press on the sheet's button at `path` does.
-engine::Button* OnClick(engine::Node* root, std::string_view path, std::function<void()> onClick);
+engine::Button* OnClick(engine::Node* root, const char* path, std::function<void()> onClick);
+inline engine::Button* ButtonAt(engine::Node* root, const std::string& path) {
+  return ButtonAt(root, path.c_str());
+}
+inline engine::SpriteRenderer* SpriteAt(engine::Node* root, const std::string& path) {
+  return SpriteAt(root, path.c_str());
+}
+inline engine::Button* OnClick(engine::Node* root, const std::string& path, std::function<void()> onClick) {
+  return OnClick(root, path.c_str(), std::move(onClick));
+}
 
 // A panel from the sheet takes the popup width the screen leaves. Returns how far each side
 // moved out (in when negative), for the parts that keep their inset from the rim.
