@@ -114,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   d["tapHint"]["colour"] = {1, 1, 1, 1};
                                 },
                                 "tapHint.colour", "unknown key"},
+                      BadLayout{"ClipOfAnUnknownProperty", "scene.json",
+                                [](json& d) {
+                                  d["handTutorial"]["animator"]["clips"][0]["tracks"][0]["property"] = "size";
+                                },
+                                "handTutorial.animator.clips[0].tracks[0].property", "expected position"},
+                      BadLayout{"EmitterLifeNotARange", "scene-effects.json",
+                                [](json& d) { d["breakEffect"]["children"][3]["emitter"]["life"] = 0.5; },
+                                "breakEffect.children[3].emitter.life", "expected [min, max] numbers"},
                       BadLayout{"FitRuleMissing", "layout.json",
                                 [](json& d) { d["screenFit"].erase("headerBarBelowTop"); },
                                 "screenFit.headerBarBelowTop", "expected a number"}),

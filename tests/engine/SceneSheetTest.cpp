@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"a": {"name": "A", "children": [{"name": "B"}, {"name": "C", "font": -1}]}})",
                  "a.children[1].font:", "at least 0"},
         BadSheet{"SpriteAndText", R"({"a": {"name": "A", "sprite": "x", "text": "y"}})", "a:", "not both"},
-        BadSheet{"RotationNotANumber", R"({"a": {"name": "A", "rotation": [0, 0, 40]}})", "a.rotation:",
-                 "degrees"},
+        BadSheet{"RotationNotANumber", R"({"a": {"name": "A", "rotation": [0, 0, 40]}})",
+                 "a.rotation:", "degrees"},
         BadSheet{"EmitterLifeNotARange",
                  R"({"a": {"name": "A", "children": [{"name": "B"}, {"name": "C"},
                      {"name": "D", "emitter": {"burst": 3, "life": 0.6}}]}})",
@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "a.emitter.burst:", "whole number from 0"},
         BadSheet{"EmitterUnknownLayer", R"({"a": {"name": "A", "emitter": {"layer": "sky"}}})",
                  "a.emitter.layer:", "sorting layer"},
-        BadSheet{"AnimatorNotAnObject", R"({"a": {"name": "A", "animator": [1]}})", "a.animator:",
-                 "expected an animator object"},
+        BadSheet{"AnimatorNotAnObject", R"({"a": {"name": "A", "animator": [1]}})",
+                 "a.animator:", "expected an animator object"},
         BadSheet{"TrackUnknownProperty",
                  R"({"a": {"name": "A", "animator": {"clips": [{"name": "c", "tracks": [
                      {"property": "scale", "keys": [[0, 1]]}, {"property": "size", "keys": [[0, 1]]}]}]}}})",
@@ -210,9 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"a": {"name": "A", "animator": {"clips": [{"name": "c", "tracks": [
                      {"property": "color", "keys": [[0, 1, 1, 1, 1, 1]]}]}]}}})",
                  "a.animator.clips[0].tracks[0].keys[0]:", "1 to 4 numbers"},
-        BadSheet{"TrackWithoutKeys",
-                 R"({"a": {"name": "A", "animator": {"clips": [{"name": "c", "tracks": [{"property": "scale"}]}]}}})",
-                 "a.animator.clips[0].tracks[0].keys:", "expected a list of keys"},
+        BadSheet{
+            "TrackWithoutKeys",
+            R"({"a": {"name": "A", "animator": {"clips": [{"name": "c", "tracks": [{"property": "scale"}]}]}}})",
+            "a.animator.clips[0].tracks[0].keys:", "expected a list of keys"},
         BadSheet{"SpriteFrameOutOfRange",
                  R"({"a": {"name": "A", "animator": {"clips": [{"name": "c", "tracks": [
                      {"property": "sprite", "frames": ["x", "y"], "keys": [[0, 0], [0.1, 2]]}]}]}}})",

@@ -75,8 +75,7 @@ bool SceneSheet::Check(const JsonValue& node, const std::string& path, std::stri
     } else if (key == "size") {
       if (!IsNumbers(v, 2, 2)) return fail(key, "expected [width, height] numbers");
     } else if (key == "color" || key == "outlineColor") {
-      if (!IsColor(v))
-        return fail(key, "expected [r, g, b, a] numbers or \"#RRGGBBAA\"");
+      if (!IsColor(v)) return fail(key, "expected [r, g, b, a] numbers or \"#RRGGBBAA\"");
     } else if (key == "rotation") {
       if (!v.is_number()) return fail(key, "expected a number of degrees");
     } else if (key == "active") {

@@ -75,7 +75,8 @@ std::string TrackFault(const JsonValue& t) {
     if (key == "path") {
       if (!v.is_string()) return ".path: expected a text";
     } else if (key == "property") {
-      if (!IsProperty(v)) return ".property: expected position, rotation, euler, scale, color, opacity or sprite";
+      if (!IsProperty(v))
+        return ".property: expected position, rotation, euler, scale, color, opacity or sprite";
     } else if (key == "frames") {
       if (!v.is_array() || v.empty()) return ".frames: expected a list of sprite names";
       for (size_t i = 0; i < v.size(); ++i)
@@ -89,7 +90,8 @@ std::string TrackFault(const JsonValue& t) {
   const bool sprite = t["property"].get_string() == "sprite";
   if (sprite != t.contains("frames"))
     return sprite ? ".frames: expected a list of sprite names" : ".frames: only a sprite track has frames";
-  if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) return ".keys: expected a list of keys";
+  if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
+    return ".keys: expected a list of keys";
   const JsonValue& keys = t["keys"];
   for (size_t i = 0; i < keys.size(); ++i) {
     const std::string what = KeyFault(keys[i], sprite ? t["frames"].size() : 0, sprite);
@@ -158,9 +160,9 @@ std::string EmitterFault(const SceneSheet& sheet, const JsonValue& v) {
     if (key == "sprite") {
       if (!x.is_string()) return ".sprite: expected a text";
     } else if (key == "burst" || key == "maxParticles") {
-      if (!x.is_number_integer() || x.get<long long>() < (key == "burst" ? 0 : 1) || x.get<long long>() > 100000)
-        return "." + key + (key == "burst" ? ": expected a whole number from 0" : ": expected a whole number from 1") +
-               " to 100000";
+      const long long least = key == "burst" ? 0 : 1;
+      if (!x.is_number_integer() || x.get<long long>() < least || x.get<long long>() > 100000)
+        return "." + key + ": expected a whole number from " + std::to_string(least) + " to 100000";
     } else if (key == "rate" || key == "drag") {
       if (!IsAtLeast(x, 0)) return "." + key + ": expected a number of at least 0";
     } else if (key == "duration" || key == "angle" || key == "spread") {
