@@ -76,10 +76,11 @@ void ProgressTransfer::Export() {
 
 void ProgressTransfer::Import() {
   ui::Click();
-  std::string why;
-  auto text = Engine::GetPlatform().ImportText(ProgressFile::kFileName, ProgressFile::kMaxText, &why);
-  if (!text) return ui::Notify("Nothing imported: " + why);
-  Offer(*text);
+  Engine::GetPlatform().ImportText(ProgressFile::kFileName, ProgressFile::kMaxText,
+                                   [](std::optional<std::string> text, const std::string& why) {
+                                     if (!text) return ui::Notify("Nothing imported: " + why);
+                                     Offer(*text);
+                                   });
 }
 
 std::string ProgressTransfer::Offer(const std::string& text) {

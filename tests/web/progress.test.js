@@ -56,29 +56,68 @@ test("progress exported natively imports in the page, and the other way round", 
   await context.close();
 });
 
-test("IMPORT on the statistics takes a pasted code", async () => {
-  const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
+// The page's own dialog takes a chosen file or a pasted code; Escape dismisses it without
+// reaching the game (the statistics stay open).
+async function openImport(context) {
   await context.addInitScript(pastTutorial, "blockpuzzle.settings");
   const { page } = await open(context, env.srv.url + "?seed=8");
   const touch = await Touch.of(page);
+  for (const b of ["btPlay", "btPause", "btMenu", "btStats", "btImportProgress"]) {
+    await tapButton(page, touch, b);
+    await frames(page, 40);
+  }
+  await page.waitForSelector("dialog#import[open]");
   const code = await page.evaluate(() => window.blockPuzzle.progress());
-  const pasted = code.replace('"Tutorial":1', '"Tutorial":1,"best_score":4321').replace(/^(BPP1\.\d+\.)\w+/, "$1");
+  return { page, touch, code };
+}
+
+function withBest(code, best) {
+  // The store may hold a best already (a second key of that name would read last).
+  const edited = /"best_score":\d+/.test(code) ? code.replace(/"best_score":\d+/, `"best_score":${best}`)
+    : code.replace('"Tutorial":1', `"Tutorial":1,"best_score":${best}`);
+  const pasted = edited.replace(/^(BPP1\.\d+\.)\w+/, "$1");
+  assert.ok(pasted.includes(`"best_score":${best}`), `no place for the best in ${code.slice(0, 300)}`);
   // Re-sign the edited code as an export would have: FNV-1a over all but the check.
   const [tag, version, , ...rest] = pasted.split(".");
   const body = rest.join(".");
   let h = 2166136261;
   for (const b of Buffer.from(`${tag}.${version}.${body}`)) h = Math.imul(h ^ b, 16777619) >>> 0;
-  const signed = `${tag}.${version}.${h.toString(16).padStart(8, "0")}.${body}`;
-  page.on("dialog", (d) => d.accept(signed));
-  for (const b of ["btPlay", "btPause", "btMenu", "btStats", "btImportProgress"]) {
-    await tapButton(page, touch, b);
-    await frames(page, 40);
-  }
-  const s = await until(page, () => { const s = window.blockPuzzle.state(); return s.visible.includes("popupConfirm") ? s : null; },
-    undefined, 20000);
-  assert.match(s.texts["popupConfirm/txContent"] || "", /Best 0 to 4321/);
-  await tapButton(page, touch, "btYes");
-  await until(page, () => window.blockPuzzle.state().BestScore === 4321, undefined, 20000);
+  return `${tag}.${version}.${h.toString(16).padStart(8, "0")}.${body}`;
+}
+
+for (const way of ["a pasted code", "a chosen file"]) {
+  test(`IMPORT on the statistics takes ${way}`, async () => {
+    const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
+    const { page, touch, code } = await openImport(context);
+    const signed = withBest(code, 4321);
+    if (way === "a pasted code") {
+      await page.fill("#import textarea", signed);
+      await page.click("#import button:last-child");
+    } else {
+      await page.setInputFiles("#import input[type=file]",
+        { name: "blockpuzzle-progress.txt", mimeType: "text/plain", buffer: Buffer.from(signed + "\n") });
+    }
+    const s = await until(page, () => { const s = window.blockPuzzle.state(); return s.visible.includes("popupConfirm") ? s : null; },
+      undefined, 20000);
+    assert.match(s.texts["popupConfirm/txContent"] || "", /Best 0 to 4321/);
+    assert.equal(await page.$("dialog#import"), null);
+    await tapButton(page, touch, "btYes");
+    await until(page, () => window.blockPuzzle.state().BestScore === 4321, undefined, 20000);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}
+
+test("Escape dismisses the import dialog and leaves the game where it was", async () => {
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
+  const { page } = await openImport(context);
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("dialog#import", { state: "detached" });
+  await frames(page, 30);
+  const s = await page.evaluate(() => window.blockPuzzle.state());
+  assert.ok(s.visible.includes("popupStats"), `the statistics stay open: ${s.visible}`);
+  assert.ok(!s.visible.includes("popupConfirm"), "nothing is offered");
+  assert.equal(s.BestScore, 0);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,12 +73,13 @@ class Platform {
   // desktop a file beside the stored settings, in the browser a download. Returns where it
   // went for the player to be told, empty when it could not be written.
   virtual std::string ExportText(const std::string& fileName, const std::string& text) { return ""; }
-  // The text the player hands back: on the desktop the file `fileName` where ExportText puts
-  // it, in the browser what the player pastes. Nothing when there is none, with `error` saying why.
-  virtual std::optional<std::string> ImportText(const std::string& fileName, std::size_t most,
-                                                std::string* error) {
-    if (error) *error = "this device cannot import";
-    return std::nullopt;
+  // The text the player hands back, given to `done`: on the desktop at once, from the file
+  // `fileName` where ExportText puts it; in the browser once the page's dialog closes (a file
+  // the player chooses or a code pasted), between two frames. Nothing, with why, when there is
+  // none; a text of `most` + 1 bytes marks one too long.
+  using ImportDone = std::function<void(std::optional<std::string> text, const std::string& why)>;
+  virtual void ImportText(const std::string& fileName, std::size_t most, ImportDone done) {
+    done(std::nullopt, "this device cannot import");
   }
 };
 

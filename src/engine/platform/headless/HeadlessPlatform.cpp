@@ -80,9 +80,10 @@ std::string HeadlessPlatform::ExportText(const std::string& fileName, const std:
   return ExportBesideSettings(GetStorage().FilePath(), fileName, text);
 }
 
-std::optional<std::string> HeadlessPlatform::ImportText(const std::string& fileName, std::size_t most,
-                                                        std::string* error) {
-  return ImportBesideSettings(GetStorage().FilePath(), fileName, most, error);
+void HeadlessPlatform::ImportText(const std::string& fileName, std::size_t most, ImportDone done) {
+  std::string why;
+  auto text = ImportBesideSettings(GetStorage().FilePath(), fileName, most, &why);
+  done(std::move(text), why);
 }
 
 }  // namespace engine

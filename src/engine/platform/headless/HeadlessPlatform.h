@@ -36,8 +36,7 @@ class HeadlessPlatform : public Platform {
   Storage& GetStorage() override;
   bool OpenUrl(const std::string& url) override;
   std::string ExportText(const std::string& fileName, const std::string& text) override;
-  std::optional<std::string> ImportText(const std::string& fileName, std::size_t most,
-                                        std::string* error) override;
+  void ImportText(const std::string& fileName, std::size_t most, ImportDone done) override;
   void Quit() override { quitRequested_ = true; }
   bool HasGl() const override { return static_cast<bool>(gl_); }
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;

@@ -341,9 +341,10 @@ std::string SdlPlatform::ExportText(const std::string& fileName, const std::stri
   return ExportBesideSettings(GetStorage().FilePath(), fileName, text);
 }
 
-std::optional<std::string> SdlPlatform::ImportText(const std::string& fileName, std::size_t most,
-                                                   std::string* error) {
-  return ImportBesideSettings(GetStorage().FilePath(), fileName, most, error);
+void SdlPlatform::ImportText(const std::string& fileName, std::size_t most, ImportDone done) {
+  std::string why;
+  auto text = ImportBesideSettings(GetStorage().FilePath(), fileName, most, &why);
+  done(std::move(text), why);
 }
 
 }  // namespace engine

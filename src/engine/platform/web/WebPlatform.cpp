@@ -48,14 +48,54 @@ EM_JS(int, bp_export_text, (const char* name, const char* text), {
   }
 });
 
-// What the player pastes; null when the prompt is dismissed. One byte past `most` marks it oversized.
-EM_JS(char*, bp_import_text, (int most), {
-  var s = window.prompt("Paste the progress code");
-  if (s == null) return 0;
-  s = String(s).slice(0, most + 1);
-  var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
-  stringToUTF8(s, p, n);
-  return p;
+// The import dialog: a file the player chooses, or a code pasted. Its answer reaches
+// _bp_web_imported (null when dismissed); one byte past `most` marks a text oversized. While it
+// shows, keys belong to it, not to the game.
+EM_JS(void, bp_import_dialog, (int most), {
+  var d = document.createElement("dialog"), answered = 0;
+  d.id = "import";
+  d.setAttribute("aria-labelledby", "import-title");
+  d.innerHTML = '<h2 id="import-title">Import progress</h2><p>Choose the file you exported, or paste its code.</p>' +
+                '<input type="file" accept=".txt,text/plain" aria-label="Progress file">' +
+                '<textarea rows="4" aria-label="Progress code" placeholder="Paste the progress code"></textarea>' +
+                '<p id="import-why" role="alert"></p>' +
+                '<div><button type="button">Cancel</button><button type="button">Import</button></div>';
+  var file = d.querySelector("input"), code = d.querySelector("textarea"), buttons = d.querySelectorAll("button");
+  var answer = function(text) {
+    if (answered) return;
+    answered = 1;
+    Module["bpModal"] = 0;
+    d.close();
+    d.remove();
+    var p = 0;
+    if (text != null) {
+      text = String(text).slice(0, most + 1);
+      var n = lengthBytesUTF8(text) + 1;
+      p = _malloc(n);
+      stringToUTF8(text, p, n);
+    }
+    Module["_bp_web_imported"](p);
+    if (p) _free(p);
+  };
+  file.onchange = function() {
+    var f = file.files && file.files[0];
+    if (f) f.slice(0, most + 1).text().then(answer, function() {
+      d.querySelector("#import-why").textContent = "That file could not be read.";
+    });
+  };
+  buttons[0].onclick = function() { answer(null); };
+  buttons[1].onclick = function() {
+    if (code.value.trim()) return answer(code.value);
+    d.querySelector("#import-why").textContent = "Choose a file or paste a code first.";
+    code.focus();
+  };
+  d.addEventListener("cancel", function(e) {
+    e.preventDefault();
+    answer(null);
+  });
+  document.body.appendChild(d);
+  Module["bpModal"] = 1;
+  d.showModal();
 });
 
 // localStorage: status 1 = found (bytes returned), 0 = nothing stored, -1 = error (text returned).
@@ -283,6 +323,10 @@ EM_JS(void, bp_install_input_events, (const char* canvas, char* keyName), {
   };
   var key = function(down) {
     return function(e) {
+      // A key pressed while the import dialog shows stays its own through its release.
+      var held = Module["bpModalKeys"] || (Module["bpModalKeys"] = {});
+      if (Module["bpModal"]) return down ? (held[e.key] = 1) : delete held[e.key];
+      if (!down && held[e.key]) return delete held[e.key];
       stringToUTF8(e.key || "", keyName, 32);
       if (Module["_bp_web_key"](down, e.repeat ? 1 : 0, e.ctrlKey || e.altKey || e.metaKey ? 1 : 0)) e.preventDefault();
     };
@@ -421,15 +465,17 @@ std::string WebPlatform::ExportText(const std::string& fileName, const std::stri
   return bp_export_text(fileName.c_str(), text.c_str()) ? "your downloads" : "";
 }
 
-std::optional<std::string> WebPlatform::ImportText(const std::string&, std::size_t most, std::string* error) {
-  char* raw = bp_import_text(static_cast<int>(most));
-  if (!raw) {
-    if (error) *error = "nothing was pasted";
-    return std::nullopt;
-  }
-  std::string text = raw;
-  std::free(raw);
-  return text;
+void WebPlatform::ImportText(const std::string&, std::size_t most, ImportDone done) {
+  // A dialog left open by an earlier ask answers that one first: one at a time.
+  if (importDone_) return done(std::nullopt, "an import is already asked for");
+  importDone_ = std::move(done);
+  bp_import_dialog(static_cast<int>(most));
+}
+
+void WebPlatform::OnImported(const char* text) {
+  importAnswer_ = text ? std::optional<std::string>(text) : std::nullopt;
+  importAnswered_ = true;
+  Wake();
 }
 
 bool WebPlatform::OpenUrl(const std::string& url) {
@@ -575,6 +621,14 @@ void WebPlatform::OnTick() {
     dt = std::min(dt, 0.25);
   }
   lastFrame_ = now;
+  // The import dialog's answer goes to the game between two frames, as input does.
+  if (importAnswered_ && importDone_) {
+    importAnswered_ = false;
+    ImportDone done = std::move(importDone_);
+    importDone_ = nullptr;
+    const std::string why = importAnswer_ ? "" : "nothing was chosen or pasted";
+    done(std::move(importAnswer_), why);
+  }
   Engine::Frame(dt);
   double spent = NowSeconds() - now;
   gFrameTimes[gFrameTimesNext++ % kFrameTimes] = float(spent * 1000.0);
@@ -745,6 +799,10 @@ EMSCRIPTEN_KEEPALIVE void bp_web_tick() {
 
 EMSCRIPTEN_KEEPALIVE void bp_web_clock() {
   if (auto* p = WebPlatform::Current()) p->OnClock();
+}
+
+EMSCRIPTEN_KEEPALIVE void bp_web_imported(const char* text) {
+  if (auto* p = WebPlatform::Current()) p->OnImported(text);
 }
 
 EMSCRIPTEN_KEEPALIVE void bp_web_wake() {

@@ -61,7 +61,9 @@ class WebPlatform : public Platform {
   Storage& GetStorage() override { return storage_; }
   bool OpenUrl(const std::string& url) override;
   std::string ExportText(const std::string& fileName, const std::string& text) override;
-  std::optional<std::string> ImportText(const std::string& fileName, std::size_t most, std::string* error) override;
+  void ImportText(const std::string& fileName, std::size_t most, ImportDone done) override;
+  // The page's import dialog closed: `text` is what the player chose or pasted, or null.
+  void OnImported(const char* text);
   void ArmUrlForTap(const std::string& url, PixelRect area) override;
   void DisarmUrlForTap() override { armedUrl_.clear(); }
   void Quit() override;
@@ -127,6 +129,9 @@ class WebPlatform : public Platform {
   long backs_ = 0;                      // back keys the engine saw
   float lastX_ = 0, lastY_ = 0;         // last pointer fed, backing pixels top-left
   std::function<void()> onFrame_;
+  ImportDone importDone_;
+  std::optional<std::string> importAnswer_;
+  bool importAnswered_ = false;
   // The address a tap inside armedArea_ opens from its own handler, and the last one opened so.
   std::string armedUrl_, tapOpenedUrl_;
   PixelRect armedArea_;
