@@ -1,7 +1,6 @@
 #include "engine/kit/SheetParts.h"
 
 #include <cctype>
-#include <set>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
@@ -24,123 +23,168 @@ bool IsHex(const JsonValue& v, bool shortToo) {
 
 bool IsAtLeast(const JsonValue& v, double least) { return v.is_number() && v.get<double>() >= least; }
 
-std::string At(const std::string& key, size_t i) { return "." + key + "[" + std::to_string(i) + "]"; }
+const char* const kProperties[] = {"position", "rotation", "euler", "scale", "color", "opacity", "sprite"};
+const char kPropertyWords[] = "expected position, rotation, euler, scale, color, opacity or sprite";
+const char kColourWords[] = "expected [r, g, b, a] numbers or \"#RRGGBBAA\"";
+
+// What a part's key takes; one table per part, so each fault is worded in one place.
+enum class Want : unsigned char { Text, Name, Bool, Number, AtLeast0, Whole, Count0, Count1, Pair, Colour, Colours,
+                                  Layer, List, Names, Property, Shape };
+struct Field {
+  const char* key;
+  Want want;
+  const char* words;  // for a pair or a list: what the fault says is expected
+};
+
+// The fault of `v` against `want`, or null; `index` names the element of a list at fault.
+const char* WantFault(const SceneSheet& sheet, const JsonValue& v, const Field& f, long long& index) {
+  index = -1;
+  auto each = [&](bool (*ok)(const JsonValue&), const char* words) -> const char* {
+    for (size_t i = 0; i < v.size(); ++i)
+      if (!ok(v[i])) {
+        index = static_cast<long long>(i);
+        return words;
+      }
+    return nullptr;
+  };
+  switch (f.want) {
+    case Want::Text: return v.is_string() ? nullptr : "expected a text";
+    case Want::Name: return v.is_string() && !v.get_string().empty() ? nullptr : "expected a non-empty text";
+    case Want::Bool: return v.is_boolean() ? nullptr : "expected true or false";
+    case Want::Number: return v.is_number() ? nullptr : "expected a number";
+    case Want::AtLeast0: return IsAtLeast(v, 0) ? nullptr : "expected a number of at least 0";
+    case Want::Whole: return v.is_number_integer() ? nullptr : "expected a whole number";
+    case Want::Count0:
+    case Want::Count1: {
+      const long long least = f.want == Want::Count0 ? 0 : 1;
+      if (v.is_number_integer() && v.get<long long>() >= least && v.get<long long>() <= 100000) return nullptr;
+      return least == 0 ? "expected a whole number from 0 to 100000" : "expected a whole number from 1 to 100000";
+    }
+    case Want::Pair: return IsNumbers(v, 2, 2) ? nullptr : f.words;
+    case Want::Colour: return IsColor(v) ? nullptr : kColourWords;
+    case Want::Colours:
+      if (!v.is_array() || v.empty()) return f.words;
+      return each(IsColor, kColourWords);
+    case Want::Layer: return sheet.IsLayer(v) ? nullptr : "expected a whole number or a sorting layer's name";
+    case Want::List: return v.is_array() ? nullptr : f.words;
+    case Want::Names:
+      if (!v.is_array() || v.empty()) return f.words;
+      return each([](const JsonValue& x) { return x.is_string(); }, "expected a sprite name");
+    case Want::Property:
+      if (v.is_string())
+        for (const char* p : kProperties)
+          if (v.get_string() == p) return nullptr;
+      return kPropertyWords;
+    case Want::Shape:
+      return v.is_string() && (v.get_string() == "box" || v.get_string() == "circle") ? nullptr
+                                                                                       : "expected box or circle";
+  }
+  return nullptr;
+}
+
+std::string Fault(const std::string& key, long long index, const char* words) {
+  std::string out = "." + key;
+  if (index >= 0) out += "[" + std::to_string(index) + "]";
+  return out + ": " + words;
+}
+
+// Checks every key of the object `v` against `fields`; "" when all are sound.
+template <size_t N>
+std::string FieldsFault(const SceneSheet& sheet, const JsonValue& v, const Field (&fields)[N], const char* whole) {
+  if (!v.is_object()) return whole;
+  for (const auto& [key, x] : v.items()) {
+    const Field* field = nullptr;
+    for (const Field& f : fields)
+      if (key == f.key) field = &f;
+    if (!field) return Fault(key, -1, "unknown key");
+    long long index;
+    if (const char* words = WantFault(sheet, x, *field, index)) return Fault(key, index, words);
+  }
+  return "";
+}
 
 // --- animator --------------------------------------------------------------------------
 
-const char* const kProperties[] = {"position", "rotation", "euler", "scale", "color", "opacity", "sprite"};
-
-bool IsProperty(const JsonValue& v) {
-  if (!v.is_string()) return false;
-  for (const char* p : kProperties)
-    if (v.get_string() == p) return true;
-  return false;
-}
+const Field kAnimatorFields[] = {{"realTime", Want::Bool, nullptr}, {"clips", Want::List, "expected a list of clips"}};
+const Field kClipFields[] = {{"name", Want::Name, nullptr},
+                             {"length", Want::AtLeast0, nullptr},
+                             {"loop", Want::Bool, nullptr},
+                             {"tracks", Want::List, "expected a list of tracks"}};
+const Field kTrackFields[] = {{"path", Want::Text, nullptr},
+                              {"property", Want::Property, nullptr},
+                              {"frames", Want::Names, "expected a list of sprite names"},
+                              {"keys", Want::List, "expected a list of keys"}};
 
 // A key's value: a number, up to four numbers, or a colour text.
 bool IsKeyValue(const JsonValue& v) { return v.is_number() || IsNumbers(v, 1, 4) || IsHex(v, true); }
 
-std::string KeyFault(const JsonValue& k, size_t frames, bool sprite) {
+const char* KeyFault(const JsonValue& k, const JsonValue* frames) {
   const JsonValue* time = nullptr;
-  const JsonValue* value = nullptr;
-  JsonValue rest;
+  const JsonValue* value = nullptr;  // null with `time` set: the numbers after it
+  bool sound = false;
   if (k.is_array() && k.size() >= 2) {
     time = &k[0];
     if (k.size() == 2) {
       value = &k[1];
+      sound = IsKeyValue(*value);
     } else {
-      rest = JsonValue::array();
-      for (size_t i = 1; i < k.size(); ++i) rest.push_back(k[i]);
-      value = &rest;
+      sound = k.size() <= 5;
+      for (size_t i = 1; i < k.size(); ++i) sound = sound && k[i].is_number();
     }
   } else if (k.is_object() && k.size() == 2) {
     time = k.contains("t") ? &k["t"] : k.contains("time") ? &k["time"] : nullptr;
     value = k.contains("v") ? &k["v"] : k.contains("value") ? &k["value"] : nullptr;
+    sound = value && IsKeyValue(*value);
   }
-  if (!time || !value || !IsAtLeast(*time, 0) || !IsKeyValue(*value))
-    return ": expected [t, v0, v1, ...] or {\"t\": t, \"v\": [v0, ...]} with a time of at least 0 and 1 to 4 "
+  if (!time || !sound || !IsAtLeast(*time, 0))
+    return "expected [t, v0, v1, ...] or {\"t\": t, \"v\": [v0, ...]} with a time of at least 0 and 1 to 4 "
            "numbers or a \"#RRGGBBAA\" colour";
-  if (sprite) {
-    const JsonValue& index = value->is_array() ? (*value)[0] : *value;
+  if (frames) {
+    const JsonValue& index = !value ? k[1] : value->is_array() ? (*value)[0] : *value;
     if (!index.is_number_integer() || index.get<long long>() < 0 ||
-        index.get<long long>() >= static_cast<long long>(frames))
-      return ": expected a frame's index into the track's frames";
+        index.get<long long>() >= static_cast<long long>(frames->size()))
+      return "expected a frame's index into the track's frames";
   }
-  return "";
+  return nullptr;
 }
 
-std::string TrackFault(const JsonValue& t) {
-  if (!t.is_object()) return ": expected a track object";
-  for (const auto& [key, v] : t.items()) {
-    if (key == "path") {
-      if (!v.is_string()) return ".path: expected a text";
-    } else if (key == "property") {
-      if (!IsProperty(v))
-        return ".property: expected position, rotation, euler, scale, color, opacity or sprite";
-    } else if (key == "frames") {
-      if (!v.is_array() || v.empty()) return ".frames: expected a list of sprite names";
-      for (size_t i = 0; i < v.size(); ++i)
-        if (!v[i].is_string()) return At("frames", i) + ": expected a sprite name";
-    } else if (key != "keys") {
-      return "." + key + ": unknown key";
-    }
-  }
-  if (!t.contains("property"))
-    return ".property: expected position, rotation, euler, scale, color, opacity or sprite";
+std::string TrackFault(const SceneSheet& sheet, const JsonValue& t) {
+  std::string fault = FieldsFault(sheet, t, kTrackFields, ": expected a track object");
+  if (!fault.empty()) return fault;
+  if (!t.contains("property")) return Fault("property", -1, kPropertyWords);
   const bool sprite = t["property"].get_string() == "sprite";
   if (sprite != t.contains("frames"))
-    return sprite ? ".frames: expected a list of sprite names" : ".frames: only a sprite track has frames";
-  if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
-    return ".keys: expected a list of keys";
+    return Fault("frames", -1, sprite ? "expected a list of sprite names" : "only a sprite track has frames");
+  if (!t.contains("keys") || t["keys"].empty()) return Fault("keys", -1, "expected a list of keys");
   const JsonValue& keys = t["keys"];
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const std::string what = KeyFault(keys[i], sprite ? t["frames"].size() : 0, sprite);
-    if (!what.empty()) return At("keys", i) + what;
-  }
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (const char* words = KeyFault(keys[i], sprite ? &t["frames"] : nullptr))
+      return Fault("keys", static_cast<long long>(i), words);
   return "";
 }
 
-std::string ClipFault(const JsonValue& c) {
-  if (!c.is_object()) return ": expected a clip object";
-  for (const auto& [key, v] : c.items()) {
-    if (key == "name") {
-      if (!v.is_string() || v.get_string().empty()) return ".name: expected a non-empty text";
-    } else if (key == "length") {
-      if (!IsAtLeast(v, 0)) return ".length: expected a number of at least 0";
-    } else if (key == "loop") {
-      if (!v.is_boolean()) return ".loop: expected true or false";
-    } else if (key == "tracks") {
-      if (!v.is_array()) return ".tracks: expected a list of tracks";
-      for (size_t i = 0; i < v.size(); ++i) {
-        const std::string what = TrackFault(v[i]);
-        if (!what.empty()) return At("tracks", i) + what;
-      }
-    } else {
-      return "." + key + ": unknown key";
+std::string ClipFault(const SceneSheet& sheet, const JsonValue& c) {
+  std::string fault = FieldsFault(sheet, c, kClipFields, ": expected a clip object");
+  if (!fault.empty()) return fault;
+  if (!c.contains("name")) return Fault("name", -1, "expected a non-empty text");
+  if (c.contains("tracks"))
+    for (size_t i = 0; i < c["tracks"].size(); ++i) {
+      fault = TrackFault(sheet, c["tracks"][i]);
+      if (!fault.empty()) return ".tracks[" + std::to_string(i) + "]" + fault;
     }
-  }
-  if (!c.contains("name")) return ".name: expected a non-empty text";
   return "";
 }
 
-std::string AnimatorFault(const SceneSheet&, const JsonValue& v) {
-  if (!v.is_object()) return "expected an animator object";
-  for (const auto& [key, x] : v.items()) {
-    if (key == "realTime") {
-      if (!x.is_boolean()) return ".realTime: expected true or false";
-    } else if (key == "clips") {
-      if (!x.is_array()) return ".clips: expected a list of clips";
-      std::set<std::string> names;
-      for (size_t i = 0; i < x.size(); ++i) {
-        const std::string what = ClipFault(x[i]);
-        if (!what.empty()) return At("clips", i) + what;
-        // The animator plays its states by name: a second one would hide the first.
-        if (!names.insert(x[i]["name"].get_string()).second)
-          return At("clips", i) + ".name: another clip has this name";
-      }
-    } else {
-      return "." + key + ": unknown key";
-    }
+std::string AnimatorFault(const SceneSheet& sheet, const JsonValue& v) {
+  std::string fault = FieldsFault(sheet, v, kAnimatorFields, "expected an animator object");
+  if (!fault.empty() || !v.contains("clips")) return fault;
+  const JsonValue& clips = v["clips"];
+  for (size_t i = 0; i < clips.size(); ++i) {
+    fault = ClipFault(sheet, clips[i]);
+    // The animator plays its states by name: a second one would hide the first.
+    for (size_t j = 0; fault.empty() && j < i; ++j)
+      if (clips[j]["name"].get_string() == clips[i]["name"].get_string()) fault = ".name: another clip has this name";
+    if (!fault.empty()) return ".clips[" + std::to_string(i) + "]" + fault;
   }
   return "";
 }
@@ -154,74 +198,64 @@ void BuildAnimator(const SceneSheet& sheet, Node* node, const JsonValue& v) {
 
 // --- emitter ---------------------------------------------------------------------------
 
+const Field kEmitterFields[] = {{"sprite", Want::Text, nullptr},
+                                {"burst", Want::Count0, nullptr},
+                                {"maxParticles", Want::Count1, nullptr},
+                                {"rate", Want::AtLeast0, nullptr},
+                                {"drag", Want::AtLeast0, nullptr},
+                                {"duration", Want::Number, nullptr},
+                                {"angle", Want::Number, nullptr},
+                                {"spread", Want::Number, nullptr},
+                                {"life", Want::Pair, "expected [min, max] numbers"},
+                                {"speed", Want::Pair, "expected [min, max] numbers"},
+                                {"spin", Want::Pair, "expected [min, max] numbers"},
+                                {"size", Want::Pair, "expected [start, end] numbers"},
+                                {"gravity", Want::Pair, "expected [x, y] numbers"},
+                                {"box", Want::Pair, "expected [width, height] numbers"},
+                                {"colors", Want::Colours, "expected a list of colours"},
+                                {"endTint", Want::Colour, nullptr},
+                                {"layer", Want::Layer, nullptr},
+                                {"order", Want::Whole, nullptr},
+                                {"playOnEnable", Want::Bool, nullptr},
+                                {"worldSpace", Want::Bool, nullptr}};
+
 std::string EmitterFault(const SceneSheet& sheet, const JsonValue& v) {
-  if (!v.is_object()) return "expected an emitter object";
-  for (const auto& [key, x] : v.items()) {
-    if (key == "sprite") {
-      if (!x.is_string()) return ".sprite: expected a text";
-    } else if (key == "burst" || key == "maxParticles") {
-      const long long least = key == "burst" ? 0 : 1;
-      if (!x.is_number_integer() || x.get<long long>() < least || x.get<long long>() > 100000)
-        return "." + key + ": expected a whole number from " + std::to_string(least) + " to 100000";
-    } else if (key == "rate" || key == "drag") {
-      if (!IsAtLeast(x, 0)) return "." + key + ": expected a number of at least 0";
-    } else if (key == "duration" || key == "angle" || key == "spread") {
-      if (!x.is_number()) return "." + key + ": expected a number";
-    } else if (key == "life" || key == "speed" || key == "spin") {
-      if (!IsNumbers(x, 2, 2)) return "." + key + ": expected [min, max] numbers";
-    } else if (key == "size") {
-      if (!IsNumbers(x, 2, 2)) return ".size: expected [start, end] numbers";
-    } else if (key == "gravity") {
-      if (!IsNumbers(x, 2, 2)) return ".gravity: expected [x, y] numbers";
-    } else if (key == "box") {
-      if (!IsNumbers(x, 2, 2)) return ".box: expected [width, height] numbers";
-    } else if (key == "colors") {
-      if (!x.is_array() || x.empty()) return ".colors: expected a list of colours";
-      for (size_t i = 0; i < x.size(); ++i)
-        if (!IsColor(x[i])) return At("colors", i) + ": expected [r, g, b, a] numbers or \"#RRGGBBAA\"";
-    } else if (key == "endTint") {
-      if (!IsColor(x)) return ".endTint: expected [r, g, b, a] numbers or \"#RRGGBBAA\"";
-    } else if (key == "layer") {
-      if (!sheet.IsLayer(x)) return ".layer: expected a whole number or a sorting layer's name";
-    } else if (key == "order") {
-      if (!x.is_number_integer()) return ".order: expected a whole number";
-    } else if (key == "playOnEnable" || key == "worldSpace") {
-      if (!x.is_boolean()) return "." + key + ": expected true or false";
-    } else {
-      return "." + key + ": unknown key";
-    }
-  }
-  return "";
+  return FieldsFault(sheet, v, kEmitterFields, "expected an emitter object");
 }
+
+// The emitter's numbers by key: one, or the two of a [min, max] pair.
+using PE = ParticleEmitter;
+const struct {
+  const char* key;
+  float PE::*first;
+  float PE::*second;
+} kEmitterNumbers[] = {{"rate", &PE::rate, nullptr},           {"duration", &PE::duration, nullptr},
+                       {"angle", &PE::angle, nullptr},         {"spread", &PE::spread, nullptr},
+                       {"drag", &PE::drag, nullptr},           {"life", &PE::lifeMin, &PE::lifeMax},
+                       {"speed", &PE::speedMin, &PE::speedMax}, {"spin", &PE::spinMin, &PE::spinMax},
+                       {"size", &PE::sizeStart, &PE::sizeEnd}};
 
 void BuildEmitter(const SceneSheet& sheet, Node* node, const JsonValue& v) {
   auto* em = node->AddComponent<ParticleEmitter>();
-  auto range = [&v](const char* key, float& a, float& b) {
-    if (!v.contains(key)) return;
-    a = v[key][0].get<float>();
-    b = v[key][1].get<float>();
-  };
-  auto number = [&v](const char* key, float& out) {
-    if (v.contains(key)) out = v[key].get<float>();
-  };
+  for (const auto& n : kEmitterNumbers) {
+    if (!v.contains(n.key)) continue;
+    const JsonValue& x = v[n.key];
+    if (n.second) {
+      em->*n.first = x[0].get<float>();
+      em->*n.second = x[1].get<float>();
+    } else {
+      em->*n.first = x.get<float>();
+    }
+  }
   if (v.contains("sprite")) em->spriteName = v["sprite"].get_string();
   em->burst = v.value("burst", em->burst);
-  number("rate", em->rate);
-  number("duration", em->duration);
-  range("life", em->lifeMin, em->lifeMax);
-  range("speed", em->speedMin, em->speedMax);
-  number("angle", em->angle);
-  number("spread", em->spread);
   if (v.contains("gravity")) em->gravity = ToVec2(v["gravity"]);
-  range("spin", em->spinMin, em->spinMax);
-  range("size", em->sizeStart, em->sizeEnd);
   if (v.contains("colors")) {
     em->colors.clear();
     for (const JsonValue& c : v["colors"]) em->colors.push_back(ToColor(c));
   }
   if (v.contains("endTint")) em->endTint = ToColor(v["endTint"]);
   if (v.contains("box")) em->emitBox = ToVec2(v["box"]);
-  number("drag", em->drag);
   if (v.contains("layer")) em->sortingLayer = sheet.Layer(v["layer"]);
   em->sortingOrder = v.value("order", em->sortingOrder);
   em->playOnEnable = v.value("playOnEnable", em->playOnEnable);
@@ -231,23 +265,13 @@ void BuildEmitter(const SceneSheet& sheet, Node* node, const JsonValue& v) {
 
 // --- collider --------------------------------------------------------------------------
 
-std::string ColliderFault(const SceneSheet&, const JsonValue& v) {
-  if (!v.is_object()) return "expected a collider object";
-  for (const auto& [key, x] : v.items()) {
-    if (key == "size") {
-      if (!IsNumbers(x, 2, 2)) return ".size: expected [width, height] numbers";
-    } else if (key == "shape") {
-      if (!x.is_string() || (x.get_string() != "box" && x.get_string() != "circle"))
-        return ".shape: expected box or circle";
-    } else if (key == "radius") {
-      if (!IsAtLeast(x, 0)) return ".radius: expected a number of at least 0";
-    } else if (key == "trigger") {
-      if (!x.is_boolean()) return ".trigger: expected true or false";
-    } else {
-      return "." + key + ": unknown key";
-    }
-  }
-  return "";
+const Field kColliderFields[] = {{"size", Want::Pair, "expected [width, height] numbers"},
+                                 {"shape", Want::Shape, nullptr},
+                                 {"radius", Want::AtLeast0, nullptr},
+                                 {"trigger", Want::Bool, nullptr}};
+
+std::string ColliderFault(const SceneSheet& sheet, const JsonValue& v) {
+  return FieldsFault(sheet, v, kColliderFields, "expected a collider object");
 }
 
 void BuildCollider(const SceneSheet&, Node* node, const JsonValue& v) {
