@@ -28,8 +28,24 @@ const char kPropertyWords[] = "expected position, rotation, euler, scale, color,
 const char kColourWords[] = "expected [r, g, b, a] numbers or \"#RRGGBBAA\"";
 
 // What a part's key takes; one table per part, so each fault is worded in one place.
-enum class Want : unsigned char { Text, Name, Bool, Number, AtLeast0, Whole, Count0, Count1, Pair, Colour, Colours,
-                                  Layer, List, Names, Property, Shape };
+enum class Want : unsigned char {
+  Text,
+  Name,
+  Bool,
+  Number,
+  AtLeast0,
+  Whole,
+  Count0,
+  Count1,
+  Pair,
+  Colour,
+  Colours,
+  Layer,
+  List,
+  Names,
+  Property,
+  Shape
+};
 struct Field {
   const char* key;
   Want want;
@@ -57,8 +73,10 @@ const char* WantFault(const SceneSheet& sheet, const JsonValue& v, const Field& 
     case Want::Count0:
     case Want::Count1: {
       const long long least = f.want == Want::Count0 ? 0 : 1;
-      if (v.is_number_integer() && v.get<long long>() >= least && v.get<long long>() <= 100000) return nullptr;
-      return least == 0 ? "expected a whole number from 0 to 100000" : "expected a whole number from 1 to 100000";
+      if (v.is_number_integer() && v.get<long long>() >= least && v.get<long long>() <= 100000)
+        return nullptr;
+      return least == 0 ? "expected a whole number from 0 to 100000"
+                        : "expected a whole number from 1 to 100000";
     }
     case Want::Pair: return IsNumbers(v, 2, 2) ? nullptr : f.words;
     case Want::Colour: return IsColor(v) ? nullptr : kColourWords;
@@ -76,8 +94,9 @@ const char* WantFault(const SceneSheet& sheet, const JsonValue& v, const Field& 
           if (v.get_string() == p) return nullptr;
       return kPropertyWords;
     case Want::Shape:
-      return v.is_string() && (v.get_string() == "box" || v.get_string() == "circle") ? nullptr
-                                                                                       : "expected box or circle";
+      return v.is_string() && (v.get_string() == "box" || v.get_string() == "circle")
+                 ? nullptr
+                 : "expected box or circle";
   }
   return nullptr;
 }
@@ -90,7 +109,8 @@ std::string Fault(const std::string& key, long long index, const char* words) {
 
 // Checks every key of the object `v` against `fields`; "" when all are sound.
 template <size_t N>
-std::string FieldsFault(const SceneSheet& sheet, const JsonValue& v, const Field (&fields)[N], const char* whole) {
+std::string FieldsFault(const SceneSheet& sheet, const JsonValue& v, const Field (&fields)[N],
+                        const char* whole) {
   if (!v.is_object()) return whole;
   for (const auto& [key, x] : v.items()) {
     const Field* field = nullptr;
@@ -105,7 +125,8 @@ std::string FieldsFault(const SceneSheet& sheet, const JsonValue& v, const Field
 
 // --- animator --------------------------------------------------------------------------
 
-const Field kAnimatorFields[] = {{"realTime", Want::Bool, nullptr}, {"clips", Want::List, "expected a list of clips"}};
+const Field kAnimatorFields[] = {{"realTime", Want::Bool, nullptr},
+                                 {"clips", Want::List, "expected a list of clips"}};
 const Field kClipFields[] = {{"name", Want::Name, nullptr},
                              {"length", Want::AtLeast0, nullptr},
                              {"loop", Want::Bool, nullptr},
@@ -183,7 +204,8 @@ std::string AnimatorFault(const SceneSheet& sheet, const JsonValue& v) {
     fault = ClipFault(sheet, clips[i]);
     // The animator plays its states by name: a second one would hide the first.
     for (size_t j = 0; fault.empty() && j < i; ++j)
-      if (clips[j]["name"].get_string() == clips[i]["name"].get_string()) fault = ".name: another clip has this name";
+      if (clips[j]["name"].get_string() == clips[i]["name"].get_string())
+        fault = ".name: another clip has this name";
     if (!fault.empty()) return ".clips[" + std::to_string(i) + "]" + fault;
   }
   return "";
@@ -229,10 +251,14 @@ const struct {
   const char* key;
   float PE::*first;
   float PE::*second;
-} kEmitterNumbers[] = {{"rate", &PE::rate, nullptr},           {"duration", &PE::duration, nullptr},
-                       {"angle", &PE::angle, nullptr},         {"spread", &PE::spread, nullptr},
-                       {"drag", &PE::drag, nullptr},           {"life", &PE::lifeMin, &PE::lifeMax},
-                       {"speed", &PE::speedMin, &PE::speedMax}, {"spin", &PE::spinMin, &PE::spinMax},
+} kEmitterNumbers[] = {{"rate", &PE::rate, nullptr},
+                       {"duration", &PE::duration, nullptr},
+                       {"angle", &PE::angle, nullptr},
+                       {"spread", &PE::spread, nullptr},
+                       {"drag", &PE::drag, nullptr},
+                       {"life", &PE::lifeMin, &PE::lifeMax},
+                       {"speed", &PE::speedMin, &PE::speedMax},
+                       {"spin", &PE::spinMin, &PE::spinMax},
                        {"size", &PE::sizeStart, &PE::sizeEnd}};
 
 void BuildEmitter(const SceneSheet& sheet, Node* node, const JsonValue& v) {
