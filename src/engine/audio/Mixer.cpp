@@ -2,7 +2,8 @@
 // to the output rate. Backends pull Mix() on their audio thread; headless calls Advance().
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/ThreadLock.h"
@@ -25,7 +26,7 @@ struct MixerState {
   std::uint64_t nextId = 1;
   float master = 1;
   int outputRate = Mixer::kOutputRate;
-  std::deque<std::string> started;
+  std::vector<std::string> started;
   std::vector<float> scratch;
   bool pulled = false;     // Mix or Advance ran since the last Tick
   double unpulled = 0;     // real seconds of Ticks without a pull
@@ -67,7 +68,7 @@ std::uint64_t Mixer::Start(std::shared_ptr<AudioClip> clip, float volume, bool l
   std::lock_guard lock(m.mutex);
   std::uint64_t id = m.nextId++;
   m.started.push_back(clip->name);
-  if (m.started.size() > kMaxStarted) m.started.pop_front();
+  if (m.started.size() > kMaxStarted) m.started.erase(m.started.begin());
   if (m.sink) m.sink->Start(id, clip, volume, loop, 0.0);
   m.voices.push_back(Voice{id, std::move(clip), volume, loop, 0.0});
   return id;

@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Node.h"
@@ -46,7 +46,7 @@ struct KeyQueue {
 };
 
 struct State {
-  std::deque<Event> queue;
+  std::vector<Event> queue;  // a few a frame: a vector is smaller code than a deque
   KeyQueue keyQueue;
   std::array<bool, kKeys> keyHeld{}, keyPressed{}, keyReleased{};
   int pendingBack = 0;
@@ -264,10 +264,9 @@ void Input::BeginFrame() {
   s.back = s.pendingBack > 0;
   if (s.back) --s.pendingBack;
   bool transitioned = false;
-  while (!s.queue.empty()) {
-    if (!Apply(s, s.queue.front(), transitioned)) break;
-    s.queue.pop_front();
-  }
+  size_t applied = 0;
+  while (applied < s.queue.size() && Apply(s, s.queue[applied], transitioned)) ++applied;
+  s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(applied));
   RouteButtons();
   LatchKeys();
 }

@@ -15,7 +15,7 @@ namespace {
 struct AtlasState {
   bool loaded = false;
   // Sprites are never freed: components keep pointers to them across a reload of the atlas.
-  std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites;
+  std::map<std::string, std::unique_ptr<Sprite>> sprites;
   std::set<std::string> present;  // names in the page loaded now
   std::set<std::string> reportedMissing;
   std::vector<std::uint8_t> pixels;

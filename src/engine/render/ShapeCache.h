@@ -4,7 +4,7 @@
 // This is the bookkeeping, with no GL: the renderer owns the texture and draws the fills.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -54,8 +54,8 @@ class ShapeCache {
   void Empty();  // no entries: the corner alone
 
   int size_, maxSide_, cornerW_, cornerH_;
-  float steppedArea_ = 0;  // page pixels taken by copies a step above a drawn size
-  std::unordered_map<std::uint64_t, Entry> entries_;
+  float steppedArea_ = 0;                   // page pixels taken by copies a step above a drawn size
+  std::map<std::uint64_t, Entry> entries_;  // a few hundred: a tree is smaller code than a hash
   std::vector<Span> skyline_;
   std::vector<std::uint64_t> seen_, seenBefore_;  // shapes drawn live this frame / the last
   bool clear_ = true;

@@ -35,7 +35,7 @@ void LocalAnalytics::Record(engine::Json line) {
   }
   kept_.push_back(std::move(line));
   ++unread_;
-  if (kept_.size() > kKept) kept_.pop_front();
+  if (kept_.size() > kKept) kept_.erase(kept_.begin());
   if (unread_ > kept_.size()) unread_ = kept_.size();
 }
 

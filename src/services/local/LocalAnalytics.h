@@ -1,8 +1,8 @@
 // The local analytics adapter: each event as one JSON line appended to a file in the data
 // folder (none on the web), and the recent ones kept in memory for tests and the page hook.
 #pragma once
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "services/AnalyticsService.h"
@@ -27,6 +27,6 @@ class LocalAnalytics : public AnalyticsService {
   void Record(engine::Json line);
   std::string path_;
   bool fileFailed_ = false;
-  std::deque<engine::Json> kept_;
+  std::vector<engine::Json> kept_;
   std::size_t unread_ = 0;
 };
