@@ -132,31 +132,29 @@ TEST_P(BadLayoutTest, TheGameRefusesToStartNamingTheFileThePathAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLayoutTest,
-    ::testing::Values(BadLayout{"SizeNotAPair", "scene.json", [](json& d) { d["crown"]["size"] = 0.5; },
-                                "crown.size", "[width, height]"},
-                      BadLayout{"UnknownLayer", "scene.json",
-                                [](json& d) { d["getMoreRotate"]["children"][1]["layer"] = "sky"; },
-                                "getMoreRotate.children[1].layer", "sorting layer"},
-                      BadLayout{"MisspeltKey", "scene.json",
-                                [](json& d) {
-                                  d["tapHint"]["colour"] = {1, 1, 1, 1};
-                                },
-                                "tapHint.colour", "unknown key"},
-                      BadLayout{"ClipOfAnUnknownProperty", "scene.json",
-                                [](json& d) {
-                                  d["handTutorial"]["animator"]["clips"][0]["tracks"][0]["property"] = "size";
-                                },
-                                "handTutorial.animator.clips[0].tracks[0].property", "expected position"},
-                      BadLayout{"EmitterLifeNotARange", "scene-effects.json",
-                                [](json& d) { d["breakEffect"]["children"][3]["emitter"]["life"] = 0.5; },
-                                "breakEffect.children[3].emitter.life", "expected [min, max] numbers"},
-                      BadLayout{"FitRuleMissing", "layout.json",
-                                [](json& d) { d["screenFit"].erase("headerBarBelowTop"); },
-                                "screenFit.headerBarBelowTop", "expected a number"},
-                      BadLayout{"ShieldNotTrue", "scene-home.json",
-                                [](json& d) { d["homeBackdrop"]["shield"] = 1; }, "homeBackdrop.shield",
-                                "expected true"},
-                      BadLayout{"ButtonOrderNotWhole", "scene-popups.json",
-                                [](json& d) { d["popupConfirm"]["children"][4]["button"]["order"] = 50.5; },
-                                "popupConfirm.children[4].button.order", "whole number"}),
+    ::testing::Values(
+        BadLayout{"SizeNotAPair", "scene.json", [](json& d) { d["crown"]["size"] = 0.5; }, "crown.size",
+                  "[width, height]"},
+        BadLayout{"UnknownLayer", "scene.json",
+                  [](json& d) { d["getMoreRotate"]["children"][1]["layer"] = "sky"; },
+                  "getMoreRotate.children[1].layer", "sorting layer"},
+        BadLayout{"MisspeltKey", "scene.json",
+                  [](json& d) {
+                    d["tapHint"]["colour"] = {1, 1, 1, 1};
+                  },
+                  "tapHint.colour", "unknown key"},
+        BadLayout{
+            "ClipOfAnUnknownProperty", "scene.json",
+            [](json& d) { d["handTutorial"]["animator"]["clips"][0]["tracks"][0]["property"] = "size"; },
+            "handTutorial.animator.clips[0].tracks[0].property", "expected position"},
+        BadLayout{"EmitterLifeNotARange", "scene-effects.json",
+                  [](json& d) { d["breakEffect"]["children"][3]["emitter"]["life"] = 0.5; },
+                  "breakEffect.children[3].emitter.life", "expected [min, max] numbers"},
+        BadLayout{"FitRuleMissing", "layout.json", [](json& d) { d["screenFit"].erase("headerBarBelowTop"); },
+                  "screenFit.headerBarBelowTop", "expected a number"},
+        BadLayout{"ShieldNotTrue", "scene-home.json", [](json& d) { d["homeBackdrop"]["shield"] = 1; },
+                  "homeBackdrop.shield", "expected true"},
+        BadLayout{"ButtonOrderNotWhole", "scene-popups.json",
+                  [](json& d) { d["popupConfirm"]["children"][4]["button"]["order"] = 50.5; },
+                  "popupConfirm.children[4].button.order", "whole number"}),
     [](const ::testing::TestParamInfo<BadLayout>& info) { return std::string(info.param.name); });
