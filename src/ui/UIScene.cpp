@@ -3,7 +3,6 @@
 #include "ui/UIScene.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/kit/SceneKit.h"
 #include "engine/kit/SceneSheet.h"
 #include "board/GameContent.h"
 #include "engine/render/Sprite.h"
@@ -47,50 +45,20 @@ using ui::PartAt;
 
 namespace {
 
-using engine::kit::Track;
-
-// The trophy's clips on its rig: "cup_once" pops it in, "cup_loop" sways it.
-Animator* AddCupClips(Node* cup) {
-  auto* ani = cup->AddComponent<Animator>();
-  ani->realTime = true;
-  using P = AnimationTrack::Property;
-  auto once = std::make_shared<AnimationClip>();
-  once->name = "cup_once";
-  once->length = 0.9f;
-  once->tracks.push_back(Track("Rig", P::Scale,
-                               {{0, {0.3f, 0.3f, 1, 0}},
-                                {0.25f, {1.15f, 1.15f, 1, 0}},
-                                {0.45f, {0.95f, 0.95f, 1, 0}},
-                                {0.6f, {1, 1, 1, 0}}}));
-  once->tracks.push_back(Track("Rig/Body", P::Rotation,
-                               {{0, {0, 0, 0, 0}},
-                                {0.45f, {-8, 0, 0, 0}},
-                                {0.6f, {6, 0, 0, 0}},
-                                {0.75f, {-3, 0, 0, 0}},
-                                {0.9f, {0, 0, 0, 0}}}));
-  ani->AddState(once);
-  auto loop = std::make_shared<AnimationClip>();
-  loop->name = "cup_loop";
-  loop->length = 1.6f;
-  loop->loop = true;
-  loop->tracks.push_back(
-      Track("Rig", P::Rotation, {{0, {-5, 0, 0, 0}}, {0.8f, {5, 0, 0, 0}}, {1.6f, {-5, 0, 0, 0}}}));
-  loop->tracks.push_back(
-      Track("Rig/Body/Star", P::Scale,
-            {{0, {1, 1, 1, 0}}, {0.4f, {1.3f, 1.3f, 1, 0}}, {0.8f, {1, 1, 1, 0}}, {1.6f, {1, 1, 1, 0}}}));
-  loop->tracks.push_back(
-      Track("Rig", P::Position, {{0, {0, 0, 0, 0}}, {0.8f, {0, 0.12f, 0, 0}}, {1.6f, {0, 0, 0, 0}}}));
-  ani->AddState(loop);
-  return ani;
-}
-
 // The cup rig is one entry for every popup it stands on; it draws on that popup's layer.
 Animator* BuildCup(const SceneSheet& sheet, Node* cup, int layer) {
   sheet.BuildParts("cupRig", cup);
   std::vector<SpriteRenderer*> srs;
   cup->GetComponentsInChildren<SpriteRenderer>(srs, true);
   for (auto* sr : srs) sr->sortingLayer = layer;
-  return AddCupClips(cup);
+  auto* clips = cup->GetComponent<Animator>();
+  return clips ? clips : cup->AddComponent<Animator>();
+}
+
+// The sheet's emitter on `node`; under a refused sheet, one that never plays.
+ParticleEmitter* EmitterOn(Node* node) {
+  auto* em = node->GetComponent<ParticleEmitter>();
+  return em ? em : node->AddComponent<ParticleEmitter>();
 }
 
 // The sheet's entry `id` under `parent`: the id is made into a text here, not at every call.
@@ -105,25 +73,6 @@ void BuildFrom(const SceneSheet& sheet, const char* id, Node* parent, Vec3 by) {
   sheet.BuildParts(id, parent);
   const std::vector<Node*>& made = parent->Children();
   for (size_t i = static_cast<size_t>(before); i < made.size(); ++i) made[i]->localPosition += by;
-}
-
-void Burst(ParticleEmitter* em, int layer) {
-  em->spriteName = "particle";
-  em->burst = 36;
-  em->duration = 0;
-  em->lifeMin = 0.6f;
-  em->lifeMax = 1.1f;
-  em->speedMin = 2.0f;
-  em->speedMax = 4.2f;
-  em->gravity = Vec2(0, -2.5f);
-  em->drag = 1.2f;
-  em->sizeStart = 0.26f;
-  em->sizeEnd = 0.04f;
-  em->colors = {Color::FromHex("#FFC526"), Color::FromHex("#FF4DB0"), Color::FromHex("#5EE6FF"),
-                Color::FromHex("#6CF07A"), Color::FromHex("#FFFFFF")};
-  em->sortingLayer = layer;
-  em->sortingOrder = 40;
-  em->playOnEnable = false;
 }
 
 }  // namespace
@@ -337,31 +286,10 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     // The confetti falls from the top edge across the whole width.
     Node* papers = PartAt(highNode, "fxPapers");
     papers->localPosition.y += hh;
-    auto* confetti = papers->AddComponent<ParticleEmitter>();
-    confetti->spriteName = "ui_confetti";
-    confetti->burst = 30;
-    confetti->rate = 45;
-    confetti->duration = 2.5f;
-    confetti->emitBox = Vec2(2 * hw, 0.2f);
-    confetti->angle = -90;
-    confetti->spread = 40;
-    confetti->speedMin = 0.8f;
-    confetti->speedMax = 2.2f;
-    confetti->gravity = Vec2(0, -1.6f);
-    confetti->lifeMin = 2.5f;
-    confetti->lifeMax = 4.0f;
-    confetti->sizeStart = confetti->sizeEnd = 0.22f;
-    confetti->spinMin = -360;
-    confetti->spinMax = 360;
-    confetti->endTint = Color(1, 1, 1, 0.6f);
-    confetti->colors = {Color::FromHex("#FFC526"), Color::FromHex("#FF4DB0"), Color::FromHex("#5EE6FF"),
-                        Color::FromHex("#6CF07A"), Color::FromHex("#B784FF")};
-    confetti->sortingLayer = S;
-    confetti->sortingOrder = 30;
-    confetti->playOnEnable = false;
+    auto* confetti = EmitterOn(papers);
+    confetti->emitBox.x = 2 * hw;
     high->fxPapers = confetti;
-    high->fxFirework = PartAt(highNode, "fxFirework")->AddComponent<ParticleEmitter>();
-    Burst(high->fxFirework, S);
+    high->fxFirework = EmitterOn(PartAt(highNode, "fxFirework"));
   }
 
   // --- fireworks when a game passes the best score, and its ribbon over the board ------------------
@@ -372,17 +300,7 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
   Node* fireworks = sheet.Build("objFirework", scene);
   for (Node* spot : fireworks->Children()) {
     spot->localPosition += boardAt;
-    auto* em = spot->AddComponent<ParticleEmitter>();
-    Burst(em, DataStatic::SORT_UI);
-    em->burst = 56;
-    em->sizeStart = 0.34f;
-    em->sizeEnd = 0.06f;
-    em->speedMin = 2.5f;
-    em->speedMax = 5.5f;
-    em->lifeMin = 0.8f;
-    em->lifeMax = 1.4f;
-    em->rate = 40;
-    em->duration = 1.2f;
+    sheet.BuildParts("fireworkBurst", spot);
   }
   Node* newBest = sheet.Build("objNewBest", scene);
   newBest->localPosition += boardAt;
