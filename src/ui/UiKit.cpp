@@ -36,8 +36,10 @@ SpriteRenderer* Sprite(Node* node, const std::string& atlasName, int layer, int 
   return kit::AddSprite(node, atlasName, layer, order, size);
 }
 
+namespace {
+// A label with the screens' dark outline.
 TextLabel* Label(Node* parent, const std::string& name, const std::string& text, float fontSize, Color color,
-                 int layer, int order, Vec3 at) {
+                 int layer, int order, Vec3 at = {}) {
   Node* n = parent->CreateChild(name);
   n->localPosition = at;
   auto* l = kit::AddLabel(n, text, fontSize, color, layer, order);
@@ -46,7 +48,6 @@ TextLabel* Label(Node* parent, const std::string& name, const std::string& text,
   return l;
 }
 
-namespace {
 // Pills are one light sprite tinted in the board's jewel colours.
 Color Tint(Look look) {
   switch (look) {
@@ -59,12 +60,6 @@ Color Tint(Look look) {
   }
 }
 }  // namespace
-
-Button* MakeButton(Node* parent, const ButtonSpec& spec, std::function<void()> onClick) {
-  Node* n = parent->CreateChild(spec.name);
-  n->localPosition = spec.at;
-  return DressButton(n, spec, std::move(onClick));
-}
 
 Button* DressButton(Node* n, const ButtonSpec& spec, std::function<void()> onClick) {
   SpriteRenderer* face = nullptr;
@@ -132,7 +127,6 @@ void AddSheetKinds(SceneSheet& sheet) {
   };
   button.build = [](const SceneSheet& owner, Node* n, const JsonValue& v) {
     ButtonSpec spec;
-    spec.name = n->name;
     if (v.contains("look"))
       for (auto& [name, look] : kLooks)
         if (v["look"].get<std::string>() == name) spec.look = look;

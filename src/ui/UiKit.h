@@ -35,8 +35,6 @@ enum class Look { Green, Blue, Orange, Pink, Violet, Round, Plain };
 
 engine::SpriteRenderer* Sprite(engine::Node* node, const std::string& atlasName, int layer, int order,
                                engine::Vec2 size = {0, 0});
-engine::TextLabel* Label(engine::Node* parent, const std::string& name, const std::string& text, float fontSize,
-                         engine::Color color, int layer, int order, engine::Vec3 at = {});
 
 // The notice, the click sound and the popup layer, each a no-op while its owner is gone.
 void Notify(const std::string& text);
@@ -44,19 +42,16 @@ void Click();
 PopupController* Popups();
 
 struct ButtonSpec {
-  std::string name;
   Look look = Look::Green;
   engine::Vec2 size{2.6f, 0.9f};
   std::string text;        // label on a pill
   std::string icon;        // atlas name of an icon drawn on it
   int layer = SORT_POPUP;
-  engine::Vec3 at;
   int order = 10;  // the face's; the icon and the text draw one and two above it
 };
 
-// Every button of the screens comes from here, so press feedback is attached in one place.
-engine::Button* MakeButton(engine::Node* parent, const ButtonSpec& spec, std::function<void()> onClick);
-// The same on a node already made (spec.name and spec.at are then not used).
+// Every button of the screens is dressed here (the sheet's "button" below), so press feedback
+// is attached in one place.
 engine::Button* DressButton(engine::Node* n, const ButtonSpec& spec, std::function<void()> onClick);
 
 // Lets the scene sheet hold buttons: "button": {"look": "green", "size": [w, h], "text": "OK",
