@@ -32,7 +32,8 @@ function packEntries(listFile) {
     if (fs.statSync(src).isDirectory()) {
       for (const f of fs.readdirSync(src).sort()) add(path.join(src, f), dest + "/" + f);
     } else {
-      entries.push({ dest, bytes: fs.readFileSync(src) });
+      const bytes = fs.readFileSync(src);
+      entries.push({ dest, bytes: dest.endsWith(".json") ? compactJson(bytes) : bytes });
     }
   };
   for (const line of fs.readFileSync(listFile, "utf8").split("\n")) {
@@ -44,6 +45,27 @@ function packEntries(listFile) {
   // Text first, pictures last: the JSON files then compress together.
   const picture = (e) => (/\.(png|webp)$/.test(e.dest) ? 1 : 0);
   return entries.sort((a, b) => picture(a) - picture(b)).map(toWebp);
+}
+
+// A JSON file without the spaces and line breaks between its tokens: the same document,
+// every number and text exactly as written (nothing is parsed and printed again).
+function compactJson(bytes) {
+  const text = bytes.toString("utf8");
+  let out = "", inText = false;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (inText) {
+      out += c;
+      if (c === "\\") out += text[++i] ?? "";
+      else if (c === '"') inText = false;
+    } else if (c === '"') {
+      inText = true;
+      out += c;
+    } else if (c !== " " && c !== "\n" && c !== "\r" && c !== "\t") {
+      out += c;
+    }
+  }
+  return Buffer.from(out, "utf8");
 }
 
 // The page decodes the pack's pictures in the browser, so they travel as WebP when the

@@ -46,15 +46,6 @@ TextLabel* Label(Node* parent, const std::string& name, const std::string& text,
   return l;
 }
 
-TextLabel* Badge(Node* button, const std::string& name, Vec3 at, int layer) {
-  Node* badge = button->CreateChild(name);
-  badge->localPosition = at;
-  Sprite(badge, "ui_badge", layer, 30, Vec2(0.46f, 0.46f));
-  TextLabel* label = Label(badge, "Count", "0", 0.3f, Color::White(), layer, 31, Vec3(0, 0.01f, 0));
-  label->maxWidth = 0.38f;
-  return label;
-}
-
 namespace {
 // Pills are one light sprite tinted in the board's jewel colours.
 Color Tint(Look look) {
@@ -78,23 +69,24 @@ Button* MakeButton(Node* parent, const ButtonSpec& spec, std::function<void()> o
 Button* DressButton(Node* n, const ButtonSpec& spec, std::function<void()> onClick) {
   SpriteRenderer* face = nullptr;
   if (spec.look != Look::Plain) {
-    face = Sprite(n, spec.look == Look::Round ? "ui_round" : "ui_pill", spec.layer, 10, spec.size);
+    face = Sprite(n, spec.look == Look::Round ? "ui_round" : "ui_pill", spec.layer, spec.order, spec.size);
     face->color = Tint(spec.look);
   }
   if (!spec.icon.empty()) {
     Node* icon = n->CreateChild("Icon");
     float s = std::min(spec.size.x, spec.size.y) * (spec.look == Look::Plain ? 1.0f : 0.62f);
     if (!spec.text.empty()) icon->localPosition = Vec3(-spec.size.x * 0.5f + spec.size.y * 0.55f, 0, 0);
-    Sprite(icon, spec.icon, spec.layer, 11, Vec2(s, s));
+    Sprite(icon, spec.icon, spec.layer, spec.order + 1, Vec2(s, s));
   }
   if (!spec.text.empty()) {
     float dx = spec.icon.empty() ? 0 : spec.size.y * 0.3f;
-    Label(n, "Text", spec.text, spec.size.y * 0.46f, Color::White(), spec.layer, 12, Vec3(dx, 0.02f, 0));
+    Label(n, "Text", spec.text, spec.size.y * 0.46f, Color::White(), spec.layer, spec.order + 2,
+          Vec3(dx, 0.02f, 0));
   }
   auto* b = n->AddComponent<Button>();
   b->size = spec.size;
   b->sortingLayer = spec.layer;
-  b->sortingOrder = 10;
+  b->sortingOrder = spec.order;
   if (onClick) b->AddListener(std::move(onClick));
   n->AddComponent<AnimatedButton>();
   // Pressed state: the face darkens while the finger is on it.
@@ -130,6 +122,8 @@ void AddSheetKinds(SceneSheet& sheet) {
         if (!x.is_string()) return "." + key + ": expected a text";
       } else if (key == "layer") {
         if (!owner.IsLayer(x)) return ".layer: expected a whole number or a sorting layer's name";
+      } else if (key == "order") {
+        if (!x.is_number_integer()) return ".order: expected a whole number";
       } else {
         return "." + key + ": unknown key";
       }
@@ -146,9 +140,44 @@ void AddSheetKinds(SceneSheet& sheet) {
     if (v.contains("text")) spec.text = v["text"].get<std::string>();
     if (v.contains("icon")) spec.icon = v["icon"].get<std::string>();
     if (v.contains("layer")) spec.layer = owner.Layer(v["layer"]);
+    if (v.contains("order")) spec.order = v["order"].get<int>();
     DressButton(n, spec, nullptr);
   };
   sheet.AddKind("button", std::move(button));
+
+  // Both act on the node's sprite: "true" is their only value.
+  auto onSprite = [](const char* key) {
+    return [key](const SceneSheet&, const JsonValue& v) -> std::string {
+      if (!v.is_boolean() || !v.get<bool>())
+        return std::string("expected true (") + key + " is set or left out)";
+      return "";
+    };
+  };
+  SceneSheet::Kind shield;
+  shield.check = onSprite("shield");
+  shield.build = [](const SceneSheet&, Node* n, const JsonValue&) {
+    auto* sr = n->GetComponent<SpriteRenderer>();
+    auto* b = n->AddComponent<Button>();
+    if (sr) {
+      b->size = sr->size;
+      b->sortingLayer = sr->sortingLayer;
+      b->sortingOrder = sr->sortingOrder;
+    }
+    b->focusable = false;
+  };
+  sheet.AddKind("shield", std::move(shield));
+  SceneSheet::Kind flip;
+  flip.check = onSprite("flipX");
+  flip.build = [](const SceneSheet&, Node* n, const JsonValue&) {
+    if (auto* sr = n->GetComponent<SpriteRenderer>()) sr->flipX = true;
+  };
+  sheet.AddKind("flipX", std::move(flip));
+}
+
+void FitShield(Node* shield, Vec2 size) {
+  if (!shield) return;
+  if (auto* sr = shield->GetComponent<SpriteRenderer>()) sr->size = size;
+  if (auto* b = shield->GetComponent<Button>()) b->size = size;
 }
 
 Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, float dimAlpha) {

@@ -37,10 +37,6 @@ engine::SpriteRenderer* Sprite(engine::Node* node, const std::string& atlasName,
 engine::TextLabel* Label(engine::Node* parent, const std::string& name, const std::string& text, float fontSize,
                          engine::Color color, int layer, int order, engine::Vec3 at = {});
 
-// A red count badge hung on a button, drawn over it on `layer`: the badge node is the
-// label's parent, the label is named "Count".
-engine::TextLabel* Badge(engine::Node* button, const std::string& name, engine::Vec3 at, int layer);
-
 // The notice, the click sound and the popup layer, each a no-op while its owner is gone.
 void Notify(const std::string& text);
 void Click();
@@ -54,6 +50,7 @@ struct ButtonSpec {
   std::string icon;        // atlas name of an icon drawn on it
   int layer = SORT_POPUP;
   engine::Vec3 at;
+  int order = 10;  // the face's; the icon and the text draw one and two above it
 };
 
 // Every button of the screens comes from here, so press feedback is attached in one place.
@@ -62,8 +59,13 @@ engine::Button* MakeButton(engine::Node* parent, const ButtonSpec& spec, std::fu
 engine::Button* DressButton(engine::Node* n, const ButtonSpec& spec, std::function<void()> onClick);
 
 // Lets the scene sheet hold buttons: "button": {"look": "green", "size": [w, h], "text": "OK",
-// "icon": "ui_icon_close", "layer": "popup"}; what a press does is bound by the screen's code.
+// "icon": "ui_icon_close", "layer": "popup", "order": 10}; what a press does is bound by the
+// screen's code. "shield": true makes the node's sprite a screen-wide blocker of presses (at
+// the sprite's layer and order), "flipX": true mirrors the node's sprite.
 void AddSheetKinds(engine::SceneSheet& sheet);
+
+// A shield or backdrop from the sheet covers `size` (the screen's, known only at run time).
+void FitShield(engine::Node* shield, engine::Vec2 size);
 
 // A screen-wide shield that takes presses meant for what lies beneath.
 engine::Button* MakeShield(engine::Node* parent, const std::string& name, engine::Vec2 size, int layer,

@@ -76,6 +76,34 @@ TEST_F(SceneDataTest, AButtonMovedAndASpriteRecolouredInTheDataShowAndTakePresse
   EXPECT_NE(Gc()->isRotateOn, rotateOn);
 }
 
+// The home screen's places in the data are taken from the lines the screen's height sets (the
+// title's, Play's), so a move there lands by the same amount on every screen.
+TEST_F(SceneDataTest, PlayMovedInTheHomeDataStartsTheGameFromItsNewPlace) {
+  Boot({}, false);
+  const engine::Vec3 before = H().Find("btPlay")->Position();
+  ContentCopy content("home", "scene-home.json", [](json& d) {
+    d["homePlay"]["children"][0]["at"] = {2.0, -1.0};
+    d["homeTitle"]["children"][1]["color"] = "#FF0000FF";
+  });
+  engine::Harness::Options options;
+  options.contentDir = content.Dir();
+  Boot(options, false);
+  ASSERT_TRUE(Gc()->contentError.empty()) << Gc()->contentError;
+  FramesUntil([] { return HomeChecking(); }, 10);
+  const engine::Vec3 after = H().Find("btPlay")->Position();
+  EXPECT_NEAR(after.x, before.x + 2.0f, 1e-4);
+  EXPECT_NEAR(after.y, before.y - 1.0f, 1e-4);
+  EXPECT_FLOAT_EQ(H().Find("LHome")->Find("Title")->GetComponent<engine::TextLabel>()->color.g, 0);
+
+  // The old place is only the backdrop now; the new one is Play, which starts the game at once.
+  H().Tap(engine::Vec2(before.x, before.y));
+  H().Frames(3);
+  EXPECT_FALSE(Gc()->IsPlaying);
+  H().Tap(engine::Vec2(after.x, after.y));
+  FramesUntil([] { return GameController::Instance->IsPlaying; }, 30);
+  EXPECT_TRUE(Gc()->IsPlaying);
+}
+
 // The gift's seven days are one entry: recoloured once, every day shows it; a claim button
 // moved in the data takes the press where it now stands.
 TEST_F(SceneDataTest, OneGiftDayEntryRecolouredShowsOnEveryDayAndAMovedClaimStillClaims) {
@@ -152,5 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "statsRow.children[0].allign", "unknown key"},
                       BadLayout{"FitRuleMissing", "layout.json",
                                 [](json& d) { d["screenFit"].erase("headerBarBelowTop"); },
-                                "screenFit.headerBarBelowTop", "expected a number"}),
+                                "screenFit.headerBarBelowTop", "expected a number"},
+                      BadLayout{"ShieldNotTrue", "scene-home.json",
+                                [](json& d) { d["homeBackdrop"]["shield"] = 1; }, "homeBackdrop.shield",
+                                "expected true"},
+                      BadLayout{"ButtonOrderNotWhole", "scene-popups.json",
+                                [](json& d) { d["popupConfirm"]["children"][4]["button"]["order"] = 50.5; },
+                                "popupConfirm.children[4].button.order", "whole number"}),
     [](const ::testing::TestParamInfo<BadLayout>& info) { return std::string(info.param.name); });
