@@ -9,7 +9,7 @@ bp_sources(ENGINE_SOURCES engine
   physics/Physics2D.cpp
   platform/FileSystem.cpp
   render/Atlas.cpp render/Camera.cpp render/Font.cpp render/ImageIO.cpp render/Renderer.cpp
-  kit/SceneKit.cpp kit/SceneSheet.cpp
+  kit/SceneKit.cpp kit/SceneSheet.cpp kit/SheetParts.cpp
   render/ShapeCache.cpp render/SpriteRenderer.cpp
   settings/FileStorage.cpp settings/Settings.cpp)
 bp_sources(HEADLESS_BACKEND_SOURCES engine platform/headless/Harness.cpp platform/headless/HeadlessPlatform.cpp)

@@ -35,7 +35,6 @@
 #include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/kit/SceneKit.h"
 #include "engine/kit/SceneSheet.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -72,13 +71,6 @@ Templates& T() {
   return t;
 }
 
-using kit::AddSprite;
-using kit::Track;
-
-TextLabel* AddLabel(Node* node, const std::string& text, float fontSize, Color color, int order = 0) {
-  return kit::AddLabel(node, text, fontSize, color, DataStatic::SORT_UI, order);
-}
-
 // The sorting layers by the names the scene sheet gives them.
 std::map<std::string, int> SheetLayers() {
   return {{"background", DataStatic::SORT_BACKGROUND},
@@ -93,97 +85,59 @@ std::map<std::string, int> SheetLayers() {
           {"notice", ui::SORT_NOTICE}};
 }
 
+// The component `T` a sheet entry gave `node`, or an empty one where a refused sheet left
+// none, so behaviour always has something to hold.
+template <class T>
+T* Own(Node* node) {
+  if (auto* c = node->GetComponent<T>()) return c;
+  return node->AddComponent<T>();
+}
+
+// A template's nodes, sprites, labels, colliders, emitter and clip come from the sheet
+// (scene-effects.json); its behaviour and what differs per colour come from here.
 void DefineTemplates(const GameLayoutData& layout) {
   Templates& t = T();
   t.boardCell.build = [](Node& root) {
-    AddSprite(&root, "board_well", DataStatic::SORT_BOARD, 1);
-    Node* preview = root.CreateChild("Preview");
-    auto* sr = AddSprite(preview, "", DataStatic::SORT_BOARD, 2);
-    sr->sprite = nullptr;
-    sr->color = Color(1, 1, 1, 0.5f);
-    auto* col = root.AddComponent<Collider2D>();
-    col->size = Vec2(0.8f, 0.8f);
+    GameContent::Sheet().BuildParts("boardCell", &root);
     root.layer = DataStatic::LAYER_BOARD_CELL;
-    auto* cell = root.AddComponent<BackgroundItem>();
-    cell->Preview = sr;
+    root.AddComponent<BackgroundItem>()->Preview = Own<SpriteRenderer>(SceneSheet::Part(&root, "Preview"));
   };
   t.probe.build = [](Node& root) {
     auto* probe = root.AddComponent<RaycasCheckFull>();
     probe->LayerCheck = Mask(DataStatic::LAYER_BOARD_CELL);
   };
   t.block.build = [](Node& root) {
-    Node* items = root.CreateChild("Items");
-    Node* icon = root.CreateChild("RotateIcon");
-    icon->localPosition = Vec3(1.45f, 1.45f, 0);
-    AddSprite(icon, "rotate_icon", DataStatic::SORT_HAND, 5, Vec2(0.9f, 0.9f));
-    icon->SetActive(false);
+    GameContent::Sheet().BuildParts("block", &root);
     auto* block = root.AddComponent<Block>();
-    block->BlocksContain = items;
-    block->RotateIcon = icon;
+    block->BlocksContain = SceneSheet::Part(&root, "Items");
+    block->RotateIcon = SceneSheet::Part(&root, "RotateIcon");
     block->_layerCheck = Mask(DataStatic::LAYER_BOARD_CELL);
   };
   t.blockItem.build = [](Node& root) {
-    auto* sr = AddSprite(&root, "", DataStatic::SORT_CELLS, 0);
-    sr->sprite = nullptr;
-    auto* item = root.AddComponent<BlockItem>();
-    item->Render = sr;
+    GameContent::Sheet().BuildParts("blockItem", &root);
+    root.AddComponent<BlockItem>()->Render = Own<SpriteRenderer>(&root);
   };
   std::vector<Color> colours;
   for (auto& hex : layout.colorScore) colours.push_back(Color::FromHex(hex.c_str()));
   float life = layout.scoreLifeTime;
   t.score.build = [colours, life](Node& root) {
-    Node* text = root.CreateChild("Text");
-    auto* label = AddLabel(text, "", 0.75f, Color::White(), 20);
-    label->outlineColor = Color(0.05f, 0.05f, 0.12f, 0.85f);
-    label->outline = 0.12f;
-    auto* ani = root.AddComponent<Animator>();
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Play";
-    clip->length = 1.0f;
-    clip->tracks.push_back(Track("Text", AnimationTrack::Property::Position,
-                                 {{0.0f, {0, 0.55f, 0, 0}}, {1.0f, {0, 1.85f, 0, 0}}}));
-    clip->tracks.push_back(Track("Text", AnimationTrack::Property::Scale,
-                                 {{0.0f, {0.6f, 0.6f, 1, 0}}, {0.15f, {1.15f, 1.15f, 1, 0}}, {0.3f, {1, 1, 1, 0}}}));
-    clip->tracks.push_back(Track("", AnimationTrack::Property::Opacity,
-                                 {{0.0f, {1, 0, 0, 0}}, {0.65f, {1, 0, 0, 0}}, {1.0f, {0, 0, 0, 0}}}));
-    ani->AddState(clip);
+    GameContent::Sheet().BuildParts("effectScore", &root);
     auto* fx = root.AddComponent<EffectScore>();
-    fx->txScore = label;
+    fx->txScore = Own<TextLabel>(SceneSheet::Part(&root, "Text"));
     fx->colorScore = colours;
-    fx->_ani = ani;
+    fx->_ani = Own<Animator>(&root);
     root.AddComponent<LifeTimeEffect>()->LiveTime = life;
   };
   std::vector<std::string> bonusNames = layout.bonusImages, bonusWords = layout.bonusWords;
   float bonusLife = layout.bonusLifeTime;
   t.bonus.build = [bonusNames, bonusWords, bonusLife](Node& root) {
-    Node* image = root.CreateChild("Image");
-    auto* sr = AddSprite(image, "", DataStatic::SORT_FX, 10);
-    // The word rides the ribbon, drawn from the font with a dark rim.
-    Node* word = image->CreateChild("Word");
-    word->localPosition = Vec3(0, 0.02f, 0);
-    auto* label = AddLabel(word, "", 0.62f, Color(1, 0.98f, 0.88f, 1), 11);
-    label->sortingLayer = DataStatic::SORT_FX;
-    label->outlineColor = Color(0.1f, 0.05f, 0.15f, 0.9f);
-    label->outline = 0.07f;
-    label->maxWidth = 2.4f;
-    auto* ani = root.AddComponent<Animator>();
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Play";
-    clip->length = 1.3f;
-    clip->tracks.push_back(Track("Image", AnimationTrack::Property::Scale,
-                                 {{0.0f, {0.2f, 0.2f, 1, 0}}, {0.18f, {1.15f, 1.15f, 1, 0}}, {0.3f, {1, 1, 1, 0}},
-                                  {1.3f, {1.05f, 1.05f, 1, 0}}}));
-    clip->tracks.push_back(Track("Image", AnimationTrack::Property::Position,
-                                 {{0.0f, {0, 0, 0, 0}}, {0.9f, {0, 0.25f, 0, 0}}, {1.3f, {0, 0.6f, 0, 0}}}));
-    clip->tracks.push_back(Track("", AnimationTrack::Property::Opacity,
-                                 {{0.0f, {1, 0, 0, 0}}, {0.95f, {1, 0, 0, 0}}, {1.3f, {0, 0, 0, 0}}}));
-    ani->AddState(clip);
+    GameContent::Sheet().BuildParts("effectBonus", &root);
     auto* fx = root.AddComponent<EffectBonus>();
     for (auto& n : bonusNames) fx->BonusImgs.push_back(Atlas::Get(n));
     fx->BonusWords = bonusWords;
-    fx->_word = label;
-    fx->_render = sr;
-    fx->_ani = ani;
+    fx->_word = Own<TextLabel>(SceneSheet::Part(&root, "Image/Word"));
+    fx->_render = Own<SpriteRenderer>(SceneSheet::Part(&root, "Image"));
+    fx->_ani = Own<Animator>(&root);
     root.AddComponent<LifeTimeEffect>()->LiveTime = bonusLife;
   };
   t.breaks.clear();
@@ -195,40 +149,18 @@ void DefineTemplates(const GameLayoutData& layout) {
     float torque = layout.breakTorque;
     float breakLife = layout.breakLifeTime;
     std::string cellSprite = layout.cellSprites[i];
+    // A fragment: a shrunken copy of the cell that tumbles away, shards and sparks of its colour.
     prefab->build = [c, force, torque, breakLife, cellSprite](Node& root) {
+      GameContent::Sheet().BuildParts("breakEffect", &root);
       root.layer = DataStatic::LAYER_FX;
       root.tag = DataStatic::TAG_FXBOX;
-      // The fragment itself: a shrunken copy of the cell that tumbles away.
-      AddSprite(&root, cellSprite, DataStatic::SORT_FX, 0, Vec2(0.5f, 0.5f));
-      for (int k = 0; k < 3; ++k) {
-        Node* shard = root.CreateChild("Shard" + std::to_string(k));
-        const float dx[3] = {-0.22f, 0.24f, 0.02f}, dy[3] = {0.18f, 0.1f, -0.24f};
-        shard->localPosition = Vec3(dx[k], dy[k], 0);
-        shard->localEuler = Vec3(0, 0, 40.0f * k);
-        auto* sr = AddSprite(shard, "fx_shard", DataStatic::SORT_FX, 1, Vec2(0.28f, 0.28f));
-        sr->color = c;
-      }
-      Node* sparks = root.CreateChild("Sparks");
-      auto* em = sparks->AddComponent<ParticleEmitter>();
-      em->spriteName = "particle";
-      em->burst = 10;
-      em->duration = 0;
-      em->lifeMin = 0.35f;
-      em->lifeMax = 0.7f;
-      em->speedMin = 1.2f;
-      em->speedMax = 3.0f;
-      em->sizeStart = 0.22f;
-      em->sizeEnd = 0.02f;
-      em->gravity = Vec2(0, -3);
-      em->colors = {c, Color(1, 1, 1, 1)};
-      em->sortingLayer = DataStatic::SORT_FX;
-      em->sortingOrder = 2;
+      Own<SpriteRenderer>(&root)->sprite = Atlas::Get(cellSprite);
+      for (Node* part : root.Children())
+        if (part->name.rfind("Shard", 0) == 0)
+          if (auto* sr = part->GetComponent<SpriteRenderer>()) sr->color = c;
+      Own<ParticleEmitter>(SceneSheet::Part(&root, "Sparks"))->colors = {c, Color(1, 1, 1, 1)};
       auto* body = root.AddComponent<Rigidbody2D>();
       body->gravityScale = 1.6f;
-      auto* col = root.AddComponent<Collider2D>();
-      col->shape = Collider2D::Shape::Circle;
-      col->radius = 0.15f;
-      col->isTrigger = true;
       auto* fx = root.AddComponent<BlockFxController>();
       fx->rig = body;
       fx->addForce = force;
@@ -512,24 +444,16 @@ void BuildGameScene(Scene& scene) {
   if (auto* l = scoreNode->GetComponent<TextLabel>())
     l->fontSize = compact ? rules.compactScoreFont : layout.scoreFontSize;
   Node* bestNode = sheet.Build("bestScoreText", header);
-  bestNode->localPosition = bestAt + Vec3(0.25f, 0, 0);
+  // The sheet places the best score and its crown about the best label's point.
+  bestNode->localPosition = bestNode->localPosition + bestAt;
   if (auto* l = bestNode->GetComponent<TextLabel>()) l->fontSize = layout.bestFontSize;
   Node* crown = sheet.Build("crown", header);
-  crown->localPosition = bestAt - Vec3(0.2f, 0, 0);
+  crown->localPosition = crown->localPosition + bestAt;
 
   // --- rotate controls and hints ------------------------------------------------------------
   Node* rotateControl = sheet.Build("getMoreRotate", header);
   rotateControl->localPosition = rotateAt;
-  auto* rotateAnim = rotateControl->AddComponent<Animator>();
-  {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Show";
-    clip->length = 0.6f;
-    clip->tracks.push_back(Track("", AnimationTrack::Property::Scale,
-                                 {{0.0f, {1, 1, 1, 0}}, {0.15f, {1.3f, 1.3f, 1, 0}}, {0.3f, {0.9f, 0.9f, 1, 0}},
-                                  {0.45f, {1.1f, 1.1f, 1, 0}}, {0.6f, {1, 1, 1, 0}}}));
-    rotateAnim->AddState(clip);
-  }
+  auto* rotateAnim = Own<Animator>(rotateControl);
   // Off is still a live button (the tutorial's second board asks for a tap on it): the
   // icon loses its colour but not its weight; the count is a badge, as on every screen.
   auto makeRotateButton = [&](const std::string& name) {
@@ -660,17 +584,7 @@ void BuildGameScene(Scene& scene) {
 
   // --- the tutorial's hand: its fingertip is the node's position -----------------------------
   Node* handNode = sheet.Build("handTutorial", scene);
-  auto* handAnim = handNode->AddComponent<Animator>();
-  {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Tap";
-    clip->length = 0.9f;
-    clip->loop = true;
-    clip->tracks.push_back(Track("Hand", AnimationTrack::Property::Scale,
-                                 {{0.0f, {1, 1, 1, 0}}, {0.3f, {0.86f, 0.86f, 1, 0}}, {0.45f, {0.86f, 0.86f, 1, 0}},
-                                  {0.7f, {1, 1, 1, 0}}, {0.9f, {1, 1, 1, 0}}}));
-    handAnim->AddState(clip);
-  }
+  auto* handAnim = Own<Animator>(handNode);
   handAnim->SetEnabled(false);
   handNode->AddComponent<HandTutorialController>()->aniHand = handAnim;
 

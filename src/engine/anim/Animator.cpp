@@ -153,8 +153,11 @@ struct ClipReader {
       if (!Key(k, track.property, key)) return false;
       track.keys.push_back(key);
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    // In time order, equal times kept as written. A track has a handful of keys, and this
+    // costs the web build far less code than a library sort.
+    for (size_t i = 1; i < track.keys.size(); ++i)
+      for (size_t j = i; j > 0 && track.keys[j].time < track.keys[j - 1].time; --j)
+        std::swap(track.keys[j], track.keys[j - 1]);
     return true;
   }
 };

@@ -1,23 +1,20 @@
 #include "engine/kit/SceneSheet.h"
 
-#include <cctype>
-
 #include "engine/core/Json.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/kit/SceneKit.h"
+#include "engine/kit/SheetParts.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
 namespace {
 
-bool IsNumbers(const JsonValue& v, size_t least, size_t most) {
-  if (!v.is_array() || v.size() < least || v.size() > most) return false;
-  for (const JsonValue& x : v)
-    if (!x.is_number()) return false;
-  return true;
-}
+using kit::IsColor;
+using kit::IsNumbers;
+using kit::ToColor;
 
 Vec3 ToVec3(const JsonValue& v) {
   return Vec3(v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f);
@@ -27,21 +24,11 @@ float Num(const JsonValue& spec, const char* key, float fallback) {
   return spec.contains(key) ? spec[key].get<float>() : fallback;
 }
 
-Color ToColor(const JsonValue& v) {
-  if (v.is_string()) return Color::FromHex(v.get<std::string>().c_str());
-  return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
-}
-
-bool IsHexColor(const std::string& s) {
-  if (s.size() != 9 || s[0] != '#') return false;
-  for (size_t i = 1; i < s.size(); ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-  return true;
-}
-
 }  // namespace
 
-SceneSheet::SceneSheet(std::map<std::string, int> layers) : layers_(std::move(layers)) {}
+SceneSheet::SceneSheet(std::map<std::string, int> layers) : layers_(std::move(layers)) {
+  kit::AddSheetParts(*this);
+}
 
 bool SceneSheet::Parse(const std::string& text, const std::string& fileName, std::string& error) {
   auto refuse = [&](const std::string& what) {
@@ -59,6 +46,7 @@ bool SceneSheet::Parse(const std::string& text, const std::string& fileName, std
       return refuse(id + ": the entry is in " + seen->second + " too");
   }
   if (!doc_.is_object()) doc_ = JsonValue::object();
+  clips_.clear();  // keyed by place in doc_, which the new entries may move
   for (auto& [id, node] : doc.items()) {
     fileOf_[id] = fileName;
     doc_[id] = std::move(node);
@@ -68,6 +56,7 @@ bool SceneSheet::Parse(const std::string& text, const std::string& fileName, std
 
 void SceneSheet::Clear() {
   doc_ = JsonValue();
+  clips_.clear();
   fileOf_.clear();
 }
 
@@ -86,8 +75,9 @@ bool SceneSheet::Check(const JsonValue& node, const std::string& path, std::stri
     } else if (key == "size") {
       if (!IsNumbers(v, 2, 2)) return fail(key, "expected [width, height] numbers");
     } else if (key == "color" || key == "outlineColor") {
-      if (!(IsNumbers(v, 4, 4) || (v.is_string() && IsHexColor(v.get<std::string>()))))
-        return fail(key, "expected [r, g, b, a] numbers or \"#RRGGBBAA\"");
+      if (!IsColor(v)) return fail(key, "expected [r, g, b, a] numbers or \"#RRGGBBAA\"");
+    } else if (key == "rotation") {
+      if (!v.is_number()) return fail(key, "expected a number of degrees");
     } else if (key == "active") {
       if (!v.is_boolean()) return fail(key, "expected true or false");
     } else if (key == "sprite" || key == "text") {
@@ -119,6 +109,12 @@ bool SceneSheet::Check(const JsonValue& node, const std::string& path, std::stri
   return true;
 }
 
+std::shared_ptr<AnimationClip> SceneSheet::Clip(const JsonValue& data) const {
+  auto& clip = clips_[&data];
+  if (!clip) clip = AnimationClip::FromJson(data);
+  return clip;
+}
+
 void SceneSheet::AddKind(const std::string& key, Kind kind) { kinds_[key] = std::move(kind); }
 
 bool SceneSheet::IsLayer(const JsonValue& v) const {
@@ -136,6 +132,7 @@ void SceneSheet::Fill(Node* node, const JsonValue& spec, bool place) const {
     Vec3 s = ToVec3(spec["scale"]);
     node->localScale = Vec3(s.x, s.y, spec["scale"].size() > 2 ? s.z : 1.0f);
   }
+  if (place && spec.contains("rotation")) node->localEuler = Vec3(0, 0, spec["rotation"].get<float>());
   const int layer = spec.contains("layer") ? Layer(spec["layer"]) : 0;
   const int order = spec.contains("order") ? spec["order"].get<int>() : 0;
   if (spec.contains("sprite")) {

@@ -7,12 +7,14 @@
 //            "sprite": "crown", "size": [w, h], "color": [r, g, b, a] or "#RRGGBBAA",
 //            "greyscale": 0.7, "layer": "ui" or 6, "order": 1,
 //            "text": "0", "font": 0.42, "align": "left", "outline": 0.08,
-//            "outlineColor": [r, g, b, a], "maxWidth": 1.4, "children": [ ... ]}
+//            "outlineColor": [r, g, b, a], "maxWidth": 1.4, "rotation": 40, "children": [ ... ]}
 // "sprite" adds a sprite ("" one whose picture code sets), "text" a label; "layer" and
-// "order" sort either.
+// "order" sort either; "rotation" turns the node in the board plane (degrees). "animator",
+// "emitter" and "collider" add those components (see SheetParts.h).
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/JsonValue.h"
@@ -21,6 +23,7 @@ namespace engine {
 
 class Node;
 class Scene;
+struct AnimationClip;
 
 class SceneSheet {
  public:
@@ -64,12 +67,15 @@ class SceneSheet {
   // A sorting layer by its name or number, as a kind's check and build take it.
   bool IsLayer(const JsonValue& v) const;
   int Layer(const JsonValue& v) const;
+  // The clip a checked sheet's clip data makes, read once and shared by every copy built.
+  std::shared_ptr<AnimationClip> Clip(const JsonValue& data) const;
 
  private:
   std::map<std::string, int> layers_;
   std::map<std::string, Kind> kinds_;
   JsonValue doc_;
   std::map<std::string, std::string> fileOf_;  // entry -> the file that defined it
+  mutable std::map<const JsonValue*, std::shared_ptr<AnimationClip>> clips_;
 };
 
 }  // namespace engine
