@@ -62,8 +62,6 @@ void BuildDailyGift(Node* layer, PopupController* popups, float pw, Vec2 screen)
     cell->objReceived = SceneSheet::Part(c, "objReceived");
     cell->txDay = ui::LabelAt(c, "txDay");
     cell->txQuantity = ui::LabelAt(c, "txQuantity");
-    // A stamp, not a button: tilted letters on the dimmed cell, with no face to press.
-    SceneSheet::Part(c, "objReceived/Mark")->localEuler = Vec3(0, 0, 14);
     // Four cells and their three gaps keep half a unit from a narrower panel's rim.
     constexpr float kGap = 0.08f;
     SpriteRenderer* back = ui::SpriteAt(c, "Back");
