@@ -75,17 +75,8 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
     stats->bars.push_back(sr);
   }
   stats->chartEmpty = ui::LabelAt(chart, "txChartEmpty");
-  // Chevrons of two strokes, pointing the way they step.
-  for (int dir : {-1, 1}) {
-    Node* b =
-        ui::OnClick(n, dir < 0 ? "btGamePrev" : "btGameNext", [stats, dir] { stats->Step(dir); })->GetNode();
-    int k = -1;  // the lower stroke, then the upper
-    for (Node* stroke : b->Children()) {
-      if (stroke->name != "Stroke") continue;
-      stroke->localEuler = Vec3(0, 0, static_cast<float>(-dir * k * 45));
-      k += 2;
-    }
-  }
+  for (int dir : {-1, 1})
+    ui::OnClick(n, dir < 0 ? "btGamePrev" : "btGameNext", [stats, dir] { stats->Step(dir); });
   stats->txGame = ui::LabelAt(n, "txGame");
   struct Action {
     const char* name;

@@ -3,7 +3,6 @@
 #include "ui/RotatorPopups.h"
 
 #include <string>
-#include <vector>
 
 #include "board/GameContent.h"
 #include "engine/core/Node.h"
@@ -26,29 +25,15 @@ using namespace engine;
 
 namespace {
 
-constexpr int kAbove = 40;  // over the game-over and pause popups of the same layer, badges too
 const int kGiftValues[] = {1, 1, 2, 2, 3, 3, 5};
 
-// The panel from the sheet, fitted to the popup width, on a dim of its own that takes the
-// presses meant for the popup beneath.
+// The panel from the sheet (drawn over the popups it may open above, its dim taking the
+// presses meant for them), fitted to the screen and the popup width.
 Node* Panel(Node* layer, const std::string& id, float pw, Vec2 screen) {
   Node* p = GameContent::Sheet().Build(id, layer);
+  ui::FitShield(SceneSheet::Part(p, "Dim"), screen);
   ui::ShiftOut(SceneSheet::Part(p, "btClose"), ui::FitPanel(p, pw));
-  ui::MakeShield(p, "Dim", screen, ui::SORT_POPUP, 0.35f)->GetNode()->SetSiblingIndex(0);
   return p;
-}
-
-// Lifts a built popup above the others of its layer, its shield just under its own buttons.
-void Lift(Node* popup) {
-  std::vector<SpriteRenderer*> srs;
-  popup->GetComponentsInChildren<SpriteRenderer>(srs, true);
-  for (auto* sr : srs) sr->sortingOrder += kAbove;
-  std::vector<TextLabel*> labels;
-  popup->GetComponentsInChildren<TextLabel>(labels, true);
-  for (auto* l : labels) l->sortingOrder += kAbove;
-  std::vector<Button*> buttons;
-  popup->GetComponentsInChildren<Button>(buttons, true);
-  for (auto* b : buttons) b->sortingOrder += kAbove;
 }
 
 void BuildShop(Node* layer, PopupController* popups, float pw, Vec2 screen) {
@@ -60,7 +45,6 @@ void BuildShop(Node* layer, PopupController* popups, float pw, Vec2 screen) {
   shop->btWatchAds = ui::ButtonAt(n, "btWatchAds");
   shop->canvasWatchAds = shop->btWatchAds->GetNode();
   shop->txTimeWatchAds = ui::LabelAt(n, "txTimeWatchAds");
-  Lift(n);
   popups->popupShop = n;
 }
 
@@ -78,8 +62,6 @@ void BuildDailyGift(Node* layer, PopupController* popups, float pw, Vec2 screen)
     cell->objReceived = SceneSheet::Part(c, "objReceived");
     cell->txDay = ui::LabelAt(c, "txDay");
     cell->txQuantity = ui::LabelAt(c, "txQuantity");
-    // A stamp, not a button: tilted letters on the dimmed cell, with no face to press.
-    SceneSheet::Part(c, "objReceived/Mark")->localEuler = Vec3(0, 0, 14);
     // Four cells and their three gaps keep half a unit from a narrower panel's rim.
     constexpr float kGap = 0.08f;
     SpriteRenderer* back = ui::SpriteAt(c, "Back");
@@ -93,7 +75,6 @@ void BuildDailyGift(Node* layer, PopupController* popups, float pw, Vec2 screen)
   }
   gift->btClaimX1 = ui::ButtonAt(n, "btClaimX1");
   gift->btClaimX2 = ui::ButtonAt(n, "btClaimX2");
-  Lift(n);
   popups->popupDailyGift = n;
 }
 
@@ -111,7 +92,6 @@ void BuildRate(Node* layer, PopupController* popups, float pw, Vec2 screen) {
   }
   rate->btNotNow = ui::ButtonAt(n, "btNotNow");
   rate->btOk = ui::ButtonAt(n, "btOk");
-  Lift(n);
   popups->popupRate = n;
 }
 
