@@ -174,18 +174,6 @@ void FitShield(Node* shield, Vec2 size) {
   if (auto* b = shield->GetComponent<Button>()) b->size = size;
 }
 
-Button* MakeShield(Node* parent, const std::string& name, Vec2 size, int layer, float dimAlpha) {
-  Node* n = parent->CreateChild(name);
-  auto* sr = Sprite(n, "ui_white", layer, 0, size);
-  sr->color = Color(0.02f, 0.02f, 0.08f, dimAlpha);
-  auto* b = n->AddComponent<Button>();
-  b->size = size;
-  b->sortingLayer = layer;
-  b->sortingOrder = 0;
-  b->focusable = false;
-  return b;
-}
-
 void Wrap(TextLabel* label, float maxWidth) {
   if (!label) return;
   const std::string text = label->text;

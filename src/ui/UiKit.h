@@ -63,10 +63,6 @@ void AddSheetKinds(engine::SceneSheet& sheet);
 // A shield or backdrop from the sheet covers `size` (the screen's, known only at run time).
 void FitShield(engine::Node* shield, engine::Vec2 size);
 
-// A screen-wide shield that takes presses meant for what lies beneath.
-engine::Button* MakeShield(engine::Node* parent, const std::string& name, engine::Vec2 size, int layer,
-                           float dimAlpha);
-
 // Breaks the label's text at spaces so no line is wider than maxWidth, its lines even.
 void Wrap(engine::TextLabel* label, float maxWidth);
 
