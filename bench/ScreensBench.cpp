@@ -1,7 +1,8 @@
 // The costliest screen frame: the high-score popup with its fireworks bursting and the
 // confetti falling, on the real scene (headless, no drawing). Goal: under 1 ms of engine work
 // per frame. Recorded on the 15-core build machine under load, RelWithDebInfo: 4.7 us a
-// frame with about 110 particles alive.
+// frame with about 110 particles alive. And the game scene's build from content/, which the
+// start-up's scene step spends.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Pool.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/settings/Settings.h"
 #include "ui/PopupHighscore.h"
@@ -66,6 +68,18 @@ void BM_HighScorePopupFrame(benchmark::State& state) {
 }
 // About four seconds of the popup: the confetti's whole fall and two firework bursts.
 BENCHMARK(BM_HighScorePopupFrame)->Iterations(240)->Unit(benchmark::kMicrosecond);
+
+// Building the whole game scene from content/: reading and checking the sheet files, every
+// screen's nodes and the wiring (what the start-up's scene step spends, less the first frame).
+void BM_GameSceneBuild(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  engine::Harness h(engine::Harness::Options{});
+  for (auto _ : state) {
+    engine::Scene::LoadNow("GameScene");
+    benchmark::DoNotOptimize(GameController::Instance);
+  }
+}
+BENCHMARK(BM_GameSceneBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
