@@ -85,14 +85,6 @@ std::map<std::string, int> SheetLayers() {
           {"notice", ui::SORT_NOTICE}};
 }
 
-// The component `T` a sheet entry gave `node`, or an empty one where a refused sheet left
-// none, so behaviour always has something to hold.
-template <class T>
-T* Own(Node* node) {
-  if (auto* c = node->GetComponent<T>()) return c;
-  return node->AddComponent<T>();
-}
-
 // A template's nodes, sprites, labels, colliders, emitter and clip come from the sheet
 // (scene-effects.json); its behaviour and what differs per colour come from here.
 void DefineTemplates(const GameLayoutData& layout) {
@@ -100,7 +92,8 @@ void DefineTemplates(const GameLayoutData& layout) {
   t.boardCell.build = [](Node& root) {
     GameContent::Sheet().BuildParts("boardCell", &root);
     root.layer = DataStatic::LAYER_BOARD_CELL;
-    root.AddComponent<BackgroundItem>()->Preview = Own<SpriteRenderer>(SceneSheet::Part(&root, "Preview"));
+    root.AddComponent<BackgroundItem>()->Preview =
+        SceneSheet::Part(&root, "Preview")->GetOrAddComponent<SpriteRenderer>();
   };
   t.probe.build = [](Node& root) {
     auto* probe = root.AddComponent<RaycasCheckFull>();
@@ -115,7 +108,7 @@ void DefineTemplates(const GameLayoutData& layout) {
   };
   t.blockItem.build = [](Node& root) {
     GameContent::Sheet().BuildParts("blockItem", &root);
-    root.AddComponent<BlockItem>()->Render = Own<SpriteRenderer>(&root);
+    root.AddComponent<BlockItem>()->Render = root.GetOrAddComponent<SpriteRenderer>();
   };
   std::vector<Color> colours;
   for (auto& hex : layout.colorScore) colours.push_back(Color::FromHex(hex.c_str()));
@@ -123,9 +116,9 @@ void DefineTemplates(const GameLayoutData& layout) {
   t.score.build = [colours, life](Node& root) {
     GameContent::Sheet().BuildParts("effectScore", &root);
     auto* fx = root.AddComponent<EffectScore>();
-    fx->txScore = Own<TextLabel>(SceneSheet::Part(&root, "Text"));
+    fx->txScore = SceneSheet::Part(&root, "Text")->GetOrAddComponent<TextLabel>();
     fx->colorScore = colours;
-    fx->_ani = Own<Animator>(&root);
+    fx->_ani = root.GetOrAddComponent<Animator>();
     root.AddComponent<LifeTimeEffect>()->LiveTime = life;
   };
   std::vector<std::string> bonusNames = layout.bonusImages, bonusWords = layout.bonusWords;
@@ -135,9 +128,9 @@ void DefineTemplates(const GameLayoutData& layout) {
     auto* fx = root.AddComponent<EffectBonus>();
     for (auto& n : bonusNames) fx->BonusImgs.push_back(Atlas::Get(n));
     fx->BonusWords = bonusWords;
-    fx->_word = Own<TextLabel>(SceneSheet::Part(&root, "Image/Word"));
-    fx->_render = Own<SpriteRenderer>(SceneSheet::Part(&root, "Image"));
-    fx->_ani = Own<Animator>(&root);
+    fx->_word = SceneSheet::Part(&root, "Image/Word")->GetOrAddComponent<TextLabel>();
+    fx->_render = SceneSheet::Part(&root, "Image")->GetOrAddComponent<SpriteRenderer>();
+    fx->_ani = root.GetOrAddComponent<Animator>();
     root.AddComponent<LifeTimeEffect>()->LiveTime = bonusLife;
   };
   t.breaks.clear();
@@ -154,11 +147,12 @@ void DefineTemplates(const GameLayoutData& layout) {
       GameContent::Sheet().BuildParts("breakEffect", &root);
       root.layer = DataStatic::LAYER_FX;
       root.tag = DataStatic::TAG_FXBOX;
-      Own<SpriteRenderer>(&root)->sprite = Atlas::Get(cellSprite);
+      root.GetOrAddComponent<SpriteRenderer>()->sprite = Atlas::Get(cellSprite);
       for (Node* part : root.Children())
         if (part->name.rfind("Shard", 0) == 0)
           if (auto* sr = part->GetComponent<SpriteRenderer>()) sr->color = c;
-      Own<ParticleEmitter>(SceneSheet::Part(&root, "Sparks"))->colors = {c, Color(1, 1, 1, 1)};
+      SceneSheet::Part(&root, "Sparks")->GetOrAddComponent<ParticleEmitter>()->colors = {c,
+                                                                                         Color(1, 1, 1, 1)};
       auto* body = root.AddComponent<Rigidbody2D>();
       body->gravityScale = 1.6f;
       auto* fx = root.AddComponent<BlockFxController>();
@@ -453,7 +447,7 @@ void BuildGameScene(Scene& scene) {
   // --- rotate controls and hints ------------------------------------------------------------
   Node* rotateControl = sheet.Build("getMoreRotate", header);
   rotateControl->localPosition = rotateAt;
-  auto* rotateAnim = Own<Animator>(rotateControl);
+  auto* rotateAnim = rotateControl->GetOrAddComponent<Animator>();
   // Off is still a live button (the tutorial's second board asks for a tap on it): the
   // icon loses its colour but not its weight; the count is a badge, as on every screen.
   auto makeRotateButton = [&](const std::string& name) {
@@ -584,7 +578,7 @@ void BuildGameScene(Scene& scene) {
 
   // --- the tutorial's hand: its fingertip is the node's position -----------------------------
   Node* handNode = sheet.Build("handTutorial", scene);
-  auto* handAnim = Own<Animator>(handNode);
+  auto* handAnim = handNode->GetOrAddComponent<Animator>();
   handAnim->SetEnabled(false);
   handNode->AddComponent<HandTutorialController>()->aniHand = handAnim;
 

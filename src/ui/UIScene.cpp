@@ -51,14 +51,7 @@ Animator* BuildCup(const SceneSheet& sheet, Node* cup, int layer) {
   std::vector<SpriteRenderer*> srs;
   cup->GetComponentsInChildren<SpriteRenderer>(srs, true);
   for (auto* sr : srs) sr->sortingLayer = layer;
-  auto* clips = cup->GetComponent<Animator>();
-  return clips ? clips : cup->AddComponent<Animator>();
-}
-
-// The sheet's emitter on `node`; under a refused sheet, one that never plays.
-ParticleEmitter* EmitterOn(Node* node) {
-  auto* em = node->GetComponent<ParticleEmitter>();
-  return em ? em : node->AddComponent<ParticleEmitter>();
+  return cup->GetOrAddComponent<Animator>();
 }
 
 // The sheet's entry `id` under `parent`: the id is made into a text here, not at every call.
@@ -286,10 +279,10 @@ void BuildUiScene(Scene& scene, const UiSceneRefs& refs) {
     // The confetti falls from the top edge across the whole width.
     Node* papers = PartAt(highNode, "fxPapers");
     papers->localPosition.y += hh;
-    auto* confetti = EmitterOn(papers);
+    auto* confetti = papers->GetOrAddComponent<ParticleEmitter>();
     confetti->emitBox.x = 2 * hw;
     high->fxPapers = confetti;
-    high->fxFirework = EmitterOn(PartAt(highNode, "fxFirework"));
+    high->fxFirework = PartAt(highNode, "fxFirework")->GetOrAddComponent<ParticleEmitter>();
   }
 
   // --- fireworks when a game passes the best score, and its ribbon over the board ------------------

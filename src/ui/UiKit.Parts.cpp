@@ -11,18 +11,13 @@ namespace ui {
 
 Node* PartAt(Node* root, const char* path) { return SceneSheet::Part(root, path); }
 
-namespace {
-template <class T>
-T* PartOf(Node* root, const char* path) {
-  Node* n = PartAt(root, path);
-  auto* c = n->GetComponent<T>();
-  return c ? c : n->AddComponent<T>();
+Button* ButtonAt(Node* root, const char* path) { return PartAt(root, path)->GetOrAddComponent<Button>(); }
+TextLabel* LabelAt(Node* root, const char* path) {
+  return PartAt(root, path)->GetOrAddComponent<TextLabel>();
 }
-}  // namespace
-
-Button* ButtonAt(Node* root, const char* path) { return PartOf<Button>(root, path); }
-TextLabel* LabelAt(Node* root, const char* path) { return PartOf<TextLabel>(root, path); }
-SpriteRenderer* SpriteAt(Node* root, const char* path) { return PartOf<SpriteRenderer>(root, path); }
+SpriteRenderer* SpriteAt(Node* root, const char* path) {
+  return PartAt(root, path)->GetOrAddComponent<SpriteRenderer>();
+}
 
 Button* OnClick(Node* root, const char* path, std::function<void()> onClick) {
   Button* b = ButtonAt(root, path);

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/kit/SceneKit.h"
 #include "engine/kit/SceneSheet.h"
+#include "engine/kit/SheetParts.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/AnimatedButton.h"
@@ -111,8 +112,7 @@ void AddSheetKinds(SceneSheet& sheet) {
         for (auto& [name, look] : kLooks) known = known || (x.is_string() && x.get<std::string>() == name);
         if (!known) return ".look: expected green, blue, orange, pink, violet, round or plain";
       } else if (key == "size") {
-        if (!x.is_array() || x.size() != 2 || !x[0].is_number() || !x[1].is_number())
-          return ".size: expected [width, height] numbers";
+        if (!kit::IsNumbers(x, 2, 2)) return ".size: expected [width, height] numbers";
       } else if (key == "text" || key == "icon") {
         if (!x.is_string()) return "." + key + ": expected a text";
       } else if (key == "layer") {
@@ -130,7 +130,7 @@ void AddSheetKinds(SceneSheet& sheet) {
     if (v.contains("look"))
       for (auto& [name, look] : kLooks)
         if (v["look"].get<std::string>() == name) spec.look = look;
-    if (v.contains("size")) spec.size = Vec2(v["size"][0].get<float>(), v["size"][1].get<float>());
+    if (v.contains("size")) spec.size = kit::ToVec2(v["size"]);
     if (v.contains("text")) spec.text = v["text"].get<std::string>();
     if (v.contains("icon")) spec.icon = v["icon"].get<std::string>();
     if (v.contains("layer")) spec.layer = owner.Layer(v["layer"]);

@@ -96,6 +96,13 @@ class Node {
       if (auto* t = c->template As<T>()) return t;
     return nullptr;
   }
+  // The node's `T`, or a new one: what a part built from data may lack (a refused sheet
+  // builds stand-ins) is added empty, so behaviour always has one to hold.
+  template <class T>
+  T* GetOrAddComponent() {
+    if (auto* t = GetComponent<T>()) return t;
+    return AddComponent<T>();
+  }
   template <class T>
   T* GetComponentInChildren(bool includeHidden = false) const {
     if (auto* t = GetComponent<T>()) return t;

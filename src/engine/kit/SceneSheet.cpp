@@ -137,7 +137,7 @@ void SceneSheet::Fill(Node* node, const JsonValue& spec, bool place) const {
   const int order = spec.contains("order") ? spec["order"].get<int>() : 0;
   if (spec.contains("sprite")) {
     Vec2 size;
-    if (spec.contains("size")) size = Vec2(spec["size"][0].get<float>(), spec["size"][1].get<float>());
+    if (spec.contains("size")) size = kit::ToVec2(spec["size"]);
     auto* sr = kit::AddSprite(node, spec["sprite"].get<std::string>(), layer, order, size,
                               spec.contains("color") ? ToColor(spec["color"]) : Color::White());
     sr->greyscale = Num(spec, "greyscale", 0);
