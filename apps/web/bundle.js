@@ -120,6 +120,17 @@ async function minify(code, toplevel) {
     mangle: { reserved: ["Module"] }, format: { comments: false } });
   return out.code;
 }
+// The page always hands the glue its own instantiateWasm (it counts the bytes it fetches), so
+// the glue's own fetch-and-compile path never runs: without its one call the minifier drops it
+// and what only it used (0.4 KB gzip). A glue of another shape ships as it is.
+function dropGlueFetch(code) {
+  const call = "instantiateAsync();return{}";
+  if (code.split(call).length !== 2) {
+    console.warn("bundle.js: the glue's fetch path is not where it was; it stays");
+    return code;
+  }
+  return code.replace(call, "return{}");
+}
 // The page: its comments and the style sheet's indentation go, and its one inline script is
 // minified as a script of the page (its top-level names stay, the test hook among them).
 async function minifyPage(html) {
@@ -190,7 +201,7 @@ async function main() {
   }
   shrinkWasm(path.join(a.out, "blockpuzzle.wasm"));
   const glue = path.join(a.out, "blockpuzzle.js");
-  fs.writeFileSync(glue, await minify(fs.readFileSync(glue, "utf8"), true));
+  fs.writeFileSync(glue, await minify(dropGlueFetch(fs.readFileSync(glue, "utf8")), true));
   // A build with its files embedded in the wasm has no pack, and its page fetches none.
   const dataSize = a.data ? writePack(path.join(a.out, "blockpuzzle.data"), packEntries(a.data)) : 0;
   copy(path.join(a.page, "manifest.webmanifest"), "manifest.webmanifest");
