@@ -276,7 +276,8 @@ Component* Node::FindComponentInChildren(const void* key, bool includeHidden) co
   return nullptr;
 }
 
-void Node::CollectComponents(const void* key, bool includeHidden, void (*add)(void*, Component*), void* list) const {
+void Node::CollectComponents(const void* key, bool includeHidden, void (*add)(void*, Component*),
+                             void* list) const {
   for (auto& c : components_)
     if (c->typeKey_ == key || c->baseKey_ == key) add(list, c.get());
   for (Node* ch : childView_)

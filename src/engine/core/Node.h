@@ -94,8 +94,10 @@ class Node {
   // type at every call would weigh on the web download.
   template <class T>
   T* GetComponent() const {
-    if constexpr (std::is_same_v<T, Component>) return components_.empty() ? nullptr : components_.front().get();
-    else return static_cast<T*>(FindComponent(TypeKeyOf<T>()));
+    if constexpr (std::is_same_v<T, Component>)
+      return components_.empty() ? nullptr : components_.front().get();
+    else
+      return static_cast<T*>(FindComponent(TypeKeyOf<T>()));
   }
   // The node's `T`, or a new one: what a part built from data may lack (a refused sheet
   // builds stand-ins) is added empty, so behaviour always has one to hold.
@@ -114,7 +116,8 @@ class Node {
     static_assert(!std::is_same_v<T, Component>);
     CollectComponents(
         TypeKeyOf<T>(), includeHidden,
-        [](void* list, Component* c) { static_cast<std::vector<T*>*>(list)->push_back(static_cast<T*>(c)); }, &out);
+        [](void* list, Component* c) { static_cast<std::vector<T*>*>(list)->push_back(static_cast<T*>(c)); },
+        &out);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -134,7 +137,8 @@ class Node {
   // the children in order (hidden ones only with `includeHidden`).
   Component* FindComponent(const void* key) const;
   Component* FindComponentInChildren(const void* key, bool includeHidden) const;
-  void CollectComponents(const void* key, bool includeHidden, void (*add)(void* list, Component*), void* list) const;
+  void CollectComponents(const void* key, bool includeHidden, void (*add)(void* list, Component*),
+                         void* list) const;
   void PropagateActivation(bool becameActive);
   void SetSceneRecursive(Scene* s);
   void CollectSubtree(std::vector<Node*>& out);

@@ -4,7 +4,8 @@
 #include <emscripten.h>
 
 // The browser's own zone rules: the C library's time zone glue stays out of the download.
-EM_JS(int, bp_local_utc_offset_minutes, (double seconds), { return -new Date(seconds * 1000).getTimezoneOffset(); });
+EM_JS(int, bp_local_utc_offset_minutes, (double seconds),
+      { return -new Date(seconds * 1000).getTimezoneOffset(); });
 #else
 #include <ctime>
 #endif
