@@ -163,6 +163,20 @@ function shrinkWasm(file) {
   }
 }
 
+// A picture of the first load (the page's icon) recompressed by Debian's zopflipng: the same
+// pixels in fewer bytes (a third off the icon).
+function shrinkPng(file) {
+  const out = file + ".min.png";
+  try {
+    execFileSync("zopflipng", ["-y", "--iterations=50", "--filters=01234mepb", file, out], { stdio: "ignore" });
+    if (fs.statSync(out).size < fs.statSync(file).size) fs.renameSync(out, file);
+  } catch (e) {
+    console.warn(`bundle.js: no zopflipng, ${path.basename(file)} ships as made: ${e.message}`);
+  } finally {
+    fs.rmSync(out, { force: true });
+  }
+}
+
 // Pictures are compressed already; everything else goes out as gzip or brotli.
 const compressible = (f) => !/\.(png|ico|webp)$/.test(f);
 
@@ -213,6 +227,8 @@ async function main() {
   } else {
     console.warn(`bundle.js: no icons in ${a.icons} (build the icons tool)`);
   }
+
+  for (const f of CORE) if (f.endsWith(".png") && fs.existsSync(path.join(a.out, f))) shrinkPng(path.join(a.out, f));
 
   // The version is a digest of everything but the page and worker, which carry it.
   const hash = crypto.createHash("sha256");
