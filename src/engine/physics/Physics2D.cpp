@@ -341,7 +341,7 @@ void Physics2D::Step(float dt) {
     if (body[i]) moving.push_back(i);
     if (c->isTrigger) triggers.push_back(i);
   }
-  std::vector<bool> shaped(count, false);
+  std::vector<std::uint8_t> shaped(count, 0);  // a byte each: no bit-vector code in the web build
   auto shapeAt = [&](size_t i) -> const WorldShape& {
     if (!shaped[i]) { shapes[i] = ShapeOf(*w.colliders[i]); shaped[i] = true; }
     return shapes[i];
