@@ -58,7 +58,8 @@ struct Checker {
   bool Pieces(const engine::Json& list, const Limits& lim, std::vector<InfoBlockSave>& out) {
     if (!list.is_array()) return Bad("\"infoBlockSaves\" is not a list");
     if (list.size() > std::size_t(lim.slots)) return Bad("more pieces than slots");
-    std::vector<std::uint8_t> used(std::size_t(lim.slots), 0);  // a byte each: no bit-vector code in the web build
+    // A byte each: no bit-vector code in the web build.
+    std::vector<std::uint8_t> used(std::size_t(lim.slots), 0);
     for (const engine::Json& p : list) {
       if (!p.is_object()) return Bad("a piece is not an object");
       for (const char* k : {"indexSpawn", "idPrefab", "idColor"})
