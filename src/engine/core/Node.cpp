@@ -262,6 +262,28 @@ void Node::AttachComponent(std::unique_ptr<Component> c) {
   if (scene_ && !scene_->building_ && ActiveInHierarchy()) scene_->ComponentBecameActive(raw);
 }
 
+Component* Node::FindComponent(const void* key) const {
+  for (auto& c : components_)
+    if (c->typeKey_ == key || c->baseKey_ == key) return c.get();
+  return nullptr;
+}
+
+Component* Node::FindComponentInChildren(const void* key, bool includeHidden) const {
+  if (Component* c = FindComponent(key)) return c;
+  for (Node* ch : childView_)
+    if (includeHidden || ch->ActiveSelf())
+      if (Component* c = ch->FindComponentInChildren(key, includeHidden)) return c;
+  return nullptr;
+}
+
+void Node::CollectComponents(const void* key, bool includeHidden, void (*add)(void*, Component*),
+                             void* list) const {
+  for (auto& c : components_)
+    if (c->typeKey_ == key || c->baseKey_ == key) add(list, c.get());
+  for (Node* ch : childView_)
+    if (includeHidden || ch->ActiveSelf()) ch->CollectComponents(key, includeHidden, add, list);
+}
+
 RoutineHandle Node::StartRoutine(Routine routine) {
   if (!scene_) return {};
   return scene_->Start(this, std::move(routine));
