@@ -160,10 +160,12 @@ bool WritePage(std::vector<Painted>& items, const std::vector<const ArtSprite*>&
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   for (const Painted& p : items) {
     Blit(page, width, height, p);
-    json[p.art->name] = {{"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", Number(p.art->pixelsPerUnit)}};
+    json[p.art->name] = {
+        {"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", Number(p.art->pixelsPerUnit)}};
   }
   for (const ArtSprite* a : shapes)
-    json[a->name] = {{"w", a->w}, {"h", a->h}, {"ppu", Number(a->pixelsPerUnit)}, {"shape", ShapeJson(*a->shape)}};
+    json[a->name] = {
+        {"w", a->w}, {"h", a->h}, {"ppu", Number(a->pixelsPerUnit)}, {"shape", ShapeJson(*a->shape)}};
 
   png_writer::Quantize(page, kColourBits, kAlphaBits);
   const std::string png = out + "/" + stem + ".png", js = out + "/" + stem + ".json";
