@@ -116,7 +116,7 @@ try { terser = require("terser"); } catch (e) {
 }
 async function minify(code, toplevel) {
   if (!terser) return code;
-  const out = await terser.minify(code, { ecma: 2020, toplevel, compress: { passes: 2 },
+  const out = await terser.minify(code, { ecma: 2020, toplevel, compress: { passes: 3 },
     mangle: { reserved: ["Module"] }, format: { comments: false } });
   return out.code;
 }
@@ -146,7 +146,8 @@ async function minifyPage(html) {
 
 // --- the wasm's last size pass ------------------------------------------------------------
 // Binaryen's optimiser once more on the linked module: flattened and its control flow rebuilt,
-// it finds another 1.5 KB gzip that the passes inside the link leave. The build's own wasm
+// twice, it finds another 1.55 KB gzip that the passes inside the link leave (a third round
+// finds nothing more). The build's own wasm
 // stays as linked, so its symbol map still names its functions. The features are the ones
 // apps/web/CMakeLists.txt compiles for.
 const WASM_FEATURES = ["--enable-nontrapping-float-to-int", "--enable-sign-ext", "--enable-bulk-memory",
@@ -154,8 +155,8 @@ const WASM_FEATURES = ["--enable-nontrapping-float-to-int", "--enable-sign-ext",
 function shrinkWasm(file) {
   const out = file + ".opt";
   try {
-    execFileSync("wasm-opt", [...WASM_FEATURES, file, "--flatten", "--rereloop", "-Oz", "-Oz", "--converge",
-      "-o", out], { stdio: ["ignore", "ignore", "pipe"] });
+    const round = ["--flatten", "--rereloop", "-Oz", "-Oz", "--converge"];
+    execFileSync("wasm-opt", [...WASM_FEATURES, file, ...round, ...round, "-o", out], { stdio: ["ignore", "ignore", "pipe"] });
     fs.renameSync(out, file);
   } catch (e) {
     console.warn(`bundle.js: wasm-opt failed, the wasm ships as linked: ${e.message}`);
@@ -181,11 +182,12 @@ function shrinkPng(file) {
 const compressible = (f) => !/\.(png|ico|webp)$/.test(f);
 
 // The .gz twins come from Debian's zopfli when it is at hand: the same gzip format every
-// browser reads, about 5% smaller than zlib's best (8.6 KB off the wasm). Without it, zlib.
+// browser reads, about 5% smaller than zlib's best (8.6 KB off the wasm; 100 iterations take
+// 0.1 KB more than 15 in a few seconds, more find little). Without it, zlib.
 let warnedNoZopfli = false;
 function gzipBest(file, bytes) {
   try {
-    return execFileSync("zopfli", ["-c", "--i15", file], { maxBuffer: 64 << 20 });
+    return execFileSync("zopfli", ["-c", "--i100", file], { maxBuffer: 64 << 20 });
   } catch (e) {
     if (!warnedNoZopfli) console.warn(`bundle.js: no zopfli, gzip files come from zlib: ${e.message}`);
     warnedNoZopfli = true;

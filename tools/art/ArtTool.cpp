@@ -1,6 +1,7 @@
 // art_tool: paints every registered sprite and packs them into atlas pages.
 // Usage: art_tool OUT_DIR  ->  OUT_DIR/atlas.png + atlas.json ({name: {x,y,w,h,ppu}}), every
 // sprite; OUT_DIR/atlas-game.png + atlas-game.json, all but the demo scene's (the web game's).
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,42 @@ void Blit(std::vector<std::uint8_t>& page, int width, int height, const Painted&
 }
 
 // Packs, paints and writes OUT_DIR/STEM.png + STEM.json; false (and reported) on failure.
+// A whole number goes out without its ".0".
+static nlohmann::ordered_json Number(double v) {
+  if (v == double(std::int64_t(v))) return std::int64_t(v);
+  return v;
+}
+
+// Every field of a style as its bytes, in order: two styles that compare equal here draw the same.
+static std::vector<std::vector<unsigned char>> FieldBytes(engine::ShapeStyle s) {
+  std::vector<std::vector<unsigned char>> out;
+  engine::shape_detail::Fields(s, [&](const char*, auto& v) {
+    auto* p = reinterpret_cast<const unsigned char*>(&v);
+    out.emplace_back(p, p + sizeof v);
+  });
+  return out;
+}
+
+// The style as written, less the fields the reader gets as well without them (a default such as
+// 0.4f is written rounded, so the writer never sees it equal), and whole numbers without ".0".
+static nlohmann::ordered_json ShapeJson(const engine::ShapeStyle& style) {
+  nlohmann::ordered_json shape = engine::ShapeToJson<nlohmann::ordered_json>(style);
+  const auto read = FieldBytes(engine::ShapeFromJson(shape));
+  for (auto it = shape.begin(); it != shape.end();) {
+    nlohmann::ordered_json less = shape;
+    less.erase(it.key());
+    if (FieldBytes(engine::ShapeFromJson(less)) == read) {
+      shape = std::move(less);
+      it = shape.begin();
+      continue;
+    }
+    ++it;
+  }
+  for (auto& v : shape)
+    if (v.is_number_float()) v = Number(v.get<double>());
+  return shape;
+}
+
 bool WritePage(std::vector<Painted>& items, const std::vector<const ArtSprite*>& shapes, const std::string& out,
                const std::string& stem) {
   // The smallest page, square or twice as wide as high, that holds every sprite: empty
@@ -123,10 +160,12 @@ bool WritePage(std::vector<Painted>& items, const std::vector<const ArtSprite*>&
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   for (const Painted& p : items) {
     Blit(page, width, height, p);
-    json[p.art->name] = {{"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", p.art->pixelsPerUnit}};
+    json[p.art->name] = {
+        {"x", p.x}, {"y", p.y}, {"w", p.art->w}, {"h", p.art->h}, {"ppu", Number(p.art->pixelsPerUnit)}};
   }
   for (const ArtSprite* a : shapes)
-    json[a->name] = {{"w", a->w}, {"h", a->h}, {"ppu", a->pixelsPerUnit}, {"shape", engine::ShapeToJson<nlohmann::ordered_json>(*a->shape)}};
+    json[a->name] = {
+        {"w", a->w}, {"h", a->h}, {"ppu", Number(a->pixelsPerUnit)}, {"shape", ShapeJson(*a->shape)}};
 
   png_writer::Quantize(page, kColourBits, kAlphaBits);
   const std::string png = out + "/" + stem + ".png", js = out + "/" + stem + ".json";

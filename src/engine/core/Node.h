@@ -18,6 +18,7 @@ namespace engine {
 class Component;
 class Scene;
 class Pool;
+struct Prefab;
 
 class Node {
  public:
@@ -152,6 +153,7 @@ class Node {
   bool keepOnLoad_ = false;
   int routineCount_ = 0;  // running routines owned here: hiding skips the scan when 0
   Pool* pool_ = nullptr;  // the pool that made this node, told when it is destroyed
+  const Prefab* poolPrefab_ = nullptr;  // the template that pool made it from
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<Node*> childView_;
   std::vector<std::unique_ptr<Component>> components_;

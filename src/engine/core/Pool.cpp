@@ -12,7 +12,7 @@
 namespace engine {
 
 Pool::~Pool() {
-  for (auto& [node, prefab] : owner_) node->pool_ = nullptr;
+  for (Node* node : made_) node->pool_ = nullptr;
 }
 
 Node* Pool::Spawn(const Prefab* prefab, Node* parent) { return Take(prefab, parent, nullptr); }
@@ -21,13 +21,20 @@ Node* Pool::Spawn(const Prefab* prefab, Vec3 worldPosition, Node* parent) {
   return Take(prefab, parent, &worldPosition);
 }
 
+Pool::Kind& Pool::KindOf(const Prefab* prefab) {
+  for (Kind& k : kinds_)
+    if (k.prefab == prefab) return k;
+  kinds_.push_back({prefab, {}, {}});
+  return kinds_.back();
+}
+
 Node* Pool::Take(const Prefab* prefab, Node* parent, const Vec3* worldPosition) {
   if (!prefab || !home_) {
     Log::Error(prefab ? "Pool: no home node" : "Pool: spawn of a missing template");
     return nullptr;
   }
   Node* node = nullptr;
-  auto& freeList = free_[prefab];
+  auto& freeList = KindOf(prefab).free;
   while (!freeList.empty() && !node) {
     node = freeList.back();
     freeList.pop_back();
@@ -39,10 +46,12 @@ Node* Pool::Take(const Prefab* prefab, Node* parent, const Vec3* worldPosition) 
     node->SetActive(false);
     if (prefab->build) Guarded(("Pool: template '" + prefab->name + "'").c_str(), [&] { prefab->build(*node); });
     node->pool_ = this;
-    owner_[node] = prefab;
-    shapes_[prefab] = {node->localPosition, node->localEuler, node->localScale, node->opacity};
+    node->poolPrefab_ = prefab;
+    made_.push_back(node);
+    // Looked up again: the template's build may have taken from this pool too.
+    KindOf(prefab).shape = {node->localPosition, node->localEuler, node->localScale, node->opacity};
   }
-  const Shape& shape = shapes_[prefab];
+  const Shape& shape = KindOf(prefab).shape;
   node->SetParent(parent ? parent : home_, false);
   node->localPosition = shape.position;
   node->localEuler = shape.euler;
@@ -55,7 +64,7 @@ Node* Pool::Take(const Prefab* prefab, Node* parent, const Vec3* worldPosition) 
 }
 
 bool Pool::Despawn(Node* node) {
-  if (!node || node->IsDestroyed() || !owner_.count(node)) return false;
+  if (!node || node->IsDestroyed() || node->pool_ != this) return false;
   auto it = std::find(lent_.begin(), lent_.end(), node);
   if (it == lent_.end()) return false;  // already back
   lent_.erase(it);
@@ -64,7 +73,7 @@ bool Pool::Despawn(Node* node) {
   TweenManager::Kill(node);
   for (auto& c : node->Components()) TweenManager::Kill(c.get());
   if (home_ && !home_->IsDestroyed()) node->SetParent(home_, false);
-  free_[owner_[node]].push_back(node);
+  KindOf(node->poolPrefab_).free.push_back(node);
   return true;
 }
 
@@ -81,17 +90,15 @@ std::vector<Node*> Pool::Spawned() const { return lent_; }
 
 size_t Pool::FreeCount() const {
   size_t n = 0;
-  for (auto& [prefab, list] : free_) n += list.size();
+  for (const Kind& k : kinds_) n += k.free.size();
   return n;
 }
 
 void Pool::Forget(Node* node) {
-  auto it = owner_.find(node);
-  if (it == owner_.end()) return;
-  auto& list = free_[it->second];
-  std::erase(list, node);
+  if (node->pool_ != this) return;
+  std::erase(KindOf(node->poolPrefab_).free, node);
   std::erase(lent_, node);
-  owner_.erase(it);
+  std::erase(made_, node);
 }
 
 }  // namespace engine

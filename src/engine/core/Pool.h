@@ -3,7 +3,6 @@
 // again, so its components' OnEnable run: that is where pooled classes reset their state.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -47,13 +46,20 @@ class Pool {
     Vec3 position, euler, scale{1, 1, 1};
     float opacity = 1;
   };
+  // A pool holds a few templates: a list searched in order weighs less on the web download
+  // than maps by template and by node.
+  struct Kind {
+    const Prefab* prefab;
+    Shape shape;
+    std::vector<Node*> free;
+  };
   Node* Take(const Prefab* prefab, Node* parent, const Vec3* worldPosition);
-  void Forget(Node* node);  // the node is being destroyed
+  Kind& KindOf(const Prefab* prefab);  // found, or added
+  void Forget(Node* node);             // the node is being destroyed
 
   Node* home_;
-  std::map<const Prefab*, Shape> shapes_;
-  std::map<const Prefab*, std::vector<Node*>> free_;
-  std::map<Node*, const Prefab*> owner_;  // every object this pool made
+  std::vector<Kind> kinds_;
+  std::vector<Node*> made_;  // every object this pool made; each knows its template
   std::vector<Node*> lent_;
 };
 
