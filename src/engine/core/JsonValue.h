@@ -76,7 +76,9 @@ class JsonValue {
   }
   JsonValue& operator=(const JsonValue& o);
   JsonValue& operator=(JsonValue&& o) noexcept;
-  ~JsonValue() { Release(); }
+  ~JsonValue() {
+    if (t_ >= Type::String) Release();
+  }
 
   static JsonValue array(std::initializer_list<JsonValue> init = {});
   static JsonValue object(std::initializer_list<JsonValue> init = {});
