@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/ImageIO.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/render/Shaders.h"  // generated from render/shaders/
 #include "engine/render/ShapeStyle.h"
@@ -65,6 +66,8 @@ struct Renderer::Impl {
   bool setupChecked = false;  // the page's completeness and set-up errors, asked at the first draw
   ShapeCache cache;
   std::vector<RenderVertex> fill;
+  bool occlusionOn = true;
+  Occlusion occlusion;
   int styleRows = 1;
   GLint uView[2] = {-1, -1}, uPage[2] = {-1, -1}, uStyle[2] = {-1, -1};
   // Attributes sit at the same places in both programs.
@@ -481,6 +484,7 @@ void Renderer::Draw(Scene& scene) {
     m.FillCache();
   }
   m.ToPage();
+  if (m.occlusionOn) m.occlusion.Cull(m.vertices, m.pixelsPerUnit, float(m.cache.Size()));
   glViewport(0, 0, w, h);
   glClearColor(m.clear.r * m.clear.a, m.clear.g * m.clear.a, m.clear.b * m.clear.a, m.clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -518,6 +522,10 @@ void Renderer::SetShapeCache(bool on) {
   impl_->lastVertices.clear();
   impl_->drawn = false;
 }
+
+void Renderer::SetOcclusion(bool on) { impl_->occlusionOn = on; }
+
+double Renderer::HiddenPixels() const { return impl_->occlusionOn ? impl_->occlusion.HiddenPixels() : 0; }
 
 void Renderer::SetSkipUnchanged(bool on) {
   impl_->skipUnchanged = on;

@@ -1,0 +1,151 @@
+// Hidden-surface removal for a sorted list of quads: walked from the last drawn to the first,
+// each opaque shape leaves a cover (its body less a margin for its soft edge and its filtering),
+// and each quad before it is cut against the covers of everything drawn after it.
+#include "engine/render/Occlusion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// A cut adds up to three quads, each costing about as much as a few hundred pixels: a cover
+// hiding less of a piece than this many screen pixels is not worth one.
+constexpr float kMinCutPixels = 2048.f;
+// A board under its 64 wells is cut into about 80 pieces; a screen of covers into no more.
+constexpr size_t kMaxPieces = 160;
+
+// Corners as the renderer lays them out: bottom-left, bottom-right, top-right, top-left. An
+// unturned quad's corners share their coordinates exactly (a zero turn adds zeros).
+bool AxisAligned(const RenderVertex* v) {
+  return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x && v[0].x != v[1].x &&
+         v[0].y != v[3].y;
+}
+
+bool Overlap(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
+
+// The quad's attributes at world point (x, y): they are affine across an unturned quad.
+RenderVertex At(const RenderVertex* v, float x, float y) {
+  const float s = (x - v[0].x) / (v[1].x - v[0].x), t = (y - v[0].y) / (v[3].y - v[0].y);
+  RenderVertex r = v[0];
+  auto mix = [&](float a, float b, float c) { return a + s * (b - a) + t * (c - a); };
+  r.x = x;
+  r.y = y;
+  r.u = mix(v[0].u, v[1].u, v[3].u);
+  r.v = mix(v[0].v, v[1].v, v[3].v);
+  r.localX = mix(v[0].localX, v[1].localX, v[3].localX);
+  r.localY = mix(v[0].localY, v[1].localY, v[3].localY);
+  return r;
+}
+
+}  // namespace
+
+bool Occlusion::OpaqueCore(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& out) {
+  const float mode = v[0].params[3];
+  if (mode != float(kShapeMode) && mode != float(kCachedMode)) return false;
+  const std::uint8_t* head = v[0].shapeHead;
+  // An opaque tint over a box whose body is opaque at both ends of its gradient: every layer
+  // over the body keeps it opaque. Ribbons and rings have see-through parts inside the box.
+  constexpr std::uint8_t kRibbon = 1, kRing = 2;
+  if (v[0].color[3] != 255 || head[7] != 255 || head[11] != 255) return false;
+  if ((head[2] & kRibbon) || (head[3] & kRing)) return false;
+  if (!AxisAligned(v)) return false;
+  const float w = v[0].shape[1], h = v[0].shape[2], s = v[0].shape[3];
+  const float inset = float(head[0]) * 0.5f * s;
+  if (w <= 2 * inset || h <= 2 * inset) return false;
+  const float radius = head[1] > 254 ? 1e4f : float(head[1]) * 0.5f * s;
+  const float r = std::min({radius, (w - 2 * inset) * 0.5f, (h - 2 * inset) * 0.5f});
+  // A page copy is filtered over a texel, which may be more than a screen pixel; the edge is
+  // soft over one more.
+  float texel = 1;
+  if (mode == float(kCachedMode)) {
+    const float tw = std::fabs(v[1].u - v[0].u) * pageSize, th = std::fabs(v[3].v - v[0].v) * pageSize;
+    if (!(tw > 0 && th > 0)) return false;
+    texel = std::max({1.f, w / tw, h / th});
+  }
+  // Inside the rounded corners: the corner arc's point on the diagonal.
+  const float in = (inset + r * (1 - 0.70710678f) + 1.5f * texel + 1) / pixelsPerUnit;
+  const float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
+  const float y0 = std::min(v[0].y, v[3].y), y1 = std::max(v[0].y, v[3].y);
+  out = {x0 + in, y0 + in, x1 - in, y1 - in};
+  return out.x0 < out.x1 && out.y0 < out.y1;
+}
+
+void Occlusion::Cull(std::vector<RenderVertex>& quads, float pixelsPerUnit, float pageSize) {
+  hidden_ = 0;
+  covers_.clear();
+  out_.clear();
+  const float px2 = pixelsPerUnit * pixelsPerUnit;
+  const auto area = [](const Rect& r) { return double(r.x1 - r.x0) * double(r.y1 - r.y0); };
+  // Back to front: each quad meets the covers of all drawn after it. Its pieces go out in
+  // reverse, and the whole is turned round at the end.
+  for (size_t q = quads.size() / 4; q-- > 0;) {
+    const RenderVertex* v = &quads[q * 4];
+    Rect core{};
+    const bool opaque = OpaqueCore(v, pixelsPerUnit, pageSize, core);
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+      y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+    }
+    const Rect box{x0, y0, x1, y1};
+    if (!AxisAligned(v)) {
+      // A turned quad is left out only when one cover hides it whole.
+      const bool gone = std::any_of(covers_.begin(), covers_.end(), [&](const Rect& c) {
+        return c.x0 <= box.x0 && c.y0 <= box.y0 && box.x1 <= c.x1 && box.y1 <= c.y1;
+      });
+      if (gone)
+        hidden_ += std::fabs(double(v[1].x - v[0].x) * double(v[3].y - v[0].y) -
+                             double(v[1].y - v[0].y) * double(v[3].x - v[0].x)) *
+                   px2;
+      else
+        out_.insert(out_.end(), v, v + 4);
+      continue;
+    }
+    pieces_.assign(1, box);
+    for (const Rect& c : covers_) {
+      if (!Overlap(box.x0, box.x1, c.x0, c.x1) || !Overlap(box.y0, box.y1, c.y0, c.y1)) continue;
+      next_.clear();
+      for (const Rect& p : pieces_) {
+        const Rect o{std::max(p.x0, c.x0), std::max(p.y0, c.y0), std::min(p.x1, c.x1), std::min(p.y1, c.y1)};
+        if (o.x0 >= o.x1 || o.y0 >= o.y1) {
+          next_.push_back(p);
+          continue;
+        }
+        if (o.x0 == p.x0 && o.y0 == p.y0 && o.x1 == p.x1 && o.y1 == p.y1) continue;  // hidden whole
+        if (area(o) * px2 < kMinCutPixels || pieces_.size() + next_.size() + 3 > kMaxPieces) {
+          next_.push_back(p);
+          continue;
+        }
+        // What shows: the bands above and below the cover, and beside it between them.
+        if (p.y1 > o.y1) next_.push_back({p.x0, o.y1, p.x1, p.y1});
+        if (p.y0 < o.y0) next_.push_back({p.x0, p.y0, p.x1, o.y0});
+        if (p.x0 < o.x0) next_.push_back({p.x0, o.y0, o.x0, o.y1});
+        if (p.x1 > o.x1) next_.push_back({o.x1, o.y0, p.x1, o.y1});
+      }
+      pieces_.swap(next_);
+      if (pieces_.empty()) break;
+    }
+    if (pieces_.size() == 1 && pieces_[0].x0 == box.x0 && pieces_[0].y0 == box.y0 &&
+        pieces_[0].x1 == box.x1 && pieces_[0].y1 == box.y1) {
+      out_.insert(out_.end(), v, v + 4);  // untouched: the quad as it was built
+    } else {
+      double shown = 0;
+      for (const Rect& p : pieces_) {
+        shown += area(p);
+        const RenderVertex corners[4] = {At(v, p.x0, p.y0), At(v, p.x1, p.y0), At(v, p.x1, p.y1),
+                                         At(v, p.x0, p.y1)};
+        out_.insert(out_.end(), corners, corners + 4);
+      }
+      hidden_ += (area(box) - shown) * px2;
+    }
+    if (opaque) covers_.push_back(core);
+  }
+  for (size_t i = 0, j = out_.size() / 4; i + 1 < j; ++i, --j)
+    std::swap_ranges(out_.begin() + long(i * 4), out_.begin() + long(i * 4 + 4),
+                     out_.begin() + long(j * 4 - 4));
+  quads.swap(out_);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Leaves out what an opaque shape drawn later hides. A frame costs a phone's GPU (and a
+// software rasterizer far more) about the pixels it covers, and much of a screen lies under
+// opaque panels, boards and cells: the background under the board, the board under its
+// wells, a well under its cell, a whole screen under a popup's panel. A quad wholly hidden
+// is dropped; a big one partly hidden is cut into the rectangles that still show. What
+// reaches the screen is the same to the bit: an opaque pixel drawn over replaces whatever
+// was under it.
+#pragma once
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Occlusion {
+ public:
+  // Rewrites `quads` (four vertices each, in draw order, page coordinates already set).
+  // `pixelsPerUnit`: screen pixels per world unit; `pageSize`: the shape page's side in
+  // texels (how far a kept shape's filtering reaches).
+  void Cull(std::vector<RenderVertex>& quads, float pixelsPerUnit, float pageSize);
+  // Screen pixels the last frame left out (its quads' areas before less after).
+  double HiddenPixels() const { return hidden_; }
+
+ private:
+  struct Rect {
+    float x0, y0, x1, y1;  // world units, y up
+  };
+  // The part of a shape quad that is opaque whatever lies under it, if it has one.
+  static bool OpaqueCore(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& out);
+
+  std::vector<Rect> covers_, pieces_, next_;
+  std::vector<RenderVertex> out_;
+  double hidden_ = 0;
+};
+
+}  // namespace engine
