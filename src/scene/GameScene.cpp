@@ -46,6 +46,7 @@
 #include "ui/UiKit.h"
 #include "ui/CameraController.h"
 #include "ui/PopupController.h"
+#include "ui/ScreenCover.h"
 #include "ui/UIController.h"
 #include "ui/UIScene.h"
 
@@ -373,6 +374,7 @@ void BuildGameScene(Scene& scene) {
 
   // --- background and header ----------------------------------------------------------
   Node* bg = sheet.Build("background", scene);
+  bg->AddComponent<ScreenCover>();
   // The view keeps its height when a desktop window is widened later, so the backdrop reaches
   // far past the sides: the window fills while the column stays in the middle.
   if (auto* sr = bg->GetComponent<SpriteRenderer>())

@@ -29,11 +29,29 @@ void CameraController::Init() {
   Log::Info("originalPos=(" + num(originalPos.x) + ", " + num(originalPos.y) + ", " + num(originalPos.z) + ")");
 }
 
-void CameraController::SetCameraSize() {
+namespace {
+float ScreenRatio() {
   float w = static_cast<float>(Engine::ScreenWidth());
   float h = static_cast<float>(Engine::ScreenHeight());
-  float r = (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
-  float half = std::max(defaultCameraSize * r / 1.7777778f, minHalfHeight);
+  return (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
+}
+}  // namespace
+
+void CameraController::SetCameraSize() {
+  const float r = ScreenRatio();
+  builtHalfHeight_ = std::max(defaultCameraSize * r / 1.7777778f, minHalfHeight);
+  fittedRatio_ = r;
+  if (_camera) _camera->orthographicSize = builtHalfHeight_;
+  horzExtent = builtHalfHeight_ / r;
+  vertExtent = builtHalfHeight_;
+  InitMargin();
+}
+
+void CameraController::FitResized() {
+  const float r = ScreenRatio();
+  if (r == fittedRatio_ || builtHalfHeight_ <= 0) return;
+  fittedRatio_ = r;
+  const float half = std::max(builtHalfHeight_, defaultCameraSize / 1.7777778f * r);
   if (_camera) _camera->orthographicSize = half;
   horzExtent = half / r;
   vertExtent = half;
@@ -79,6 +97,7 @@ bool CameraController::ObjectInScreen(Vec3 position, float offset) const {
 }
 
 void CameraController::OnLateFrame() {
+  FitResized();
   if (shakeDuration > 0) {
     GetNode()->SetPosition(ClampPosition(originalPos + Random::InsideUnitSphere() * shakeAmount));
     shakeDuration -= Time::deltaTime * decreaseFactor;

@@ -30,6 +30,11 @@ class CameraController : public engine::Singleton<CameraController> {
 
   void Init();
   void SetCameraSize();
+  // After a resize: the view keeps the height it was built for, and grows taller when the
+  // window becomes too narrow to show the column's width.
+  void FitResized();
+  // The view's height against the one the scene was laid out for (1 until a narrowing).
+  float ViewGrowth() const { return builtHalfHeight_ > 0 ? vertExtent / builtHalfHeight_ : 1.0f; }
   void InitMargin();
   engine::Vec3 ClampPosition(engine::Vec3 pos) const;
   void AddShake(float amount, float duration);
@@ -40,4 +45,8 @@ class CameraController : public engine::Singleton<CameraController> {
   void OnCreate() override;
   void OnLateFrame() override;
   bool IsAnimating() const override { return shakeDuration > 0; }
+
+ private:
+  float builtHalfHeight_ = 0;  // what the scene was laid out for
+  float fittedRatio_ = 0;      // the screen's height / width the view last fitted
 };

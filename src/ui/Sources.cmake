@@ -6,4 +6,4 @@ bp_sources(UI_SOURCES ui
   PingPongAlpha.cpp PopupConfirm.cpp PopupController.cpp PopupDailyGift.cpp PopupGameOver.cpp
   PopupHighscore.cpp PopupPause.cpp PopupRate.cpp PopupSetting.cpp PopupShop.cpp PopupStack.cpp PopupStats.cpp
   ProgressTransfer.cpp ReplayPlayer.cpp Rotate.cpp RotatorGrant.cpp RotatorPopups.cpp RotatorViewLimit.cpp
-  ScreenEvents.cpp SoundClip.cpp SoundRecipes.cpp TextWrap.cpp UIController.cpp UiKit.cpp UiKit.Parts.cpp UIScene.cpp UiStateReport.cpp)
+  ScreenCover.cpp ScreenEvents.cpp SoundClip.cpp SoundRecipes.cpp TextWrap.cpp UIController.cpp UiKit.cpp UiKit.Parts.cpp UIScene.cpp UiStateReport.cpp)

@@ -16,6 +16,7 @@
 #include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
 #include "ui/NotifyController.h"
+#include "ui/ScreenCover.h"
 #include "ui/TextWrap.h"
 #include "ui/UIController.h"
 
@@ -170,6 +171,7 @@ void AddSheetKinds(SceneSheet& sheet) {
 
 void FitShield(Node* shield, Vec2 size) {
   if (!shield) return;
+  shield->GetOrAddComponent<ScreenCover>();
   if (auto* sr = shield->GetComponent<SpriteRenderer>()) sr->size = size;
   if (auto* b = shield->GetComponent<Button>()) b->size = size;
 }

@@ -60,7 +60,8 @@ engine::Button* DressButton(engine::Node* n, const ButtonSpec& spec, std::functi
 // the sprite's layer and order), "flipX": true mirrors the node's sprite.
 void AddSheetKinds(engine::SceneSheet& sheet);
 
-// A shield or backdrop from the sheet covers `size` (the screen's, known only at run time).
+// A shield or backdrop from the sheet covers `size` (the screen's, known only at run time),
+// and grows with the view when the window is narrowed later.
 void FitShield(engine::Node* shield, engine::Vec2 size);
 
 // Breaks the label's text at spaces so no line is wider than maxWidth, its lines even.

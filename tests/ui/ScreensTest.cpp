@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ScreensFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/settings/Settings.h"
 #include "ui/CameraController.h"
 #include "ui/NotifyController.h"
@@ -527,3 +528,42 @@ TEST_F(Screens, ObjectInScreenTestsAgainstTheEdgeMarkers) {
 }
 
 }  // namespace
+
+// A window narrowed after the start (a desktop window, a phone turned upright) keeps the
+// whole board and the slots in view, and the backdrop and the popup's dim still cover the
+// screen; widened again, the view is the one the scene was built for.
+TEST_F(Screens, ANarrowedWindowKeepsTheColumnInViewAndCovered) {
+  engine::Harness::Options wide;
+  wide.width = 1600, wide.height = 1400;
+  Boot(wide);
+  const float builtHalf = engine::Camera::Main()->orthographicSize;
+  const auto covers = [](engine::Node* n) {
+    auto* sr = n ? n->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!sr) return false;
+    const engine::Vec3 s = n->LossyScale(), c = n->Position();
+    const engine::Camera* cam = engine::Camera::Main();
+    return std::fabs(c.x) + cam->HalfWidth() <= sr->size.x * s.x / 2 + 1e-3f &&
+           std::fabs(c.y) + cam->orthographicSize <= sr->size.y * s.y / 2 + 1e-3f;
+  };
+  for (auto [w, h] : {std::pair{600, 1400}, std::pair{400, 1400}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ASSERT_TRUE(H().Resize(w, h));
+    H().Frames(2);
+    const auto inView = [&](engine::Vec3 p) {
+      const engine::Vec2 s = H().WorldToScreen(p);
+      return s.x >= 0 && s.x <= float(w) && s.y >= 0 && s.y <= float(h);
+    };
+    for (int i : {Index(0, 0), Index(7, 0), Index(0, 7), Index(7, 7)})
+      for (float dx : {-kPitch / 2, kPitch / 2})
+        EXPECT_TRUE(inView(Cell(i)->GetNode()->Position() + engine::Vec3(dx, 0, 0))) << "cell " << i;
+    for (engine::Node* slot : Gc()->_listSpawnPos) EXPECT_TRUE(inView(slot->Position()));
+    EXPECT_TRUE(covers(H().Find("Background"))) << "the backdrop leaves an edge bare";
+  }
+  Press("btPause");
+  H().Seconds(0.5);
+  EXPECT_TRUE(covers(FindShown("Dim"))) << "the pause popup's dim leaves an edge bare";
+  ASSERT_TRUE(H().Resize(1600, 1000));
+  H().Frames(2);
+  EXPECT_FLOAT_EQ(engine::Camera::Main()->orthographicSize, builtHalf);
+  EXPECT_FLOAT_EQ(H().Find("Background")->localScale.x, 1.0f);
+}
