@@ -25,11 +25,12 @@ namespace {
 // order, its texture coordinates spanning 0..1.
 struct QuadSpec {
   float x0, y0, x1, y1;
-  bool shape = false;        // an opaque box shape (inset 2, radius 4 design pixels), kept
+  bool shape = false;        // an opaque box shape (radius 4 design pixels), kept
   std::uint8_t alpha = 255;  // the tint's
   std::uint8_t bodyAlpha = 255;
   std::uint8_t flagsA = 0, flagsB = 0;
-  float turn = 0;  // degrees about the quad's centre
+  float turn = 0;          // degrees about the quad's centre
+  std::uint8_t inset = 4;  // half design pixels
 };
 
 void Add(std::vector<RenderVertex>& out, const QuadSpec& s) {
@@ -53,13 +54,15 @@ void Add(std::vector<RenderVertex>& out, const QuadSpec& s) {
       v.shape[1] = s.x1 - s.x0;
       v.shape[2] = s.y1 - s.y0;
       v.shape[3] = 1;
-      const std::uint8_t head[12] = {4,   8,           s.flagsA, s.flagsB, 90, 90,
-                                     200, s.bodyAlpha, 20,       20,       90, s.bodyAlpha};
+      const std::uint8_t head[12] = {s.inset, 8,           s.flagsA, s.flagsB, 90, 90,
+                                     200,     s.bodyAlpha, 20,       20,       90, s.bodyAlpha};
       std::copy(head, head + 12, v.shapeHead);
     }
     out.push_back(v);
   }
 }
+
+const float kScreen[4] = {-1000, -1000, 1000, 1000};
 
 double Area(const std::vector<RenderVertex>& quads) {
   double a = 0;
@@ -81,7 +84,7 @@ TEST(Occlusion, HiddenQuadsGoAndPartlyHiddenOnesAreCut) {
   Add(quads, {150, 150, 200, 200});                             // a sprite over the panel
   Add(quads, {95, 95, 130, 130});                               // over its soft edge: too small to cut
   Occlusion occlusion;
-  occlusion.Cull(quads, 1, 1024);
+  occlusion.Cull(quads, kScreen, 1, 1024);
 
   // The core: the box inset 2 + 4 * 0.29 + the filtering margin 2.5 on every side.
   const double core = std::pow(240 - 2 * (2 + 4 * (1 - 0.70710678) + 2.5), 2);
@@ -99,6 +102,24 @@ TEST(Occlusion, HiddenQuadsGoAndPartlyHiddenOnesAreCut) {
   ASSERT_EQ(quads.size(), (4 + 3) * 4u);
   EXPECT_EQ(quads[q].params[3], float(kCachedMode)) << "then the panel, whole";
   EXPECT_EQ(quads[q + 4].x, 150) << "then what is drawn over it";
+}
+
+// Off the screen nothing shows, and outside a plain shape's inset box neither: a quad that
+// is not cut anyway keeps its whole, one wholly off the screen goes.
+TEST(Occlusion, WhatIsOffTheScreenOrOutsideAShapesInkGoes) {
+  std::vector<RenderVertex> quads;
+  Add(quads, {-300, 0, 300, 100});                              // half off the screen
+  Add(quads, {1200, 0, 1300, 100});                             // wholly off it
+  Add(quads, {0, 200, 200, 400, true, 255, 255, 0, 0, 0, 40});  // inset 20, see-through around
+  Add(quads, {0, 500, 200, 700, true, 255, 255, 2, 0, 0, 40});  // the same with a shadow
+  Occlusion occlusion;
+  occlusion.Cull(quads, kScreen, 1, 1024);
+  ASSERT_EQ(quads.size(), 3 * 4u);
+  EXPECT_EQ(quads[0].x, -300) << "whole";
+  EXPECT_NEAR(quads[4].x, 20 - 2.5, 1e-3) << "the inset less the edge's reach";
+  EXPECT_NEAR(quads[6].y, 400 - 17.5, 1e-3);
+  EXPECT_NEAR(quads[4].u, 17.5f / 1024, 1e-6) << "reading the page where the whole did";
+  EXPECT_EQ(quads[8].x, 0) << "a shadow may fall in the margin";
 }
 
 // What never hides what is under it: see-through tints and bodies, rings and ribbons, a
@@ -121,7 +142,7 @@ TEST(Occlusion, WhatIsNotOpaqueOrComesFirstHidesNothing) {
     Add(quads, {40, 40, 60, 60});
     Add(quads, c.cover);
     Occlusion occlusion;
-    occlusion.Cull(quads, 1, 1024);
+    occlusion.Cull(quads, kScreen, 1, 1024);
     EXPECT_EQ(quads.size(), 8u) << c.what;
     EXPECT_EQ(occlusion.HiddenPixels(), 0) << c.what;
   }
@@ -129,7 +150,7 @@ TEST(Occlusion, WhatIsNotOpaqueOrComesFirstHidesNothing) {
   Add(quads, {0, 0, 100, 100, true});
   Add(quads, {40, 40, 60, 60});
   Occlusion occlusion;
-  occlusion.Cull(quads, 1, 1024);
+  occlusion.Cull(quads, kScreen, 1, 1024);
   EXPECT_EQ(quads.size(), 8u) << "drawn after the shape";
 }
 

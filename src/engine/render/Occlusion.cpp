@@ -39,40 +39,60 @@ RenderVertex At(const RenderVertex* v, float x, float y) {
   return r;
 }
 
+// A page copy is filtered over a texel, which may be more than a screen pixel; a drawn
+// edge is soft over one more. Screen pixels.
+float EdgeReach(const RenderVertex* v, float pageSize) {
+  if (v[0].params[3] != float(kCachedMode)) return 1.5f;
+  const float tw = std::fabs(v[1].u - v[0].u) * pageSize, th = std::fabs(v[3].v - v[0].v) * pageSize;
+  if (!(tw > 0 && th > 0)) return 1e9f;
+  return 1.5f * std::max({1.f, v[0].shape[1] / tw, v[0].shape[2] / th}) + 1;
+}
+
+bool IsShape(const RenderVertex* v) {
+  return v[0].params[3] == float(kShapeMode) || v[0].params[3] == float(kCachedMode);
+}
+
+// Layer switches in the style's head (its first texel's third and fourth bytes).
+constexpr std::uint8_t kRibbon = 1, kShadow = 2, kSparkle = 128;  // the first
+constexpr std::uint8_t kGlow = 1, kRing = 2;                      // the second
+
 }  // namespace
 
 bool Occlusion::OpaqueCore(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& out) {
-  const float mode = v[0].params[3];
-  if (mode != float(kShapeMode) && mode != float(kCachedMode)) return false;
+  if (!IsShape(v) || !AxisAligned(v)) return false;
   const std::uint8_t* head = v[0].shapeHead;
   // An opaque tint over a box whose body is opaque at both ends of its gradient: every layer
   // over the body keeps it opaque. Ribbons and rings have see-through parts inside the box.
-  constexpr std::uint8_t kRibbon = 1, kRing = 2;
   if (v[0].color[3] != 255 || head[7] != 255 || head[11] != 255) return false;
   if ((head[2] & kRibbon) || (head[3] & kRing)) return false;
-  if (!AxisAligned(v)) return false;
   const float w = v[0].shape[1], h = v[0].shape[2], s = v[0].shape[3];
   const float inset = float(head[0]) * 0.5f * s;
   if (w <= 2 * inset || h <= 2 * inset) return false;
   const float radius = head[1] > 254 ? 1e4f : float(head[1]) * 0.5f * s;
   const float r = std::min({radius, (w - 2 * inset) * 0.5f, (h - 2 * inset) * 0.5f});
-  // A page copy is filtered over a texel, which may be more than a screen pixel; the edge is
-  // soft over one more.
-  float texel = 1;
-  if (mode == float(kCachedMode)) {
-    const float tw = std::fabs(v[1].u - v[0].u) * pageSize, th = std::fabs(v[3].v - v[0].v) * pageSize;
-    if (!(tw > 0 && th > 0)) return false;
-    texel = std::max({1.f, w / tw, h / th});
-  }
   // Inside the rounded corners: the corner arc's point on the diagonal.
-  const float in = (inset + r * (1 - 0.70710678f) + 1.5f * texel + 1) / pixelsPerUnit;
+  const float in = (inset + r * (1 - 0.70710678f) + EdgeReach(v, pageSize)) / pixelsPerUnit;
   const float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
   const float y0 = std::min(v[0].y, v[3].y), y1 = std::max(v[0].y, v[3].y);
   out = {x0 + in, y0 + in, x1 - in, y1 - in};
   return out.x0 < out.x1 && out.y0 < out.y1;
 }
 
-void Occlusion::Cull(std::vector<RenderVertex>& quads, float pixelsPerUnit, float pageSize) {
+bool Occlusion::Ink(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& box) {
+  if (!IsShape(v)) return false;
+  // Without a shadow, tails, a glow or a sparkle, nothing is drawn outside the inset box:
+  // the margin around it is see-through.
+  const std::uint8_t* head = v[0].shapeHead;
+  if ((head[2] & (kRibbon | kShadow | kSparkle)) || (head[3] & kGlow)) return false;
+  const float out = float(head[0]) * 0.5f * v[0].shape[3] - EdgeReach(v, pageSize);
+  if (out <= 0) return false;
+  const float d = out / pixelsPerUnit;
+  box = {box.x0 + d, box.y0 + d, box.x1 - d, box.y1 - d};
+  return box.x0 < box.x1 && box.y0 < box.y1;
+}
+
+void Occlusion::Cull(std::vector<RenderVertex>& quads, const float view[4], float pixelsPerUnit,
+                     float pageSize) {
   hidden_ = 0;
   covers_.clear();
   out_.clear();
@@ -103,9 +123,21 @@ void Occlusion::Cull(std::vector<RenderVertex>& quads, float pixelsPerUnit, floa
         out_.insert(out_.end(), v, v + 4);
       continue;
     }
-    pieces_.assign(1, box);
+    // Off the screen and outside the shape's ink nothing shows: cuts start from what may.
+    const Rect seen{std::max(box.x0, view[0]), std::max(box.y0, view[1]), std::min(box.x1, view[2]),
+                    std::min(box.y1, view[3])};
+    Rect shows = seen, ink = box;
+    bool cut = false;
+    if (Ink(v, pixelsPerUnit, pageSize, ink) && area(ink) * px2 + kMinCutPixels < area(box) * px2) {
+      shows = {std::max(seen.x0, ink.x0), std::max(seen.y0, ink.y0), std::min(seen.x1, ink.x1),
+               std::min(seen.y1, ink.y1)};
+      cut = true;
+    }
+    pieces_.clear();
+    if (shows.x0 < shows.x1 && shows.y0 < shows.y1) pieces_.push_back(shows);
     for (const Rect& c : covers_) {
-      if (!Overlap(box.x0, box.x1, c.x0, c.x1) || !Overlap(box.y0, box.y1, c.y0, c.y1)) continue;
+      if (pieces_.empty()) break;
+      if (!Overlap(shows.x0, shows.x1, c.x0, c.x1) || !Overlap(shows.y0, shows.y1, c.y0, c.y1)) continue;
       next_.clear();
       for (const Rect& p : pieces_) {
         const Rect o{std::max(p.x0, c.x0), std::max(p.y0, c.y0), std::min(p.x1, c.x1), std::min(p.y1, c.y1)};
@@ -113,22 +145,24 @@ void Occlusion::Cull(std::vector<RenderVertex>& quads, float pixelsPerUnit, floa
           next_.push_back(p);
           continue;
         }
-        if (o.x0 == p.x0 && o.y0 == p.y0 && o.x1 == p.x1 && o.y1 == p.y1) continue;  // hidden whole
+        if (o.x0 == p.x0 && o.y0 == p.y0 && o.x1 == p.x1 && o.y1 == p.y1) {  // hidden whole
+          cut = true;
+          continue;
+        }
         if (area(o) * px2 < kMinCutPixels || pieces_.size() + next_.size() + 3 > kMaxPieces) {
           next_.push_back(p);
           continue;
         }
         // What shows: the bands above and below the cover, and beside it between them.
+        cut = true;
         if (p.y1 > o.y1) next_.push_back({p.x0, o.y1, p.x1, p.y1});
         if (p.y0 < o.y0) next_.push_back({p.x0, p.y0, p.x1, o.y0});
         if (p.x0 < o.x0) next_.push_back({p.x0, o.y0, o.x0, o.y1});
         if (p.x1 > o.x1) next_.push_back({o.x1, o.y0, p.x1, o.y1});
       }
       pieces_.swap(next_);
-      if (pieces_.empty()) break;
     }
-    if (pieces_.size() == 1 && pieces_[0].x0 == box.x0 && pieces_[0].y0 == box.y0 &&
-        pieces_[0].x1 == box.x1 && pieces_[0].y1 == box.y1) {
+    if (!cut && !pieces_.empty()) {
       out_.insert(out_.end(), v, v + 4);  // untouched: the quad as it was built
     } else {
       double shown = 0;
@@ -138,7 +172,7 @@ void Occlusion::Cull(std::vector<RenderVertex>& quads, float pixelsPerUnit, floa
                                          At(v, p.x0, p.y1)};
         out_.insert(out_.end(), corners, corners + 4);
       }
-      hidden_ += (area(box) - shown) * px2;
+      if (seen.x0 < seen.x1 && seen.y0 < seen.y1) hidden_ += (area(seen) - shown) * px2;
     }
     if (opaque) covers_.push_back(core);
   }

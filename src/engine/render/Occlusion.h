@@ -15,9 +15,11 @@ namespace engine {
 class Occlusion {
  public:
   // Rewrites `quads` (four vertices each, in draw order, page coordinates already set).
-  // `pixelsPerUnit`: screen pixels per world unit; `pageSize`: the shape page's side in
-  // texels (how far a kept shape's filtering reaches).
-  void Cull(std::vector<RenderVertex>& quads, float pixelsPerUnit, float pageSize);
+  // `view`: the screen's left, bottom, right and top in world units; `pixelsPerUnit`: screen
+  // pixels per world unit; `pageSize`: the shape page's side in texels (how far a kept
+  // shape's filtering reaches). A quad cut anyway is also cut to the screen and, for a
+  // shape with a see-through margin, to its ink.
+  void Cull(std::vector<RenderVertex>& quads, const float view[4], float pixelsPerUnit, float pageSize);
   // Screen pixels the last frame left out (its quads' areas before less after).
   double HiddenPixels() const { return hidden_; }
 
@@ -27,6 +29,9 @@ class Occlusion {
   };
   // The part of a shape quad that is opaque whatever lies under it, if it has one.
   static bool OpaqueCore(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& out);
+  // Shrinks an unturned shape quad's `box` to where its layers may draw; false when nothing
+  // is known to be see-through.
+  static bool Ink(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& box);
 
   std::vector<Rect> covers_, pieces_, next_;
   std::vector<RenderVertex> out_;

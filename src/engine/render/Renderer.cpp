@@ -484,7 +484,10 @@ void Renderer::Draw(Scene& scene) {
     m.FillCache();
   }
   m.ToPage();
-  if (m.occlusionOn) m.occlusion.Cull(m.vertices, m.pixelsPerUnit, float(m.cache.Size()));
+  if (m.occlusionOn) {
+    const float view[4] = {m.camX - m.halfW, m.camY - m.halfH, m.camX + m.halfW, m.camY + m.halfH};
+    m.occlusion.Cull(m.vertices, view, m.pixelsPerUnit, float(m.cache.Size()));
+  }
   glViewport(0, 0, w, h);
   glClearColor(m.clear.r * m.clear.a, m.clear.g * m.clear.a, m.clear.b * m.clear.a, m.clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
