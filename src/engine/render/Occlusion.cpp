@@ -13,8 +13,6 @@ namespace {
 // A cut adds up to three quads, each costing about as much as a few hundred pixels: a cover
 // hiding less of a piece than this many screen pixels is not worth one.
 constexpr float kMinCutPixels = 2048.f;
-// A board under its 64 wells is cut into about 80 pieces; a screen of covers into no more.
-constexpr size_t kMaxPieces = 160;
 
 // Corners as the renderer lays them out: bottom-left, bottom-right, top-right, top-left. An
 // unturned quad's corners share their coordinates exactly (a zero turn adds zeros).
@@ -45,7 +43,7 @@ float EdgeReach(const RenderVertex* v, float pageSize) {
   if (v[0].params[3] != float(kCachedMode)) return 1.5f;
   const float tw = std::fabs(v[1].u - v[0].u) * pageSize, th = std::fabs(v[3].v - v[0].v) * pageSize;
   if (!(tw > 0 && th > 0)) return 1e9f;
-  return 1.5f * std::max({1.f, v[0].shape[1] / tw, v[0].shape[2] / th}) + 1;
+  return 1.5f * std::max(1.f, std::max(v[0].shape[1] / tw, v[0].shape[2] / th)) + 1;
 }
 
 bool IsShape(const RenderVertex* v) {
@@ -69,7 +67,7 @@ bool Occlusion::OpaqueCore(const RenderVertex* v, float pixelsPerUnit, float pag
   const float inset = float(head[0]) * 0.5f * s;
   if (w <= 2 * inset || h <= 2 * inset) return false;
   const float radius = head[1] > 254 ? 1e4f : float(head[1]) * 0.5f * s;
-  const float r = std::min({radius, (w - 2 * inset) * 0.5f, (h - 2 * inset) * 0.5f});
+  const float r = std::min(radius, std::min(w - 2 * inset, h - 2 * inset) * 0.5f);
   // Inside the rounded corners: the corner arc's point on the diagonal.
   const float in = (inset + r * (1 - 0.70710678f) + EdgeReach(v, pageSize)) / pixelsPerUnit;
   const float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
@@ -97,88 +95,76 @@ void Occlusion::Cull(std::vector<RenderVertex>& quads, const float view[4], floa
   covers_.clear();
   out_.clear();
   const float px2 = pixelsPerUnit * pixelsPerUnit;
-  const auto area = [](const Rect& r) { return double(r.x1 - r.x0) * double(r.y1 - r.y0); };
+  const auto area = [](const Rect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0); };
   // Back to front: each quad meets the covers of all drawn after it. Its pieces go out in
   // reverse, and the whole is turned round at the end.
   for (size_t q = quads.size() / 4; q-- > 0;) {
     const RenderVertex* v = &quads[q * 4];
     Rect core{};
     const bool opaque = OpaqueCore(v, pixelsPerUnit, pageSize, core);
-    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    Rect box{v[0].x, v[0].y, v[0].x, v[0].y};
     for (int i = 1; i < 4; ++i) {
-      x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
-      y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+      box.x0 = std::min(box.x0, v[i].x), box.x1 = std::max(box.x1, v[i].x);
+      box.y0 = std::min(box.y0, v[i].y), box.y1 = std::max(box.y1, v[i].y);
     }
-    const Rect box{x0, y0, x1, y1};
-    if (!AxisAligned(v)) {
-      // A turned quad is left out only when one cover hides it whole.
-      const bool gone = std::any_of(covers_.begin(), covers_.end(), [&](const Rect& c) {
-        return c.x0 <= box.x0 && c.y0 <= box.y0 && box.x1 <= c.x1 && box.y1 <= c.y1;
-      });
-      if (gone)
-        hidden_ += std::fabs(double(v[1].x - v[0].x) * double(v[3].y - v[0].y) -
-                             double(v[1].y - v[0].y) * double(v[3].x - v[0].x)) *
-                   px2;
-      else
-        out_.insert(out_.end(), v, v + 4);
-      continue;
-    }
+    const bool aligned = AxisAligned(v);
     // Off the screen and outside the shape's ink nothing shows: cuts start from what may.
     const Rect seen{std::max(box.x0, view[0]), std::max(box.y0, view[1]), std::min(box.x1, view[2]),
                     std::min(box.y1, view[3])};
     Rect shows = seen, ink = box;
     bool cut = false;
-    if (Ink(v, pixelsPerUnit, pageSize, ink) && area(ink) * px2 + kMinCutPixels < area(box) * px2) {
+    if (aligned && Ink(v, pixelsPerUnit, pageSize, ink) && (area(ink) + kMinCutPixels / px2 < area(box))) {
       shows = {std::max(seen.x0, ink.x0), std::max(seen.y0, ink.y0), std::min(seen.x1, ink.x1),
                std::min(seen.y1, ink.y1)};
       cut = true;
     }
-    pieces_.clear();
-    if (shows.x0 < shows.x1 && shows.y0 < shows.y1) pieces_.push_back(shows);
-    for (const Rect& c : covers_) {
-      if (pieces_.empty()) break;
+    int n = 0;
+    if (shows.x0 < shows.x1 && shows.y0 < shows.y1) pieces_[n++] = shows;
+    for (size_t k = 0; k < covers_.size() && n > 0; ++k) {
+      const Rect c = covers_[k];
       if (!Overlap(shows.x0, shows.x1, c.x0, c.x1) || !Overlap(shows.y0, shows.y1, c.y0, c.y1)) continue;
-      next_.clear();
-      for (const Rect& p : pieces_) {
+      int m = 0;
+      for (int i = 0; i < n; ++i) {
+        const Rect p = pieces_[i];
         const Rect o{std::max(p.x0, c.x0), std::max(p.y0, c.y0), std::min(p.x1, c.x1), std::min(p.y1, c.y1)};
-        if (o.x0 >= o.x1 || o.y0 >= o.y1) {
-          next_.push_back(p);
+        const bool whole = o.x0 == p.x0 && o.y0 == p.y0 && o.x1 == p.x1 && o.y1 == p.y1;
+        // A turned quad is left out only when one cover hides it whole.
+        if (o.x0 >= o.x1 || o.y0 >= o.y1 || (!aligned && !whole) ||
+            (!whole && (area(o) * px2 < kMinCutPixels || n + m + 3 > kMaxPieces))) {
+          next_[m++] = p;
           continue;
         }
-        if (o.x0 == p.x0 && o.y0 == p.y0 && o.x1 == p.x1 && o.y1 == p.y1) {  // hidden whole
-          cut = true;
-          continue;
-        }
-        if (area(o) * px2 < kMinCutPixels || pieces_.size() + next_.size() + 3 > kMaxPieces) {
-          next_.push_back(p);
-          continue;
-        }
-        // What shows: the bands above and below the cover, and beside it between them.
         cut = true;
-        if (p.y1 > o.y1) next_.push_back({p.x0, o.y1, p.x1, p.y1});
-        if (p.y0 < o.y0) next_.push_back({p.x0, p.y0, p.x1, o.y0});
-        if (p.x0 < o.x0) next_.push_back({p.x0, o.y0, o.x0, o.y1});
-        if (p.x1 > o.x1) next_.push_back({o.x1, o.y0, p.x1, o.y1});
+        if (whole) continue;
+        // What shows: the bands above and below the cover, and beside it between them.
+        if (p.y1 > o.y1) next_[m++] = {p.x0, o.y1, p.x1, p.y1};
+        if (p.y0 < o.y0) next_[m++] = {p.x0, p.y0, p.x1, o.y0};
+        if (p.x0 < o.x0) next_[m++] = {p.x0, o.y0, o.x0, o.y1};
+        if (p.x1 > o.x1) next_[m++] = {o.x1, o.y0, p.x1, o.y1};
       }
-      pieces_.swap(next_);
+      std::copy(next_, next_ + m, pieces_);
+      n = m;
     }
-    if (!cut && !pieces_.empty()) {
-      out_.insert(out_.end(), v, v + 4);  // untouched: the quad as it was built
+    if (!cut && n > 0) {
+      for (int i = 0; i < 4; ++i) out_.push_back(v[i]);  // untouched: the quad as it was built
     } else {
-      double shown = 0;
-      for (const Rect& p : pieces_) {
+      float shown = 0;
+      for (int i = 0; i < n; ++i) {
+        const Rect& p = pieces_[i];
         shown += area(p);
-        const RenderVertex corners[4] = {At(v, p.x0, p.y0), At(v, p.x1, p.y0), At(v, p.x1, p.y1),
-                                         At(v, p.x0, p.y1)};
-        out_.insert(out_.end(), corners, corners + 4);
+        const float xs[4] = {p.x0, p.x1, p.x1, p.x0}, ys[4] = {p.y0, p.y0, p.y1, p.y1};
+        for (int k = 0; k < 4; ++k) out_.push_back(At(v, xs[k], ys[k]));
       }
-      if (seen.x0 < seen.x1 && seen.y0 < seen.y1) hidden_ += (area(seen) - shown) * px2;
+      // A turned quad goes whole: its own area, not its box's.
+      const float gone =
+          aligned ? area(seen) - shown
+                  : std::fabs((v[1].x - v[0].x) * (v[3].y - v[0].y) - (v[1].y - v[0].y) * (v[3].x - v[0].x));
+      if (seen.x0 < seen.x1 && seen.y0 < seen.y1) hidden_ += double(gone) * px2;
     }
     if (opaque) covers_.push_back(core);
   }
   for (size_t i = 0, j = out_.size() / 4; i + 1 < j; ++i, --j)
-    std::swap_ranges(out_.begin() + long(i * 4), out_.begin() + long(i * 4 + 4),
-                     out_.begin() + long(j * 4 - 4));
+    for (size_t k = 0; k < 4; ++k) std::swap(out_[i * 4 + k], out_[j * 4 - 4 + k]);
   quads.swap(out_);
 }
 

@@ -33,7 +33,9 @@ class Occlusion {
   // is known to be see-through.
   static bool Ink(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& box);
 
-  std::vector<Rect> covers_, pieces_, next_;
+  static constexpr int kMaxPieces = 160;  // a board under its 64 wells takes about 80
+  std::vector<Rect> covers_;
+  Rect pieces_[kMaxPieces + 4], next_[kMaxPieces + 4];
   std::vector<RenderVertex> out_;
   double hidden_ = 0;
 };
