@@ -120,6 +120,17 @@ async function minify(code, toplevel) {
     mangle: { reserved: ["Module"] }, format: { comments: false } });
   return out.code;
 }
+// The page always hands the glue its own instantiateWasm (it counts the bytes it fetches), so
+// the glue's own fetch-and-compile path never runs: without its one call the minifier drops it
+// and what only it used (0.4 KB gzip). A glue of another shape ships as it is.
+function dropGlueFetch(code) {
+  const call = "instantiateAsync();return{}";
+  if (code.split(call).length !== 2) {
+    console.warn("bundle.js: the glue's fetch path is not where it was; it stays");
+    return code;
+  }
+  return code.replace(call, "return{}");
+}
 // The page: its comments and the style sheet's indentation go, and its one inline script is
 // minified as a script of the page (its top-level names stay, the test hook among them).
 async function minifyPage(html) {
@@ -131,6 +142,39 @@ async function minifyPage(html) {
   }
   return out.replace(/<!--[\s\S]*?-->\n?/g, "").replace(/<style>([\s\S]*?)<\/style>/, (m, css) =>
     "<style>" + css.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s+/g, " ").replace(/\s*([{};:,])\s*/g, "$1") + "</style>");
+}
+
+// --- the wasm's last size pass ------------------------------------------------------------
+// Binaryen's optimiser once more on the linked module: flattened and its control flow rebuilt,
+// it finds another 1.5 KB gzip that the passes inside the link leave. The build's own wasm
+// stays as linked, so its symbol map still names its functions. The features are the ones
+// apps/web/CMakeLists.txt compiles for.
+const WASM_FEATURES = ["--enable-nontrapping-float-to-int", "--enable-sign-ext", "--enable-bulk-memory",
+  "--enable-mutable-globals"];
+function shrinkWasm(file) {
+  const out = file + ".opt";
+  try {
+    execFileSync("wasm-opt", [...WASM_FEATURES, file, "--flatten", "--rereloop", "-Oz", "-Oz", "--converge",
+      "-o", out], { stdio: ["ignore", "ignore", "pipe"] });
+    fs.renameSync(out, file);
+  } catch (e) {
+    console.warn(`bundle.js: wasm-opt failed, the wasm ships as linked: ${e.message}`);
+    fs.rmSync(out, { force: true });
+  }
+}
+
+// A picture of the first load (the page's icon) recompressed by Debian's zopflipng: the same
+// pixels in fewer bytes (a third off the icon).
+function shrinkPng(file) {
+  const out = file + ".min.png";
+  try {
+    execFileSync("zopflipng", ["-y", "--iterations=50", "--filters=01234mepb", file, out], { stdio: "ignore" });
+    if (fs.statSync(out).size < fs.statSync(file).size) fs.renameSync(out, file);
+  } catch (e) {
+    console.warn(`bundle.js: no zopflipng, ${path.basename(file)} ships as made: ${e.message}`);
+  } finally {
+    fs.rmSync(out, { force: true });
+  }
 }
 
 // Pictures are compressed already; everything else goes out as gzip or brotli.
@@ -169,8 +213,9 @@ async function main() {
     }
     copy(p, f);
   }
+  shrinkWasm(path.join(a.out, "blockpuzzle.wasm"));
   const glue = path.join(a.out, "blockpuzzle.js");
-  fs.writeFileSync(glue, await minify(fs.readFileSync(glue, "utf8"), true));
+  fs.writeFileSync(glue, await minify(dropGlueFetch(fs.readFileSync(glue, "utf8")), true));
   // A build with its files embedded in the wasm has no pack, and its page fetches none.
   const dataSize = a.data ? writePack(path.join(a.out, "blockpuzzle.data"), packEntries(a.data)) : 0;
   copy(path.join(a.page, "manifest.webmanifest"), "manifest.webmanifest");
@@ -182,6 +227,8 @@ async function main() {
   } else {
     console.warn(`bundle.js: no icons in ${a.icons} (build the icons tool)`);
   }
+
+  for (const f of CORE) if (f.endsWith(".png") && fs.existsSync(path.join(a.out, f))) shrinkPng(path.join(a.out, f));
 
   // The version is a digest of everything but the page and worker, which carry it.
   const hash = crypto.createHash("sha256");

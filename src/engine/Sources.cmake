@@ -7,7 +7,7 @@ bp_sources(ENGINE_SOURCES engine
   core/Random.cpp core/RandomStream.cpp core/Routine.cpp core/Scene.cpp core/Time.cpp core/Tween.cpp
   input/Input.cpp
   physics/Physics2D.cpp
-  platform/FileSystem.cpp
+  platform/FileSystem.cpp platform/LocalTime.cpp
   render/Atlas.cpp render/Camera.cpp render/Font.cpp render/ImageIO.cpp render/Occlusion.cpp render/Renderer.cpp
   kit/SceneKit.cpp kit/SceneSheet.cpp kit/SheetParts.cpp
   render/ShapeCache.cpp render/SpriteRenderer.cpp

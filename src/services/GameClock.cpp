@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Time.h"
+#include "engine/platform/LocalTime.h"
 
 namespace {
 
@@ -67,19 +68,7 @@ unsigned DaysInMonth(int y, unsigned m) {
   return m == 2 && leap ? 29 : days[m - 1];
 }
 
-int SystemOffsetMinutes(std::time_t t) {
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
-  // The local broken-down time read as if it were UTC, minus the instant itself.
-  int days = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                           static_cast<unsigned>(local.tm_mday));
-  std::int64_t asUtc = std::int64_t(days) * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return static_cast<int>((asUtc - static_cast<std::int64_t>(t)) / 60);
-}
+int SystemOffsetMinutes(std::time_t t) { return engine::LocalUtcOffsetMinutes(static_cast<std::int64_t>(t)); }
 
 }  // namespace
 

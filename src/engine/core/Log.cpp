@@ -2,6 +2,9 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#ifdef BP_NO_FILE_SYSTEM
+#include <unistd.h>
+#endif
 
 #include "engine/core/ThreadLock.h"
 
@@ -36,7 +39,12 @@ void Log::Write(LogLevel level, const std::string& text) {
   if (s.echo) {
     std::string line = Format(s.lines.back());
     line += '\n';
+#ifdef BP_NO_FILE_SYSTEM
+    // Straight to the page's error print: the stdio stream code stays out of the download.
+    (void)::write(2, line.data(), line.size());
+#else
     std::fwrite(line.data(), 1, line.size(), stderr);
+#endif
   }
   if (s.lines.size() > kCap) {
     s.lines.erase(s.lines.begin(), s.lines.begin() + kDropBatch);

@@ -90,11 +90,14 @@ class Node {
     AttachComponent(std::move(c));
     return raw;
   }
+  // The look-ups below are thin casts over one untyped search each: a loop per component
+  // type at every call would weigh on the web download.
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = c->template As<T>()) return t;
-    return nullptr;
+    if constexpr (std::is_same_v<T, Component>)
+      return components_.empty() ? nullptr : components_.front().get();
+    else
+      return static_cast<T*>(FindComponent(TypeKeyOf<T>()));
   }
   // The node's `T`, or a new one: what a part built from data may lack (a refused sheet
   // builds stand-ins) is added empty, so behaviour always has one to hold.
@@ -105,18 +108,16 @@ class Node {
   }
   template <class T>
   T* GetComponentInChildren(bool includeHidden = false) const {
-    if (auto* t = GetComponent<T>()) return t;
-    for (Node* ch : childView_)
-      if (includeHidden || ch->ActiveSelf())
-        if (auto* t = ch->GetComponentInChildren<T>(includeHidden)) return t;
-    return nullptr;
+    static_assert(!std::is_same_v<T, Component>);
+    return static_cast<T*>(FindComponentInChildren(TypeKeyOf<T>(), includeHidden));
   }
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const {
-    for (auto& c : components_)
-      if (auto* t = c->template As<T>()) out.push_back(t);
-    for (Node* ch : childView_)
-      if (includeHidden || ch->ActiveSelf()) ch->GetComponentsInChildren<T>(out, includeHidden);
+    static_assert(!std::is_same_v<T, Component>);
+    CollectComponents(
+        TypeKeyOf<T>(), includeHidden,
+        [](void* list, Component* c) { static_cast<std::vector<T*>*>(list)->push_back(static_cast<T*>(c)); },
+        &out);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -132,6 +133,12 @@ class Node {
   friend class Component;
   explicit Node(Scene* scene, std::string_view nodeName);
   void AttachComponent(std::unique_ptr<Component> c);
+  // The first component whose class, or named base, has `key`: here, then depth first through
+  // the children in order (hidden ones only with `includeHidden`).
+  Component* FindComponent(const void* key) const;
+  Component* FindComponentInChildren(const void* key, bool includeHidden) const;
+  void CollectComponents(const void* key, bool includeHidden, void (*add)(void* list, Component*),
+                         void* list) const;
   void PropagateActivation(bool becameActive);
   void SetSceneRecursive(Scene* s);
   void CollectSubtree(std::vector<Node*>& out);

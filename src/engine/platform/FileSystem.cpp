@@ -22,6 +22,11 @@ void SetFileSource(FileSource source) { gSource = source; }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
   if (gSource) return gSource(path);
+#ifdef BP_NO_FILE_SYSTEM
+  // The page's files come only from its pack: no stdio or system-call glue in the download.
+  (void)path;
+  return std::nullopt;
+#else
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return std::nullopt;
   std::vector<std::uint8_t> bytes;
@@ -32,6 +37,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   std::fclose(f);
   if (failed) return std::nullopt;
   return bytes;
+#endif
 }
 
 #ifndef __EMSCRIPTEN__

@@ -24,10 +24,14 @@ void LocalAnalytics::SetCurrentScreen(const std::string& screenName, const std::
 
 void LocalAnalytics::Record(engine::Json line) {
   if (!path_.empty() && !fileFailed_) {
+#ifdef BP_NO_FILE_SYSTEM
+    const bool ok = false;  // a page has no files to append to
+#else
     std::string text = engine::DumpJson(line) + "\n";
     std::FILE* f = std::fopen(path_.c_str(), "ab");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f && std::fclose(f) != 0) ok = false;
+#endif
     if (!ok) {
       fileFailed_ = true;
       engine::Log::Error("analytics: cannot write " + path_ + "; events are kept in memory only");

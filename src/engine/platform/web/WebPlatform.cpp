@@ -4,7 +4,6 @@
 #include "engine/platform/web/WebPlatform.h"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -544,29 +543,35 @@ void WebPlatform::FitCanvas() {
   if (context_ > 0) Engine::Resize(w, h);
 }
 
+// A WebGL 1 context made current, with the attributes the html5 layer would pass, created
+// here rather than through that layer (its event-target table and handler registry stay out
+// of the glue): no alpha, depth, stencil or multisampling (the art has soft edges of its own;
+// a multisampled buffer would cost every frame), and no extension turned on (the renderer
+// uses plain WebGL 1, and turning every one on costs start-up time). 0 when none is to be had.
+EM_JS(int, bp_create_gl_context, (const char* selector), {
+  try {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas) return 0;
+    var handle = GL.createContext(canvas, {
+      alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: false,
+      preserveDrawingBuffer: false, powerPreference: "default", failIfMajorPerformanceCaveat: false,
+      majorVersion: 1, minorVersion: 0, enableExtensionsByDefault: 0
+    });
+    if (handle) GL.makeContextCurrent(handle);
+    return handle;
+  } catch (e) {
+    return 0;
+  }
+});
+
 bool WebPlatform::CreateContext() {
   FitCanvas();
-  EmscriptenWebGLContextAttributes attrs;
-  emscripten_webgl_init_context_attributes(&attrs);
-  attrs.alpha = EM_FALSE;
-  // The art has soft edges of its own; a multisampled buffer would cost every frame.
-  attrs.antialias = EM_FALSE;
-  attrs.depth = EM_FALSE;
-  attrs.stencil = EM_FALSE;
-  attrs.premultipliedAlpha = EM_FALSE;
-  attrs.preserveDrawingBuffer = EM_FALSE;
-  attrs.majorVersion = 1;
-  attrs.minorVersion = 0;
-  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
-  // The renderer uses plain WebGL 1; turning every extension on costs start-up time.
-  attrs.enableExtensionsByDefault = EM_FALSE;
-  context_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attrs);
+  context_ = bp_create_gl_context(options_.canvas.c_str());
   if (context_ <= 0) {
     Log::Error("WebGL 1 is not available in this browser (" + std::to_string(context_) + ")");
     context_ = 0;
     return false;
   }
-  emscripten_webgl_make_context_current(context_);
   return true;
 }
 
