@@ -29,8 +29,7 @@ struct QuadSpec {
   std::uint8_t alpha = 255;  // the tint's
   std::uint8_t bodyAlpha = 255;
   std::uint8_t flagsA = 0, flagsB = 0;
-  float turn = 0;          // degrees about the quad's centre
-  std::uint8_t inset = 4;  // half design pixels
+  float turn = 0;  // degrees about the quad's centre
 };
 
 void Add(std::vector<RenderVertex>& out, const QuadSpec& s) {
@@ -54,8 +53,8 @@ void Add(std::vector<RenderVertex>& out, const QuadSpec& s) {
       v.shape[1] = s.x1 - s.x0;
       v.shape[2] = s.y1 - s.y0;
       v.shape[3] = 1;
-      const std::uint8_t head[12] = {s.inset, 8,           s.flagsA, s.flagsB, 90, 90,
-                                     200,     s.bodyAlpha, 20,       20,       90, s.bodyAlpha};
+      const std::uint8_t head[12] = {4,   8,           s.flagsA, s.flagsB, 90, 90,
+                                     200, s.bodyAlpha, 20,       20,       90, s.bodyAlpha};
       std::copy(head, head + 12, v.shapeHead);
     }
     out.push_back(v);
@@ -88,7 +87,7 @@ TEST(Occlusion, HiddenQuadsGoAndPartlyHiddenOnesAreCut) {
 
   // The core: the box inset 2 + 4 * 0.29 + the filtering margin 2.5 on every side.
   const double core = std::pow(240 - 2 * (2 + 4 * (1 - 0.70710678) + 2.5), 2);
-  EXPECT_NEAR(occlusion.HiddenPixels(), core + 50 * 50 + 30 * 30, 1);
+  EXPECT_NEAR(occlusion.HiddenPixels(quads), core + 50 * 50 + 30 * 30, 1);
   EXPECT_NEAR(Area(quads), 400 * 400 - core + 240 * 240 + 50 * 50 + 35 * 35, 1);
   // The backdrop's pieces come first, each reading the texture where the whole did.
   size_t q = 0;
@@ -104,22 +103,16 @@ TEST(Occlusion, HiddenQuadsGoAndPartlyHiddenOnesAreCut) {
   EXPECT_EQ(quads[q + 4].x, 150) << "then what is drawn over it";
 }
 
-// Off the screen nothing shows, and outside a plain shape's inset box neither: a quad that
-// is not cut anyway keeps its whole, one wholly off the screen goes.
-TEST(Occlusion, WhatIsOffTheScreenOrOutsideAShapesInkGoes) {
+// Off the screen nothing shows: a quad that is not cut anyway keeps its whole, one wholly
+// off the screen goes.
+TEST(Occlusion, AQuadOffTheScreenGoes) {
   std::vector<RenderVertex> quads;
-  Add(quads, {-300, 0, 300, 100});                              // half off the screen
-  Add(quads, {1200, 0, 1300, 100});                             // wholly off it
-  Add(quads, {0, 200, 200, 400, true, 255, 255, 0, 0, 0, 40});  // inset 20, see-through around
-  Add(quads, {0, 500, 200, 700, true, 255, 255, 2, 0, 0, 40});  // the same with a shadow
+  Add(quads, {-1300, 0, 300, 100});  // half off the screen
+  Add(quads, {1200, 0, 1300, 100});  // wholly off it
   Occlusion occlusion;
   occlusion.Cull(quads, kScreen, 1, 1024);
-  ASSERT_EQ(quads.size(), 3 * 4u);
-  EXPECT_EQ(quads[0].x, -300) << "whole";
-  EXPECT_NEAR(quads[4].x, 20 - 2.5, 1e-3) << "the inset less the edge's reach";
-  EXPECT_NEAR(quads[6].y, 400 - 17.5, 1e-3);
-  EXPECT_NEAR(quads[4].u, 17.5f / 1024, 1e-6) << "reading the page where the whole did";
-  EXPECT_EQ(quads[8].x, 0) << "a shadow may fall in the margin";
+  ASSERT_EQ(quads.size(), 4u);
+  EXPECT_EQ(quads[0].x, -1300) << "whole";
 }
 
 // What never hides what is under it: see-through tints and bodies, rings and ribbons, a
@@ -144,7 +137,7 @@ TEST(Occlusion, WhatIsNotOpaqueOrComesFirstHidesNothing) {
     Occlusion occlusion;
     occlusion.Cull(quads, kScreen, 1, 1024);
     EXPECT_EQ(quads.size(), 8u) << c.what;
-    EXPECT_EQ(occlusion.HiddenPixels(), 0) << c.what;
+    EXPECT_EQ(occlusion.HiddenPixels(quads), 0) << c.what;
   }
   std::vector<RenderVertex> quads;
   Add(quads, {0, 0, 100, 100, true});

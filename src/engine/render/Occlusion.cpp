@@ -51,8 +51,8 @@ bool IsShape(const RenderVertex* v) {
 }
 
 // Layer switches in the style's head (its first texel's third and fourth bytes).
-constexpr std::uint8_t kRibbon = 1, kShadow = 2, kSparkle = 128;  // the first
-constexpr std::uint8_t kGlow = 1, kRing = 2;                      // the second
+constexpr std::uint8_t kRibbon = 1;  // the first
+constexpr std::uint8_t kRing = 2;    // the second
 
 }  // namespace
 
@@ -76,25 +76,11 @@ bool Occlusion::OpaqueCore(const RenderVertex* v, float pixelsPerUnit, float pag
   return out.x0 < out.x1 && out.y0 < out.y1;
 }
 
-bool Occlusion::Ink(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& box) {
-  if (!IsShape(v)) return false;
-  // Without a shadow, tails, a glow or a sparkle, nothing is drawn outside the inset box:
-  // the margin around it is see-through.
-  const std::uint8_t* head = v[0].shapeHead;
-  if ((head[2] & (kRibbon | kShadow | kSparkle)) || (head[3] & kGlow)) return false;
-  const float out = float(head[0]) * 0.5f * v[0].shape[3] - EdgeReach(v, pageSize);
-  if (out <= 0) return false;
-  const float d = out / pixelsPerUnit;
-  box = {box.x0 + d, box.y0 + d, box.x1 - d, box.y1 - d};
-  return box.x0 < box.x1 && box.y0 < box.y1;
-}
-
 void Occlusion::Cull(std::vector<RenderVertex>& quads, const float view[4], float pixelsPerUnit,
                      float pageSize) {
-  hidden_ = 0;
   covers_.clear();
   out_.clear();
-  const float px2 = pixelsPerUnit * pixelsPerUnit;
+  const float px2 = pixelsPerUnit * pixelsPerUnit;  // screen pixels per square unit
   const auto area = [](const Rect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0); };
   // Back to front: each quad meets the covers of all drawn after it. Its pieces go out in
   // reverse, and the whole is turned round at the end.
@@ -108,16 +94,10 @@ void Occlusion::Cull(std::vector<RenderVertex>& quads, const float view[4], floa
       box.y0 = std::min(box.y0, v[i].y), box.y1 = std::max(box.y1, v[i].y);
     }
     const bool aligned = AxisAligned(v);
-    // Off the screen and outside the shape's ink nothing shows: cuts start from what may.
-    const Rect seen{std::max(box.x0, view[0]), std::max(box.y0, view[1]), std::min(box.x1, view[2]),
-                    std::min(box.y1, view[3])};
-    Rect shows = seen, ink = box;
+    // Off the screen nothing shows: cuts start from what may.
+    const Rect shows{std::max(box.x0, view[0]), std::max(box.y0, view[1]), std::min(box.x1, view[2]),
+                     std::min(box.y1, view[3])};
     bool cut = false;
-    if (aligned && Ink(v, pixelsPerUnit, pageSize, ink) && (area(ink) + kMinCutPixels / px2 < area(box))) {
-      shows = {std::max(seen.x0, ink.x0), std::max(seen.y0, ink.y0), std::min(seen.x1, ink.x1),
-               std::min(seen.y1, ink.y1)};
-      cut = true;
-    }
     int n = 0;
     if (shows.x0 < shows.x1 && shows.y0 < shows.y1) pieces_[n++] = shows;
     for (size_t k = 0; k < covers_.size() && n > 0; ++k) {
@@ -148,24 +128,41 @@ void Occlusion::Cull(std::vector<RenderVertex>& quads, const float view[4], floa
     if (!cut && n > 0) {
       for (int i = 0; i < 4; ++i) out_.push_back(v[i]);  // untouched: the quad as it was built
     } else {
-      float shown = 0;
       for (int i = 0; i < n; ++i) {
         const Rect& p = pieces_[i];
-        shown += area(p);
         const float xs[4] = {p.x0, p.x1, p.x1, p.x0}, ys[4] = {p.y0, p.y0, p.y1, p.y1};
         for (int k = 0; k < 4; ++k) out_.push_back(At(v, xs[k], ys[k]));
       }
-      // A turned quad goes whole: its own area, not its box's.
-      const float gone =
-          aligned ? area(seen) - shown
-                  : std::fabs((v[1].x - v[0].x) * (v[3].y - v[0].y) - (v[1].y - v[0].y) * (v[3].x - v[0].x));
-      if (seen.x0 < seen.x1 && seen.y0 < seen.y1) hidden_ += double(gone) * px2;
     }
     if (opaque) covers_.push_back(core);
   }
   for (size_t i = 0, j = out_.size() / 4; i + 1 < j; ++i, --j)
     for (size_t k = 0; k < 4; ++k) std::swap(out_[i * 4 + k], out_[j * 4 - 4 + k]);
   quads.swap(out_);
+  std::copy(view, view + 4, view_);
+  pixelsPerUnit_ = pixelsPerUnit;
+}
+
+double Occlusion::HiddenPixels(const std::vector<RenderVertex>& drawn) const {
+  // What came in less what went out (out_ keeps what came in), on the screen.
+  auto shown = [&](const std::vector<RenderVertex>& quads) {
+    double a = 0;
+    for (size_t q = 0; q + 3 < quads.size(); q += 4) {
+      const RenderVertex* v = &quads[q];
+      if (!AxisAligned(v)) {
+        a += std::fabs(double(v[1].x - v[0].x) * (v[3].y - v[0].y) -
+                       double(v[1].y - v[0].y) * (v[3].x - v[0].x));
+        continue;
+      }
+      const double x0 = std::max(std::min(v[0].x, v[2].x), view_[0]),
+                   x1 = std::min(std::max(v[0].x, v[2].x), view_[2]);
+      const double y0 = std::max(std::min(v[0].y, v[2].y), view_[1]),
+                   y1 = std::min(std::max(v[0].y, v[2].y), view_[3]);
+      if (x0 < x1 && y0 < y1) a += (x1 - x0) * (y1 - y0);
+    }
+    return a;
+  };
+  return (shown(out_) - shown(drawn)) * double(pixelsPerUnit_) * double(pixelsPerUnit_);
 }
 
 }  // namespace engine

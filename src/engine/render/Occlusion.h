@@ -17,11 +17,11 @@ class Occlusion {
   // Rewrites `quads` (four vertices each, in draw order, page coordinates already set).
   // `view`: the screen's left, bottom, right and top in world units; `pixelsPerUnit`: screen
   // pixels per world unit; `pageSize`: the shape page's side in texels (how far a kept
-  // shape's filtering reaches). A quad cut anyway is also cut to the screen and, for a
-  // shape with a see-through margin, to its ink.
+  // shape's filtering reaches). A quad cut anyway is also cut to the screen.
   void Cull(std::vector<RenderVertex>& quads, const float view[4], float pixelsPerUnit, float pageSize);
-  // Screen pixels the last frame left out (its quads' areas before less after).
-  double HiddenPixels() const { return hidden_; }
+  // Screen pixels the last Cull left out of `drawn`, what it returned (the quads' areas on
+  // the screen before less after).
+  double HiddenPixels(const std::vector<RenderVertex>& drawn) const;
 
  private:
   struct Rect {
@@ -29,15 +29,12 @@ class Occlusion {
   };
   // The part of a shape quad that is opaque whatever lies under it, if it has one.
   static bool OpaqueCore(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& out);
-  // Shrinks an unturned shape quad's `box` to where its layers may draw; false when nothing
-  // is known to be see-through.
-  static bool Ink(const RenderVertex* v, float pixelsPerUnit, float pageSize, Rect& box);
 
   static constexpr int kMaxPieces = 160;  // a board under its 64 wells takes about 80
   std::vector<Rect> covers_;
   Rect pieces_[kMaxPieces + 4], next_[kMaxPieces + 4];
   std::vector<RenderVertex> out_;
-  double hidden_ = 0;
+  float view_[4] = {}, pixelsPerUnit_ = 1;
 };
 
 }  // namespace engine

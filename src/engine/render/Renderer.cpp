@@ -528,7 +528,9 @@ void Renderer::SetShapeCache(bool on) {
 
 void Renderer::SetOcclusion(bool on) { impl_->occlusionOn = on; }
 
-double Renderer::HiddenPixels() const { return impl_->occlusionOn ? impl_->occlusion.HiddenPixels() : 0; }
+double Renderer::HiddenPixels() const {
+  return impl_->occlusionOn ? impl_->occlusion.HiddenPixels(impl_->vertices) : 0;
+}
 
 void Renderer::SetSkipUnchanged(bool on) {
   impl_->skipUnchanged = on;
