@@ -66,10 +66,9 @@ std::string gScene;
 // A picture that does not decode leaves a broken screen: the page says so rather than play on.
 void PicturesFailed() { bp_report_failure("The game's pictures could not be loaded."); }
 
-// 0: the sprite page. 1: the font. 2: the WebGL context, the engine (renderer, settings) and
-// the scene, then the loop. The renderer finds the pictures already decoded. The context
-// comes last, with everything the first frame needs in the same task: a new WebGL canvas costs
-// the browser a redraw of its own, which then falls in with the first frame's.
+// 0: the sprite page. 1: the font. 2: the WebGL context and the engine (renderer, settings).
+// 3: the scene, then the loop. Each is its own task, so none holds the page for long on a slow
+// phone; the renderer finds the pictures already decoded.
 void StartStep(int step) {
   engine::WebPlatform& platform = *gPlatform;
   if (step == 0) {
@@ -103,6 +102,9 @@ void StartStep(int step) {
     // waiting out a time) draw nothing, so the page stays quiet.
     engine::Engine::GetRenderer()->SetSkipUnchanged(true);
     bp_phase("engine");
+    bp_next_task(3);
+  } else if (step == 3) {
+    bp_phase("scene-start");
 #ifdef BP_HAS_STATE_REPORT
     ConfigureWebServices();
 #endif
@@ -136,6 +138,7 @@ int main() {
   bp_phase("main");
   gPlatform = new engine::WebPlatform();
   gScene = QueryParam("scene");
-  StartStep(0);
+  // Not run here: the runtime's own start-up has just filled this task.
+  bp_next_task(0);
   return 0;
 }

@@ -3,7 +3,7 @@
 // against an empty framework page drawing one rectangle and a bare WebGL page (side by side in
 // one headless Chromium, Pixel 7 profile, all served gzip by our server), the start-up phases
 // and longest task, the same pages at 4x CPU and slow 4G, and Lighthouse (mobile).
-// Usage: node bench/web/startup.js [--rounds 7] [--no-lighthouse | --lighthouse-only]
+// Usage: node bench/web/startup.js [--rounds 7] [--lighthouse-runs 3] [--no-lighthouse | --lighthouse-only]
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -19,6 +19,9 @@ const argv = process.argv.slice(2);
 const ROUNDS = Number(argv[argv.indexOf("--rounds") + 1]) || 7;
 const LIGHTHOUSE = !argv.includes("--no-lighthouse");
 const ONLY_LIGHTHOUSE = argv.includes("--lighthouse-only");
+// One Lighthouse score moves by several hundredths from run to run: each run is printed, then
+// the medians.
+const LIGHTHOUSE_RUNS = Number(argv[argv.indexOf("--lighthouse-runs") + 1]) || 3;
 
 const lines = [];
 // Where the figures go: printed and kept for startup.txt, or a caller's own (setSay).
@@ -216,10 +219,17 @@ async function main() {
   if (LIGHTHOUSE) {
     const srv = await createServer({ dir: DIST }).listen();
     try {
-      const r = await lighthouse(srv.url);
-      say(`Lighthouse (mobile, our server, brotli/gzip): performance ${r.perf}, accessibility ${r.a11y}, ` +
-        `best practices ${r.bp}; FCP ${r.fcp.toFixed(0)} ms, LCP ${r.lcp.toFixed(0)} ms, TBT ${r.tbt.toFixed(0)} ms, ` +
-        `CLS ${r.cls.toFixed(3)}; LCP element ${r.lcpElement}${r.failed.length ? "; audits below 0.9: " + r.failed.join(", ") : ""}`);
+      const runs = [];
+      for (let i = 0; i < LIGHTHOUSE_RUNS; i++) {
+        const r = await lighthouse(srv.url);
+        runs.push(r);
+        say(`Lighthouse run ${i + 1} (mobile, our server, brotli/gzip): performance ${r.perf}, accessibility ${r.a11y}, ` +
+          `best practices ${r.bp}; FCP ${r.fcp.toFixed(0)} ms, LCP ${r.lcp.toFixed(0)} ms, TBT ${r.tbt.toFixed(0)} ms, ` +
+          `CLS ${r.cls.toFixed(3)}; LCP element ${r.lcpElement}${r.failed.length ? "; audits below 0.9: " + r.failed.join(", ") : ""}`);
+      }
+      const m = (k) => median(runs.map((r) => r[k]));
+      say(`Lighthouse median of ${runs.length}: performance ${m("perf")}, accessibility ${m("a11y")}, best practices ${m("bp")}; ` +
+        `FCP ${m("fcp").toFixed(0)} ms, LCP ${m("lcp").toFixed(0)} ms, TBT ${m("tbt").toFixed(0)} ms`);
     } finally {
       srv.server.close();
     }

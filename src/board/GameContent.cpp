@@ -180,6 +180,7 @@ void GameContent::ParseLayout(const std::string& text, const std::string& fileNa
   ReadFloat(doc, "bonusLifeTime", out.bonusLifeTime, fileName);
   ReadFloat(doc, "zoneHalfWidth", out.zoneHalfWidth, fileName);
   ReadFloat(doc, "zoneHalfHeight", out.zoneHalfHeight, fileName);
+  if (auto fit = doc.find("screenFit"); fit != doc.end()) out.screenFit = std::move(*fit);
 }
 
 GameLayoutData GameContent::LoadLayout() {

@@ -45,6 +45,8 @@ struct GameLayoutData {
   float bonusLifeTime = 1.4f;
   float zoneHalfWidth = 5.0f;   // the "ZoneGame" frame stands this far from the centre
   float zoneHalfHeight = 10.0f;
+  // The file's "screenFit" object, left for the scene's fit rules to check (null when absent).
+  engine::JsonValue screenFit;
 };
 
 class GameContent {

@@ -225,17 +225,14 @@ struct FitRules {
 
 // Every rule comes from layout.json's "screenFit"; one missing or malformed is a refusal to
 // start, named in `error`, as for the other content files.
-FitRules LoadFitRules(std::string& error) {
+FitRules LoadFitRules(const GameLayoutData& layout, std::string& error) {
   FitRules r{};
   const std::string file = GameContent::PathOf("layout.json");
-  auto text = GameContent::ReadText("layout.json");
-  Json doc;
-  if (!text || !ParseJson(*text, doc) || !doc.is_object() || !doc.contains("screenFit") ||
-      !doc["screenFit"].is_object()) {
+  if (!layout.screenFit.is_object()) {
     error = file + ": screenFit: expected an object of fit rules";
     return r;
   }
-  const Json& f = doc["screenFit"];
+  const Json& f = layout.screenFit;
   auto num = [&](const char* key, float& out) {
     if (f.contains(key) && f[key].is_number())
       out = f[key].get<float>();
@@ -351,7 +348,7 @@ void BuildGameScene(Scene& scene) {
   float w = static_cast<float>(Engine::ScreenWidth()), h = static_cast<float>(Engine::ScreenHeight());
   float ratio = (w > 0 && h > 0) ? h / w : 16.0f / 9.0f;
   std::string rulesError;
-  const FitRules rules = LoadFitRules(rulesError);
+  const FitRules rules = LoadFitRules(layout, rulesError);
   if (!rulesError.empty()) Log::Error(rulesError);
   // The view keeps its width of 7.2 units while the screen is tall enough for the column of
   // header, board and slots; a squatter screen shows more width around it.

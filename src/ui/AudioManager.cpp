@@ -19,6 +19,11 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::OnFrame() {
+  if (_framesSeen < 2 && ++_framesSeen == 2 && _musicWaits) {
+    _musicWaits = false;
+    ResumeBackgroundMusic();
+    return;
+  }
   // Synthesised clips are made on first play, and the in-game loop alone takes a frame's
   // worth of time: made one a frame while the home screen waits, a game's first frame only
   // plays them.
@@ -135,6 +140,12 @@ void AudioManager::ResumeBackgroundMusic() {
   if (!_backgroundSource) return;
   if (!IsMusicOn || !_currentMusic.Clip) {
     _backgroundSource->Stop();
+    return;
+  }
+  // Making a loop takes longer than a whole frame: the first frame goes to the screen before
+  // the music is made (the second frame's update makes it).
+  if (_framesSeen < 2) {
+    _musicWaits = true;
     return;
   }
   auto clip = _currentMusic.Clip.Get();

@@ -64,4 +64,6 @@ class AudioManager : public engine::Component {
 
  private:
   size_t _warmNext = 0;  // the game's clips made ahead of the first game, one a frame
+  int _framesSeen = 0;
+  bool _musicWaits = false;  // asked for before the first frame was drawn
 };

@@ -3,6 +3,7 @@
 // and its last value.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "engine/core/JsonNumber.h"
@@ -100,27 +101,35 @@ class JsonReader {
     return true;
   }
 
+  // The elements of every open array and object wait on one stack each and move into a
+  // list of their exact size when it closes: one allocation per list, none to grow it.
   bool ArrayValue(JsonValue& out) {
     if (!Enter()) return false;
-    out = JsonValue::array();
-    JsonValue::Array& list = out.a();
-    if (p_ < end_ && *p_ == ']') {
-      ++p_;
-      --depth_;
-      return true;
-    }
+    const std::size_t base = values_.size();
+    if (p_ < end_ && *p_ == ']') return CloseArray(out, base);
     for (;;) {
-      list.emplace_back();
-      if (!Value(list.back())) return false;
+      // Read into a local: reading a nested list may move the stack.
+      JsonValue v;
+      if (!Value(v)) return false;
+      values_.push_back(std::move(v));
       SkipSpace();
       if (p_ < end_ && *p_ == ',') {
         ++p_;
         SkipSpace();
         continue;
       }
-      if (p_ < end_ && *p_ == ']') break;
+      if (p_ < end_ && *p_ == ']') return CloseArray(out, base);
       return Fail("expected ',' or ']'");
     }
+  }
+
+  bool CloseArray(JsonValue& out, std::size_t base) {
+    auto* list = new JsonValue::Array(std::make_move_iterator(values_.begin() + std::ptrdiff_t(base)),
+                                      std::make_move_iterator(values_.end()));
+    values_.resize(base);
+    out = JsonValue();
+    out.t_ = JsonValue::Type::Array;
+    out.v_.a = list;
     ++p_;
     --depth_;
     return true;
@@ -128,41 +137,45 @@ class JsonReader {
 
   bool ObjectValue(JsonValue& out) {
     if (!Enter()) return false;
-    out = JsonValue::object();
-    JsonValue::Object& members = out.o();
-    if (p_ < end_ && *p_ == '}') {
-      ++p_;
-      --depth_;
-      return true;
-    }
-    std::string key;
+    const std::size_t base = members_.size();
+    if (p_ < end_ && *p_ == '}') return CloseObject(out, base);
     for (;;) {
       if (p_ == end_ || *p_ != '"') return Fail("expected a key string");
-      key.clear();
+      std::string key;
       if (!String(key)) return false;
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return Fail("expected ':'");
       ++p_;
       SkipSpace();
+      JsonValue v;
+      if (!Value(v)) return false;
       JsonValue* slot = nullptr;
-      if (members.size() <= kCheckedMembers)
-        for (JsonMember& m : members)
-          if (m.first == key) slot = &m.second;
-      if (!slot) {
-        members.push_back(JsonMember{key, JsonValue()});
-        slot = &members.back().second;
-      }
-      if (!Value(*slot)) return false;
+      if (members_.size() - base <= kCheckedMembers)
+        for (std::size_t i = base; i < members_.size() && !slot; ++i)
+          if (members_[i].first == key) slot = &members_[i].second;
+      if (slot)
+        *slot = std::move(v);
+      else
+        members_.push_back(JsonMember{std::move(key), std::move(v)});
       SkipSpace();
       if (p_ < end_ && *p_ == ',') {
         ++p_;
         SkipSpace();
         continue;
       }
-      if (p_ < end_ && *p_ == '}') break;
+      if (p_ < end_ && *p_ == '}') return CloseObject(out, base);
       return Fail("expected ',' or '}'");
     }
-    if (members.size() > kCheckedMembers) Dedupe(members);
+  }
+
+  bool CloseObject(JsonValue& out, std::size_t base) {
+    auto* members = new JsonValue::Object(std::make_move_iterator(members_.begin() + std::ptrdiff_t(base)),
+                                          std::make_move_iterator(members_.end()));
+    members_.resize(base);
+    out = JsonValue();
+    out.t_ = JsonValue::Type::Object;
+    out.v_.o = members;
+    if (members->size() > kCheckedMembers) Dedupe(*members);
     ++p_;
     --depth_;
     return true;
@@ -283,6 +296,8 @@ class JsonReader {
     }
   }
 
+  std::vector<JsonValue> values_;
+  std::vector<JsonMember> members_;
   const char* begin_;
   const char* p_;
   const char* end_;

@@ -1,5 +1,8 @@
 #include "engine/kit/SceneSheet.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "engine/core/Json.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -16,15 +19,65 @@ using kit::IsColor;
 using kit::IsNumbers;
 using kit::ToColor;
 
+// The keys the sheet itself reads; any other is a kind's or a fault.
+enum Key : std::uint8_t {
+  kOther,
+  kName,
+  kAt,
+  kScale,
+  kSize,
+  kColor,
+  kOutlineColor,
+  kRotation,
+  kActive,
+  kSprite,
+  kText,
+  kFont,
+  kOutline,
+  kMaxWidth,
+  kGreyscale,
+  kOrder,
+  kLayer,
+  kAlign,
+  kChildren,
+  kKeyCount
+};
+
+Key KeyOf(std::string_view k) {
+  static constexpr std::pair<std::string_view, Key> kKeys[] = {
+      {"name", kName},         {"at", kAt},
+      {"scale", kScale},       {"size", kSize},
+      {"color", kColor},       {"outlineColor", kOutlineColor},
+      {"rotation", kRotation}, {"active", kActive},
+      {"sprite", kSprite},     {"text", kText},
+      {"font", kFont},         {"outline", kOutline},
+      {"maxWidth", kMaxWidth}, {"greyscale", kGreyscale},
+      {"order", kOrder},       {"layer", kLayer},
+      {"align", kAlign},       {"children", kChildren}};
+  for (const auto& [name, key] : kKeys)
+    if (name.size() == k.size() && name == k) return key;
+  return kOther;
+}
+
 Vec3 ToVec3(const JsonValue& v) {
   return Vec3(v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f);
 }
 
-float Num(const JsonValue& spec, const char* key, float fallback) {
-  return spec.contains(key) ? spec[key].get<float>() : fallback;
-}
+float Num(const JsonValue* v, float fallback) { return v ? v->get<float>() : fallback; }
 
 }  // namespace
+
+// Where in the sheet a node stands, spelt out only when a fault names it.
+struct SceneSheet::PathLink {
+  const PathLink* parent;
+  std::string_view id;  // the entry's, at the top
+  std::size_t child;
+
+  std::string Text() const {
+    if (!parent) return std::string(id);
+    return parent->Text() + ".children[" + std::to_string(child) + "]";
+  }
+};
 
 SceneSheet::SceneSheet(std::map<std::string, int> layers) : layers_(std::move(layers)) {
   kit::AddSheetParts(*this);
@@ -41,71 +94,97 @@ bool SceneSheet::Parse(const std::string& text, const std::string& fileName, std
   if (!doc.is_object()) return refuse("expected an object of named entries");
   for (const auto& [id, node] : doc.items()) {
     std::string fault;
-    if (!Check(node, id, fault)) return refuse(fault);
-    if (auto seen = fileOf_.find(id); seen != fileOf_.end())
-      return refuse(id + ": the entry is in " + seen->second + " too");
+    if (!Check(node, PathLink{nullptr, id, 0}, fault)) return refuse(fault);
+    if (auto seen = entries_.find(id); seen != entries_.end())
+      return refuse(id + ": the entry is in " + files_[seen->second.file] + " too");
   }
-  if (!doc_.is_object()) doc_ = JsonValue::object();
-  clips_.clear();  // keyed by place in doc_, which the new entries may move
-  for (auto& [id, node] : doc.items()) {
-    fileOf_[id] = fileName;
-    doc_[id] = std::move(node);
-  }
+  clips_.clear();
+  files_.push_back(fileName);
+  for (const auto& [id, node] : doc.items()) entries_.emplace(id, Found{&node, files_.size() - 1});
+  docs_.push_back(std::move(doc));
   return true;
 }
 
 void SceneSheet::Clear() {
-  doc_ = JsonValue();
+  entries_.clear();
+  docs_.clear();
+  files_.clear();
   clips_.clear();
-  fileOf_.clear();
 }
 
-bool SceneSheet::Check(const JsonValue& node, const std::string& path, std::string& fault) const {
+const JsonValue* SceneSheet::Entry(std::string_view id) const {
+  auto it = entries_.find(id);
+  return it == entries_.end() ? nullptr : it->second.spec;
+}
+
+bool SceneSheet::Check(const JsonValue& node, const PathLink& path, std::string& fault) const {
   auto fail = [&](const std::string& key, const std::string& what) {
-    fault = path + (key.empty() ? "" : "." + key) + ": " + what;
+    fault = path.Text() + (key.empty() ? "" : "." + key) + ": " + what;
     return false;
   };
   if (!node.is_object()) return fail("", "expected a node object");
-  if (!node.contains("name") || !node["name"].is_string() || node["name"].get<std::string>().empty())
-    return fail("name", "expected a non-empty text");
+  const JsonValue& name = node["name"];
+  if (!name.is_string() || name.get_string().empty()) return fail("name", "expected a non-empty text");
+  bool sprite = false, text = false;
   for (const auto& [key, v] : node.items()) {
-    if (key == "name") continue;
-    if (key == "at" || key == "scale") {
-      if (!IsNumbers(v, 2, 3)) return fail(key, "expected [x, y] or [x, y, z] numbers");
-    } else if (key == "size") {
-      if (!IsNumbers(v, 2, 2)) return fail(key, "expected [width, height] numbers");
-    } else if (key == "color" || key == "outlineColor") {
-      if (!IsColor(v)) return fail(key, "expected [r, g, b, a] numbers or \"#RRGGBBAA\"");
-    } else if (key == "rotation") {
-      if (!v.is_number()) return fail(key, "expected a number of degrees");
-    } else if (key == "active") {
-      if (!v.is_boolean()) return fail(key, "expected true or false");
-    } else if (key == "sprite" || key == "text") {
-      if (!v.is_string()) return fail(key, "expected a text");
-    } else if (key == "font" || key == "outline" || key == "maxWidth" || key == "greyscale") {
-      if (!v.is_number() || v.get<double>() < 0) return fail(key, "expected a number of at least 0");
-    } else if (key == "order") {
-      if (!v.is_number_integer()) return fail(key, "expected a whole number");
-    } else if (key == "layer") {
-      if (!IsLayer(v)) return fail(key, "expected a whole number or a sorting layer's name");
-    } else if (key == "align") {
-      const std::string a = v.is_string() ? v.get<std::string>() : "";
-      if (a != "left" && a != "center" && a != "right") return fail(key, "expected left, center or right");
-    } else if (key == "children") {
-      if (!v.is_array()) return fail(key, "expected a list of nodes");
-      for (size_t i = 0; i < v.size(); ++i)
-        if (!Check(v[i], path + ".children[" + std::to_string(i) + "]", fault)) return false;
-    } else if (auto kind = kinds_.find(key); kind != kinds_.end()) {
-      const std::string what = kind->second.check(*this, v);
-      if (!what.empty())
-        return fail(key + (what[0] == '.' ? what.substr(0, what.find(':')) : ""),
-                    what[0] == '.' ? what.substr(what.find(':') + 2) : what);
-    } else {
-      return fail(key, "unknown key");
+    switch (KeyOf(key)) {
+      case kName: break;
+      case kAt:
+      case kScale:
+        if (!IsNumbers(v, 2, 3)) return fail(key, "expected [x, y] or [x, y, z] numbers");
+        break;
+      case kSize:
+        if (!IsNumbers(v, 2, 2)) return fail(key, "expected [width, height] numbers");
+        break;
+      case kColor:
+      case kOutlineColor:
+        if (!IsColor(v)) return fail(key, "expected [r, g, b, a] numbers or \"#RRGGBBAA\"");
+        break;
+      case kRotation:
+        if (!v.is_number()) return fail(key, "expected a number of degrees");
+        break;
+      case kActive:
+        if (!v.is_boolean()) return fail(key, "expected true or false");
+        break;
+      case kSprite:
+      case kText:
+        if (!v.is_string()) return fail(key, "expected a text");
+        (key == "sprite" ? sprite : text) = true;
+        break;
+      case kFont:
+      case kOutline:
+      case kMaxWidth:
+      case kGreyscale:
+        if (!v.is_number() || v.get<double>() < 0) return fail(key, "expected a number of at least 0");
+        break;
+      case kOrder:
+        if (!v.is_number_integer()) return fail(key, "expected a whole number");
+        break;
+      case kLayer:
+        if (!IsLayer(v)) return fail(key, "expected a whole number or a sorting layer's name");
+        break;
+      case kAlign: {
+        const std::string_view a = v.is_string() ? std::string_view(v.get_string()) : std::string_view();
+        if (a != "left" && a != "center" && a != "right") return fail(key, "expected left, center or right");
+        break;
+      }
+      case kChildren:
+        if (!v.is_array()) return fail(key, "expected a list of nodes");
+        for (size_t i = 0; i < v.size(); ++i)
+          if (!Check(v[i], PathLink{&path, {}, i}, fault)) return false;
+        break;
+      default:
+        if (auto kind = kinds_.find(key); kind != kinds_.end()) {
+          const std::string what = kind->second.check(*this, v);
+          if (!what.empty())
+            return fail(key + (what[0] == '.' ? what.substr(0, what.find(':')) : ""),
+                        what[0] == '.' ? what.substr(what.find(':') + 2) : what);
+        } else {
+          return fail(key, "unknown key");
+        }
     }
   }
-  if (node.contains("sprite") && node.contains("text"))
-    return fail("", "a node has a sprite or a text, not both");
+  if (sprite && text) return fail("", "a node has a sprite or a text, not both");
   return true;
 }
 
@@ -118,66 +197,73 @@ std::shared_ptr<AnimationClip> SceneSheet::Clip(const JsonValue& data) const {
 void SceneSheet::AddKind(const std::string& key, Kind kind) { kinds_[key] = std::move(kind); }
 
 bool SceneSheet::IsLayer(const JsonValue& v) const {
-  return v.is_number_integer() || (v.is_string() && layers_.count(v.get<std::string>()));
+  return v.is_number_integer() || (v.is_string() && layers_.count(v.get_string()));
 }
 
 int SceneSheet::Layer(const JsonValue& v) const {
-  if (v.is_string()) return layers_.at(v.get<std::string>());
+  if (v.is_string()) return layers_.at(v.get_string());
   return v.get<int>();
 }
 
 void SceneSheet::Fill(Node* node, const JsonValue& spec, bool place) const {
-  if (place && spec.contains("at")) node->localPosition = ToVec3(spec["at"]);
-  if (place && spec.contains("scale")) {
-    Vec3 s = ToVec3(spec["scale"]);
-    node->localScale = Vec3(s.x, s.y, spec["scale"].size() > 2 ? s.z : 1.0f);
+  // One pass over the entry's keys; the parts are then made in a fixed order.
+  const JsonValue* at[kKeyCount] = {};
+  bool kinds = false;
+  for (const auto& [key, v] : spec.items()) {
+    const Key k = KeyOf(key);
+    at[k] = &v;
+    kinds = kinds || k == kOther;
   }
-  if (place && spec.contains("rotation")) node->localEuler = Vec3(0, 0, spec["rotation"].get<float>());
-  const int layer = spec.contains("layer") ? Layer(spec["layer"]) : 0;
-  const int order = spec.contains("order") ? spec["order"].get<int>() : 0;
-  if (spec.contains("sprite")) {
-    Vec2 size;
-    if (spec.contains("size")) size = kit::ToVec2(spec["size"]);
-    auto* sr = kit::AddSprite(node, spec["sprite"].get<std::string>(), layer, order, size,
-                              spec.contains("color") ? ToColor(spec["color"]) : Color::White());
-    sr->greyscale = Num(spec, "greyscale", 0);
-  } else if (spec.contains("text")) {
-    auto* label =
-        kit::AddLabel(node, spec["text"].get<std::string>(), Num(spec, "font", 0.5f),
-                      spec.contains("color") ? ToColor(spec["color"]) : Color::White(), layer, order);
-    if (spec.contains("outlineColor")) label->outlineColor = ToColor(spec["outlineColor"]);
-    label->outline = Num(spec, "outline", 0);
-    label->maxWidth = Num(spec, "maxWidth", 0);
-    const std::string align =
-        spec.contains("align") ? spec["align"].get<std::string>() : std::string("center");
+  if (place && at[kAt]) node->localPosition = ToVec3(*at[kAt]);
+  if (place && at[kScale]) {
+    Vec3 s = ToVec3(*at[kScale]);
+    node->localScale = Vec3(s.x, s.y, at[kScale]->size() > 2 ? s.z : 1.0f);
+  }
+  if (place && at[kRotation]) node->localEuler = Vec3(0, 0, at[kRotation]->get<float>());
+  const int layer = at[kLayer] ? Layer(*at[kLayer]) : 0;
+  const int order = at[kOrder] ? at[kOrder]->get<int>() : 0;
+  const Color color = at[kColor] ? ToColor(*at[kColor]) : Color::White();
+  if (at[kSprite]) {
+    const Vec2 size = at[kSize] ? kit::ToVec2(*at[kSize]) : Vec2();
+    auto* sr = kit::AddSprite(node, at[kSprite]->get_string(), layer, order, size, color);
+    sr->greyscale = Num(at[kGreyscale], 0);
+  } else if (at[kText]) {
+    auto* label = kit::AddLabel(node, at[kText]->get_string(), Num(at[kFont], 0.5f), color, layer, order);
+    if (at[kOutlineColor]) label->outlineColor = ToColor(*at[kOutlineColor]);
+    label->outline = Num(at[kOutline], 0);
+    label->maxWidth = Num(at[kMaxWidth], 0);
+    const std::string_view align = at[kAlign] ? std::string_view(at[kAlign]->get_string()) : "center";
     label->align = align == "left"    ? TextAlign::Left
                    : align == "right" ? TextAlign::Right
                                       : TextAlign::Center;
   }
   // Before its parts, as a hidden screen is built: they start hidden, never shown then hidden.
-  if (spec.contains("active")) node->SetActive(spec["active"].get<bool>());
-  for (const auto& [key, kind] : kinds_)
-    if (spec.contains(key)) kind.build(*this, node, spec[key]);
-  if (spec.contains("children"))
-    for (const JsonValue& c : spec["children"]) Fill(node->CreateChild(c["name"].get<std::string>()), c);
+  if (at[kActive]) node->SetActive(at[kActive]->get<bool>());
+  if (kinds)
+    for (const auto& [key, kind] : kinds_)
+      if (const auto it = spec.find(key); it != spec.end()) kind.build(*this, node, *it);
+  if (at[kChildren])
+    for (const JsonValue& c : *at[kChildren]) Fill(node->CreateChild(c["name"].get_string()), c);
 }
 
 Node* SceneSheet::Build(const std::string& id, Node* parent, const std::string& name) const {
-  const JsonValue* spec = doc_.is_object() && doc_.contains(id) ? &doc_[id] : nullptr;
-  Node* node = parent->CreateChild(!name.empty() ? name : spec ? (*spec)["name"].get<std::string>() : id);
+  const JsonValue* spec = Entry(id);
+  Node* node = parent->CreateChild(!name.empty() ? std::string_view(name)
+                                   : spec        ? std::string_view((*spec)["name"].get_string())
+                                                 : std::string_view(id));
   if (spec) Fill(node, *spec);
   return node;
 }
 
 Node* SceneSheet::Build(const std::string& id, Scene& scene) const {
-  const JsonValue* spec = doc_.is_object() && doc_.contains(id) ? &doc_[id] : nullptr;
-  Node* node = scene.CreateNode(spec ? (*spec)["name"].get<std::string>() : id);
+  const JsonValue* spec = Entry(id);
+  Node* node = scene.CreateNode(spec ? std::string_view((*spec)["name"].get_string()) : std::string_view(id));
   if (spec) Fill(node, *spec);
   return node;
 }
 
 void SceneSheet::BuildParts(const std::string& id, Node* node) const {
-  if (doc_.is_object() && doc_.contains(id)) Fill(node, doc_[id], false);
+  if (const JsonValue* spec = Entry(id)) Fill(node, *spec, false);
 }
 
 Node* SceneSheet::Part(Node* root, const std::string& path) {

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/JsonValue.h"
 
@@ -60,8 +62,10 @@ class SceneSheet {
   static Node* Part(Node* root, const std::string& path);
 
  private:
-  bool Check(const JsonValue& node, const std::string& path, std::string& fault) const;
+  struct PathLink;
+  bool Check(const JsonValue& node, const PathLink& path, std::string& fault) const;
   void Fill(Node* node, const JsonValue& spec, bool place = true) const;
+  const JsonValue* Entry(std::string_view id) const;
 
  public:
   // A sorting layer by its name or number, as a kind's check and build take it.
@@ -73,8 +77,15 @@ class SceneSheet {
  private:
   std::map<std::string, int> layers_;
   std::map<std::string, Kind> kinds_;
-  JsonValue doc_;
-  std::map<std::string, std::string> fileOf_;  // entry -> the file that defined it
+  // Each file's parsed document stays whole; entries point into it (a moved document keeps
+  // its members where they are).
+  std::vector<JsonValue> docs_;
+  std::vector<std::string> files_;
+  struct Found {
+    const JsonValue* spec;
+    std::size_t file;  // in files_
+  };
+  std::map<std::string, Found, std::less<>> entries_;
   mutable std::map<const JsonValue*, std::shared_ptr<AnimationClip>> clips_;
 };
 

@@ -47,7 +47,9 @@ bool DecodePlain(const std::vector<std::uint8_t>& bytes, Image& out) {
   out.width = int(w);
   out.height = int(h);
   out.channels = int(n);
-  out.pixels.assign(bytes.begin() + 16, bytes.end());
+  // One block copy: the iterator form copies byte by byte in a size-optimised build.
+  out.pixels.resize(bytes.size() - 16);
+  std::memcpy(out.pixels.data(), bytes.data() + 16, bytes.size() - 16);
   return true;
 }
 
