@@ -66,8 +66,8 @@ std::string gScene;
 // A picture that does not decode leaves a broken screen: the page says so rather than play on.
 void PicturesFailed() { bp_report_failure("The game's pictures could not be loaded."); }
 
-// 0: the sprite page. 1: the font. 2: the WebGL context and the engine (renderer, settings).
-// 3: the scene, then the loop. Each is its own task, so none holds the page for long on a slow
+// 0: the sprite page. 1: the font. 2: the WebGL context. 3: the engine (renderer, settings).
+// 4: the scene, then the loop. Each is its own task, so none holds the page for long on a slow
 // phone; the renderer finds the pictures already decoded.
 void StartStep(int step) {
   engine::WebPlatform& platform = *gPlatform;
@@ -86,6 +86,8 @@ void StartStep(int step) {
       return;
     }
     bp_phase("context");
+    bp_next_task(3);
+  } else if (step == 3) {
     engine::EngineConfig config;
     std::string seed = QueryParam("seed");
     if (!seed.empty()) config.seed = std::strtoull(seed.c_str(), nullptr, 10);
@@ -102,8 +104,8 @@ void StartStep(int step) {
     // waiting out a time) draw nothing, so the page stays quiet.
     engine::Engine::GetRenderer()->SetSkipUnchanged(true);
     bp_phase("engine");
-    bp_next_task(3);
-  } else if (step == 3) {
+    bp_next_task(4);
+  } else if (step == 4) {
     bp_phase("scene-start");
 #ifdef BP_HAS_STATE_REPORT
     ConfigureWebServices();

@@ -54,8 +54,9 @@ Key KeyOf(std::string_view k) {
       {"maxWidth", kMaxWidth}, {"greyscale", kGreyscale},
       {"order", kOrder},       {"layer", kLayer},
       {"align", kAlign},       {"children", kChildren}};
+  // Length and first letter rule out nearly every other key before a compare.
   for (const auto& [name, key] : kKeys)
-    if (name.size() == k.size() && name == k) return key;
+    if (name.size() == k.size() && name[0] == k[0] && name == k) return key;
   return kOther;
 }
 
@@ -208,11 +209,19 @@ int SceneSheet::Layer(const JsonValue& v) const {
 void SceneSheet::Fill(Node* node, const JsonValue& spec, bool place) const {
   // One pass over the entry's keys; the parts are then made in a fixed order.
   const JsonValue* at[kKeyCount] = {};
-  bool kinds = false;
-  for (const auto& [key, v] : spec.items()) {
-    const Key k = KeyOf(key);
-    at[k] = &v;
-    kinds = kinds || k == kOther;
+  // The keys left for kinds; a checked entry has no others.
+  constexpr int kMostKinds = 8;
+  const JsonMember* kinds[kMostKinds];
+  int kindCount = 0;
+  bool manyKinds = false;
+  for (const JsonMember& m : spec.items()) {
+    const Key k = KeyOf(m.first);
+    at[k] = &m.second;
+    if (k != kOther) continue;
+    if (kindCount < kMostKinds)
+      kinds[kindCount++] = &m;
+    else
+      manyKinds = true;
   }
   if (place && at[kAt]) node->localPosition = ToVec3(*at[kAt]);
   if (place && at[kScale]) {
@@ -239,9 +248,15 @@ void SceneSheet::Fill(Node* node, const JsonValue& spec, bool place) const {
   }
   // Before its parts, as a hidden screen is built: they start hidden, never shown then hidden.
   if (at[kActive]) node->SetActive(at[kActive]->get<bool>());
-  if (kinds)
+  // In the kinds' own order, whatever the entry's.
+  if (manyKinds) {
     for (const auto& [key, kind] : kinds_)
       if (const auto it = spec.find(key); it != spec.end()) kind.build(*this, node, *it);
+  } else if (kindCount > 0) {
+    for (const auto& [key, kind] : kinds_)
+      for (int i = 0; i < kindCount; ++i)
+        if (kinds[i]->first == key) kind.build(*this, node, kinds[i]->second);
+  }
   if (at[kChildren])
     for (const JsonValue& c : *at[kChildren]) Fill(node->CreateChild(c["name"].get_string()), c);
 }
