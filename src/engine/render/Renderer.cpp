@@ -293,11 +293,19 @@ void Renderer::BuildBatches(Scene& scene) {
   m.pixelsPerUnit = screen.y / (2 * m.halfH);
 
   for (Node* top : scene.TopLevel()) m.Collect(top, 1.f);
-  std::sort(m.items.begin(), m.items.end(), [](const DrawItem& a, const DrawItem& b) {
+  // Mostly in order already (scene order within a layer): an insertion sort takes about one
+  // pass, and is less code in the web build than a general sort.
+  const auto before = [](const DrawItem& a, const DrawItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     return a.seq < b.seq;
-  });
+  };
+  for (size_t i = 1; i < m.items.size(); ++i) {
+    const DrawItem it = m.items[i];
+    size_t j = i;
+    for (; j > 0 && before(it, m.items[j - 1]); --j) m.items[j] = m.items[j - 1];
+    m.items[j] = it;
+  }
   for (const DrawItem& it : m.items) {
     switch (it.kind) {
       case 0: m.EmitSprite(*static_cast<const SpriteRenderer*>(it.comp), it.opacity); break;
