@@ -118,11 +118,13 @@ test("pinch, swipe and double tap leave zoom 1 and scroll 0; a plain page under 
 });
 
 // Everything a fresh profile fetches on its first visit, service worker precache included,
-// as a gzip-only server sends it: never above 212 KB, so nothing grows it unnoticed. Game
+// as a gzip-only server sends it: never above the ceiling below, so nothing grows it unnoticed. Game
 // records and replays, statistics, play by keys, the screen-reader texts, the access switches,
 // haptics and the progress file took it from 200 to 229 KB; zopfli's gzip, the browser's
-// Math and input events of the page's own took 20 KB of that back.
-const FIRST_VISIT_BUDGET_KB = 202.5;
+// Math and input events of the page's own took 20 KB of that back. Leaving out what opaque
+// shapes hide (the renderer's occlusion pass) costs 1.3 KB, less 0.4 KB for two insertion
+// sorts in place of std::sort.
+const FIRST_VISIT_BUDGET_KB = 204;
 test("first visit stays within its byte budget", async () => {
   const sent = [];
   const srv = await createServer({ dir: DIST, encodings: ["gzip"], onSent: (s) => sent.push(s) }).listen();

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/ImageIO.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/render/Shaders.h"  // generated from render/shaders/
 #include "engine/render/ShapeStyle.h"
@@ -65,6 +66,8 @@ struct Renderer::Impl {
   bool setupChecked = false;  // the page's completeness and set-up errors, asked at the first draw
   ShapeCache cache;
   std::vector<RenderVertex> fill;
+  bool occlusionOn = true;
+  Occlusion occlusion;
   int styleRows = 1;
   GLint uView[2] = {-1, -1}, uPage[2] = {-1, -1}, uStyle[2] = {-1, -1};
   // Attributes sit at the same places in both programs.
@@ -290,11 +293,19 @@ void Renderer::BuildBatches(Scene& scene) {
   m.pixelsPerUnit = screen.y / (2 * m.halfH);
 
   for (Node* top : scene.TopLevel()) m.Collect(top, 1.f);
-  std::sort(m.items.begin(), m.items.end(), [](const DrawItem& a, const DrawItem& b) {
+  // Mostly in order already (scene order within a layer): an insertion sort takes about one
+  // pass, and is less code in the web build than a general sort.
+  const auto before = [](const DrawItem& a, const DrawItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     return a.seq < b.seq;
-  });
+  };
+  for (size_t i = 1; i < m.items.size(); ++i) {
+    const DrawItem it = m.items[i];
+    size_t j = i;
+    for (; j > 0 && before(it, m.items[j - 1]); --j) m.items[j] = m.items[j - 1];
+    m.items[j] = it;
+  }
   for (const DrawItem& it : m.items) {
     switch (it.kind) {
       case 0: m.EmitSprite(*static_cast<const SpriteRenderer*>(it.comp), it.opacity); break;
@@ -481,6 +492,10 @@ void Renderer::Draw(Scene& scene) {
     m.FillCache();
   }
   m.ToPage();
+  if (m.occlusionOn) {
+    const float view[4] = {m.camX - m.halfW, m.camY - m.halfH, m.camX + m.halfW, m.camY + m.halfH};
+    m.occlusion.Cull(m.vertices, view, m.pixelsPerUnit, float(m.cache.Size()));
+  }
   glViewport(0, 0, w, h);
   glClearColor(m.clear.r * m.clear.a, m.clear.g * m.clear.a, m.clear.b * m.clear.a, m.clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -517,6 +532,12 @@ void Renderer::SetShapeCache(bool on) {
   impl_->cache.Reset();
   impl_->lastVertices.clear();
   impl_->drawn = false;
+}
+
+void Renderer::SetOcclusion(bool on) { impl_->occlusionOn = on; }
+
+double Renderer::HiddenPixels() const {
+  return impl_->occlusionOn ? impl_->occlusion.HiddenPixels(impl_->vertices) : 0;
 }
 
 void Renderer::SetSkipUnchanged(bool on) {

@@ -3,7 +3,8 @@
 // (sortingLayer, sortingOrder, scene order), build one vertex array and draw it: sprites,
 // glyphs and kept shapes read one page (the atlas and the font sit in its corner, kept shapes
 // in the rest), so a call breaks only where a shape is left to the shape layers' program
-// (plus one into the shape page when shapes are new there).
+// (plus one into the shape page when shapes are new there). What opaque shapes drawn later
+// hide is left out (Occlusion).
 // Colours are premultiplied from the atlas to the blend.
 #pragma once
 #include <cstdint>
@@ -57,6 +58,10 @@ class Renderer {
   // by the shader every frame. ShapePageEntries: how many shape sizes the page holds.
   void SetShapeCache(bool on);
   int ShapePageEntries() const;
+  // What opaque shapes hide is left out of the drawn frame (on by default; the pixels are
+  // the same either way). HiddenPixels: screen pixels the last drawn frame left out.
+  void SetOcclusion(bool on);
+  double HiddenPixels() const;
   // A frame whose quads, view and background equal the last drawn one's is not drawn again
   // (off by default: only a target whose shown frame stays put without a redraw, as a WebGL
   // canvas does, may turn it on; a swapped double buffer would show a stale frame).
