@@ -58,7 +58,8 @@ struct Checker {
   bool Pieces(const engine::Json& list, const Limits& lim, std::vector<InfoBlockSave>& out) {
     if (!list.is_array()) return Bad("\"infoBlockSaves\" is not a list");
     if (list.size() > std::size_t(lim.slots)) return Bad("more pieces than slots");
-    std::vector<bool> used(std::size_t(lim.slots), false);
+    // A byte each: no bit-vector code in the web build.
+    std::vector<std::uint8_t> used(std::size_t(lim.slots), 0);
     for (const engine::Json& p : list) {
       if (!p.is_object()) return Bad("a piece is not an object");
       for (const char* k : {"indexSpawn", "idPrefab", "idColor"})
@@ -99,7 +100,7 @@ struct Checker {
       return Bad("\"dataMap\" has " + std::to_string(map->size()) + " cells, \"dataColor\" " +
                  std::to_string(color->size()));
     if (map->size() > std::size_t(lim.cells)) return Bad("more cells than the board has");
-    std::vector<bool> seen(std::size_t(lim.cells), false);
+    std::vector<std::uint8_t> seen(std::size_t(lim.cells), 0);
     for (std::size_t i = 0; i < map->size(); ++i) {
       int cell = 0, colour = 0;
       if (!Int((*map)[i], "cell", 0, lim.cells, cell)) return false;

@@ -122,7 +122,7 @@ test("pinch, swipe and double tap leave zoom 1 and scroll 0; a plain page under 
 // records and replays, statistics, play by keys, the screen-reader texts, the access switches,
 // haptics and the progress file took it from 200 to 229 KB; zopfli's gzip, the browser's
 // Math and input events of the page's own took 20 KB of that back.
-const FIRST_VISIT_BUDGET_KB = 205;
+const FIRST_VISIT_BUDGET_KB = 203;
 test("first visit stays within its byte budget", async () => {
   const sent = [];
   const srv = await createServer({ dir: DIST, encodings: ["gzip"], onSent: (s) => sent.push(s) }).listen();

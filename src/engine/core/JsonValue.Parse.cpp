@@ -193,7 +193,7 @@ class JsonReader {
       const int c = members[a].first.compare(members[b].first);
       return c < 0 || (c == 0 && a < b);
     });
-    std::vector<bool> gone(n);
+    std::vector<std::uint8_t> gone(n);  // a byte each: no bit-vector code in the web build
     bool any = false;
     for (std::size_t i = 0; i < n;) {
       std::size_t j = i;

@@ -53,11 +53,14 @@ void Node::SetSiblingIndex(int index) {
   int last = static_cast<int>(view.size()) - 1;
   index = std::clamp(index, 0, last);
   if (from == index) return;
-  auto owned = std::move(kids[static_cast<size_t>(from)]);
-  kids.erase(kids.begin() + from);
-  view.erase(view.begin() + from);
-  kids.insert(kids.begin() + index, std::move(owned));
-  view.insert(view.begin() + index, this);
+  // The node walks to its place by swaps with its neighbours, in both lists: no reallocation,
+  // and far less code than an erase and an insert.
+  auto move = [from, index](auto& list) {
+    const int step = from < index ? 1 : -1;
+    for (int i = from; i != index; i += step) std::swap(list[size_t(i)], list[size_t(i + step)]);
+  };
+  move(kids);
+  move(view);
 }
 
 bool Node::IsAncestorOf(const Node* other) const {

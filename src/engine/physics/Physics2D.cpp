@@ -274,10 +274,10 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
     const float t = Entry(s, origin, dir, distance);
     if (t < 0) continue;
     // Each hit goes in after those no farther: nearest first, ties in collider order. A ray
-    // meets a handful of colliders, and a stable sort would cost the web build 3 KB of code.
-    auto at = hits.end();
-    while (at != hits.begin() && (at - 1)->distance > t) --at;
-    hits.insert(at, {c, t, origin + dir * t});
+    // meets a handful of colliders, and a stable sort (or a vector insert) would cost the web
+    // build kilobytes of code: the new hit steps back past the farther ones.
+    hits.push_back({c, t, origin + dir * t});
+    for (size_t i = hits.size() - 1; i > 0 && hits[i - 1].distance > t; --i) std::swap(hits[i - 1], hits[i]);
   }
   return hits;
 }
@@ -341,7 +341,7 @@ void Physics2D::Step(float dt) {
     if (body[i]) moving.push_back(i);
     if (c->isTrigger) triggers.push_back(i);
   }
-  std::vector<bool> shaped(count, false);
+  std::vector<std::uint8_t> shaped(count, 0);  // a byte each: no bit-vector code in the web build
   auto shapeAt = [&](size_t i) -> const WorldShape& {
     if (!shaped[i]) { shapes[i] = ShapeOf(*w.colliders[i]); shaped[i] = true; }
     return shapes[i];
