@@ -18,7 +18,7 @@ std::string GameContent::PathOf(const std::string& fileName) {
 std::optional<std::string> GameContent::ReadText(const std::string& fileName) {
   auto bytes = Engine::GetPlatform().ReadFile(PathOf(fileName));
   if (!bytes) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  return std::string(bytes->begin(), bytes->end());
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <new>
 
-#include "engine/core/JsonHolder.h"
 #include "engine/core/JsonNumber.h"
 #include "engine/core/JsonUtf8.h"
 #include "engine/core/JsonValue.h"
@@ -125,9 +124,8 @@ class JsonReader {
   }
 
   bool CloseArray(JsonValue& out, std::size_t base) {
-    auto* list =
-        json_holder::Make<JsonValue::Array>(std::make_move_iterator(values_.begin() + std::ptrdiff_t(base)),
-                                            std::make_move_iterator(values_.end()));
+    auto* list = new JsonValue::Array(std::make_move_iterator(values_.begin() + std::ptrdiff_t(base)),
+                                      std::make_move_iterator(values_.end()));
     values_.resize(base);
     out = JsonValue();
     out.t_ = JsonValue::Type::Array;
@@ -171,9 +169,8 @@ class JsonReader {
   }
 
   bool CloseObject(JsonValue& out, std::size_t base) {
-    auto* members =
-        json_holder::Make<JsonValue::Object>(std::make_move_iterator(members_.begin() + std::ptrdiff_t(base)),
-                                             std::make_move_iterator(members_.end()));
+    auto* members = new JsonValue::Object(std::make_move_iterator(members_.begin() + std::ptrdiff_t(base)),
+                                          std::make_move_iterator(members_.end()));
     members_.resize(base);
     out = JsonValue();
     out.t_ = JsonValue::Type::Object;

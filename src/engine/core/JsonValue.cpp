@@ -4,66 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
-#include "engine/core/JsonHolder.h"
 #include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 
 namespace engine {
-
-namespace json_holder {
-namespace {
-// An address checker keeps its view of each block: the plain heap there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPlainHeap = true;
-#elif defined(__has_feature)
-constexpr bool kPlainHeap = __has_feature(address_sanitizer);
-#else
-constexpr bool kPlainHeap = false;
-#endif
-
-struct Free {
-  Free* next;
-};
-thread_local Free* tFree = nullptr;
-// Every chunk stays linked from here, so a leak checker finds the blocks reachable.
-struct Chunk {
-  Chunk* next;
-};
-std::mutex gChunksLock;
-Chunk* gChunks = nullptr;
-constexpr std::size_t kPerChunk = 255;
-}  // namespace
-
-void* Take() {
-  if constexpr (kPlainHeap) return ::operator new(kBlock);
-  if (!tFree) {
-    auto* raw = static_cast<unsigned char*>(::operator new(kBlock*(kPerChunk + 1)));
-    {
-      std::lock_guard<std::mutex> lock(gChunksLock);
-      auto* chunk = reinterpret_cast<Chunk*>(raw);
-      chunk->next = gChunks;
-      gChunks = chunk;
-    }
-    for (std::size_t i = kPerChunk; i >= 1; --i) Give(raw + i * kBlock);
-  }
-  Free* f = tFree;
-  tFree = f->next;
-  return f;
-}
-
-void Give(void* block) noexcept {
-  if constexpr (kPlainHeap) return ::operator delete(block);
-  auto* f = static_cast<Free*>(block);
-  f->next = tFree;
-  tFree = f;
-}
-}  // namespace json_holder
-
-using json_holder::Drop;
-using json_holder::Make;
 
 namespace {
 const JsonValue kNull;
@@ -84,9 +30,9 @@ bool IsPair(const JsonValue& v) { return v.is_array() && v.size() == 2 && v[0].i
 
 JsonValue::JsonValue(const char* s) : JsonValue(std::string_view(s ? s : "")) {}
 
-JsonValue::JsonValue(std::string_view s) : t_(Type::String) { v_.s = Make<std::string>(s); }
+JsonValue::JsonValue(std::string_view s) : t_(Type::String) { v_.s = new std::string(s); }
 
-JsonValue::JsonValue(std::string&& s) : t_(Type::String) { v_.s = Make<std::string>(std::move(s)); }
+JsonValue::JsonValue(std::string&& s) : t_(Type::String) { v_.s = new std::string(std::move(s)); }
 
 JsonValue::JsonValue(std::initializer_list<JsonValue> init) {
   bool pairs = true;
@@ -96,9 +42,9 @@ JsonValue::JsonValue(std::initializer_list<JsonValue> init) {
 
 JsonValue::JsonValue(const JsonValue& o) : t_(o.t_), single_(o.single_), hint_(o.hint_) {
   switch (t_) {
-    case Type::String: v_.s = Make<std::string>(*o.v_.s); break;
-    case Type::Array: v_.a = Make<Array>(*o.v_.a); break;
-    case Type::Object: v_.o = Make<Object>(*o.v_.o); break;
+    case Type::String: v_.s = new std::string(*o.v_.s); break;
+    case Type::Array: v_.a = new Array(*o.v_.a); break;
+    case Type::Object: v_.o = new Object(*o.v_.o); break;
     default: v_ = o.v_;
   }
 }
@@ -117,7 +63,7 @@ JsonValue& JsonValue::operator=(JsonValue&& o) noexcept {
   std::int8_t hint = o.hint_;
   o.t_ = Type::Null;
   o.v_.u = 0;
-  if (t_ >= Type::String) Release();
+  Release();
   v_ = v;
   t_ = t;
   single_ = single;
@@ -127,9 +73,9 @@ JsonValue& JsonValue::operator=(JsonValue&& o) noexcept {
 
 void JsonValue::Release() noexcept {
   switch (t_) {
-    case Type::String: Drop(v_.s); break;
-    case Type::Array: Drop(v_.a); break;
-    case Type::Object: Drop(v_.o); break;
+    case Type::String: delete v_.s; break;
+    case Type::Array: delete v_.a; break;
+    case Type::Object: delete v_.o; break;
     default: break;
   }
   t_ = Type::Null;
@@ -149,14 +95,14 @@ void JsonValue::clear() noexcept {
 JsonValue JsonValue::array(std::initializer_list<JsonValue> init) {
   JsonValue v;
   v.t_ = Type::Array;
-  v.v_.a = Make<Array>(init);
+  v.v_.a = new Array(init);
   return v;
 }
 
 JsonValue JsonValue::object(std::initializer_list<JsonValue> init) {
   JsonValue v;
   v.t_ = Type::Object;
-  v.v_.o = Make<Object>();
+  v.v_.o = new Object();
   for (const JsonValue& e : init) {
     if (!IsPair(e)) Raise("JSON object: every element must be a [key, value] pair");
     v[e[0].get_string()] = e[1];

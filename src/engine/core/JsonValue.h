@@ -76,9 +76,7 @@ class JsonValue {
   }
   JsonValue& operator=(const JsonValue& o);
   JsonValue& operator=(JsonValue&& o) noexcept;
-  ~JsonValue() {
-    if (t_ >= Type::String) Release();
-  }
+  ~JsonValue() { Release(); }
 
   static JsonValue array(std::initializer_list<JsonValue> init = {});
   static JsonValue object(std::initializer_list<JsonValue> init = {});

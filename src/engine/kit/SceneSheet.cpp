@@ -44,39 +44,19 @@ enum Key : std::uint8_t {
 };
 
 Key KeyOf(std::string_view k) {
-  // By length, then first letter: one compare at most.
-  auto is = [k](std::string_view name, Key key) { return k == name ? key : kOther; };
-  switch (k.size()) {
-    case 2: return is("at", kAt);
-    case 4:
-      switch (k[0]) {
-        case 'n': return is("name", kName);
-        case 's': return is("size", kSize);
-        case 't': return is("text", kText);
-        case 'f': return is("font", kFont);
-      }
-      break;
-    case 5:
-      switch (k[0]) {
-        case 's': return is("scale", kScale);
-        case 'c': return is("color", kColor);
-        case 'o': return is("order", kOrder);
-        case 'l': return is("layer", kLayer);
-        case 'a': return is("align", kAlign);
-      }
-      break;
-    case 6: return k[0] == 'a' ? is("active", kActive) : is("sprite", kSprite);
-    case 7: return is("outline", kOutline);
-    case 8:
-      switch (k[0]) {
-        case 'r': return is("rotation", kRotation);
-        case 'm': return is("maxWidth", kMaxWidth);
-        case 'c': return is("children", kChildren);
-      }
-      break;
-    case 9: return is("greyscale", kGreyscale);
-    case 12: return is("outlineColor", kOutlineColor);
-  }
+  static constexpr std::pair<std::string_view, Key> kKeys[] = {
+      {"name", kName},         {"at", kAt},
+      {"scale", kScale},       {"size", kSize},
+      {"color", kColor},       {"outlineColor", kOutlineColor},
+      {"rotation", kRotation}, {"active", kActive},
+      {"sprite", kSprite},     {"text", kText},
+      {"font", kFont},         {"outline", kOutline},
+      {"maxWidth", kMaxWidth}, {"greyscale", kGreyscale},
+      {"order", kOrder},       {"layer", kLayer},
+      {"align", kAlign},       {"children", kChildren}};
+  // Length and first letter rule out nearly every other key before a compare.
+  for (const auto& [name, key] : kKeys)
+    if (name.size() == k.size() && name[0] == k[0] && name == k) return key;
   return kOther;
 }
 
