@@ -545,7 +545,8 @@ TEST_F(Screens, ANarrowedWindowKeepsTheColumnInViewAndCovered) {
     return std::fabs(c.x) + cam->HalfWidth() <= sr->size.x * s.x / 2 + 1e-3f &&
            std::fabs(c.y) + cam->orthographicSize <= sr->size.y * s.y / 2 + 1e-3f;
   };
-  for (auto [w, h] : {std::pair{600, 1400}, std::pair{400, 1400}}) {
+  for (const std::pair<int, int>& size : {std::pair{600, 1400}, std::pair{400, 1400}}) {
+    const int w = size.first, h = size.second;
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     ASSERT_TRUE(H().Resize(w, h));
     H().Frames(2);
