@@ -55,7 +55,8 @@ TEST(CoreShared, MovingIntoAMapSlotNamedByTheSamePointerReadsThePointerFirst) {
   EXPECT_EQ(states["idle"]->key, "idle");
   EXPECT_FALSE(clip);
   auto& slot = states["idle"];
-  slot = slot;  // self-assignment keeps it
+  const auto& same = slot;
+  slot = same;  // assigning itself keeps it
   EXPECT_EQ(alive, 1);
   states.clear();
   EXPECT_EQ(alive, 0);
