@@ -103,7 +103,7 @@ int ReplayRecord::Drops() const {
 
 std::string ReplayRecord::Write() const {
   std::string out = "BPR1.";
-  out += content;
+  RecordText::AppendHex(out, content, 8);
   out += '.';
   RecordText::AppendHex(out, seed, 16);
   RecordText::Append(out, {".", score, "."});
@@ -148,7 +148,7 @@ std::optional<ReplayRecord> ReplayRecord::Read(const std::string& raw, std::stri
   std::uint64_t content = 0;
   if (!RecordText::ParseHex(f[1], 8, content))
     return fail("malformed: the content version is not 8 hex digits");
-  r.content = f[1];
+  r.content = static_cast<std::uint32_t>(content);
   if (!RecordText::ParseHex(f[2], 16, r.seed)) return fail("malformed: the seed is not 16 hex digits");
   if (!ParseCount(f[3], r.score)) return fail("malformed: the score is not a number of at most 9 digits");
   if (!RecordText::ParseHex(f[4], 16, r.board)) return fail("malformed: the board is not 16 hex digits");

@@ -15,7 +15,7 @@ bool Listed(const std::vector<int>& ids, int id) {
 constexpr std::uint32_t kRulesRevision = 1;
 }  // namespace
 
-std::string ReplaySimulator::ContentVersion(const Dealer& dealer) {
+std::uint32_t ReplaySimulator::ContentVersion(const Dealer& dealer) {
   std::uint32_t h = 2166136261u;
   auto mix = [&h](int v) {
     for (int k = 0; k < 4; ++k) h = (h ^ ((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF)) * 16777619u;
@@ -33,9 +33,7 @@ std::string ReplaySimulator::ContentVersion(const Dealer& dealer) {
     for (int id : *list) mix(id);
     mix(-2000);
   }
-  std::string hex;
-  RecordText::AppendHex(hex, h, 8);
-  return hex;
+  return h;
 }
 
 void ReplaySimulator::Start(std::uint64_t seed) {
@@ -87,6 +85,22 @@ std::string ReplaySimulator::Apply(const ReplayMove& m) {
   return "";
 }
 
+std::string ReplaySimulator::PlayOut(const ReplayRecord& record) {
+  const std::uint32_t here = ContentVersion(dealer);
+  if (record.content != here) {
+    std::string why = "other content version: the record was dealt from ";
+    RecordText::AppendHex(why, record.content, 8);
+    why += ", this game is ";
+    RecordText::AppendHex(why, here, 8);
+    return why;
+  }
+  Start(record.seed);
+  for (size_t i = 0; i < record.moves.size(); ++i)
+    if (std::string f = Apply(record.moves[i]); !f.empty())
+      return RecordText::Join({"move ", i + 1, ": ", f});
+  return "";
+}
+
 ReplaySimulator::Verdict ReplaySimulator::Verify(const std::string& text, const Dealer& dealer) {
   std::string why;
   std::optional<ReplayRecord> record = ReplayRecord::Read(text, &why);
@@ -101,18 +115,8 @@ ReplaySimulator::Verdict ReplaySimulator::Verify(const std::string& text, const 
 ReplaySimulator::Verdict ReplaySimulator::Verify(const ReplayRecord& record, const Dealer& dealer) {
   Verdict v;
   v.recorded = record.score;
-  const std::string here = ContentVersion(dealer);
-  if (record.content != here) {
-    v.error = RecordText::Join(
-        {"other content version: the record was dealt from ", record.content, ", this game is ", here});
-    return v;
-  }
   ReplaySimulator sim(dealer);
-  sim.Start(record.seed);
-  std::string fault;
-  for (size_t i = 0; i < record.moves.size() && fault.empty(); ++i)
-    if (std::string f = sim.Apply(record.moves[i]); !f.empty())
-      fault = RecordText::Join({"move ", i + 1, ": ", f});
+  const std::string fault = sim.PlayOut(record);
   v.score = sim.score;
   v.drops = static_cast<int>(sim.countBlock);
   if (!fault.empty())

@@ -24,6 +24,8 @@ std::optional<ProgressFile::Staged>& Pending() {
   return staged;
 }
 
+void Forget() { Pending().reset(); }
+
 // Three short lines: the confirmation's box holds no more.
 std::string Changes(const ProgressFile::Staged& s) {
   const ProgressSummary &b = s.before, &a = s.after;
@@ -66,7 +68,15 @@ Routine AskAgain() {
       "SURE?",
       RecordText::Join({"This lowers your progress:\nbest ", s.before.best, " to ", s.after.best,
                         ", rotators ", s.before.rotators, " to ", s.after.rotators}),
-      Apply, [] { Pending().reset(); });
+      Apply, Forget);
+}
+
+void OnYes() {
+  auto* gc = GameController::Instance;
+  if (Pending() && !Pending()->Lowers())
+    Apply();
+  else if (gc)
+    gc->GetNode()->StartRoutine(AskAgain());
 }
 }  // namespace
 
@@ -96,15 +106,6 @@ std::string ProgressTransfer::Offer(const std::string& text) {
     return why;
   }
   Pending() = std::move(read);
-  popups->ShowConfirm(
-      "IMPORT", Changes(*Pending()),
-      [] {
-        auto* gc = GameController::Instance;
-        if (Pending() && !Pending()->Lowers())
-          Apply();
-        else if (gc)
-          gc->GetNode()->StartRoutine(AskAgain());
-      },
-      [] { Pending().reset(); });
+  popups->ShowConfirm("IMPORT", Changes(*Pending()), OnYes, Forget);
   return "";
 }

@@ -85,7 +85,7 @@ TEST_F(ReplayTest, AFinishedGameIsKeptAndPlaysOutToItsScoreAndBoard) {
   ReplayRecord cheat = *record;
   cheat.score += 10;  // a well-formed record that claims more than it plays out to
   ReplayRecord otherContent = *record;
-  otherContent.content = "00000000";
+  otherContent.content = 0;
   ReplayRecord moved = *record;
   moved.moves[1] = moved.moves[0];  // a second piece onto the first one's cells
   std::string flipped = text;
