@@ -18,10 +18,8 @@ const StoredKey* const kStaysHere[] = {&StoredKeys::RemoteConfigFile, &StoredKey
 // The counts a lowering is judged by, and their bounds as the game reads them.
 const StoredInt* const kCounts[] = {&StoredKeys::BestScore, &StoredKeys::NumRotate, &StoredKeys::StatGames};
 
-bool StaysHere(const std::string& key) {
-  for (const StoredKey* k : kStaysHere)
-    if (key == k->name) return true;
-  return false;
+void LeaveOutDeviceValues(ProgressFile::Values& values) {
+  for (const StoredKey* k : kStaysHere) values.erase(k->name);
 }
 
 // The check: FNV-1a of what stands before it and of the values, as 8 hex digits.
@@ -59,9 +57,8 @@ ProgressSummary ProgressFile::Summarise(const Values& values) {
 }
 
 std::string ProgressFile::Write() {
-  Values moving;
-  for (const auto& [key, value] : Settings::All())
-    if (!StaysHere(key)) moving.emplace(key, value);
+  Values moving = Settings::All();
+  LeaveOutDeviceValues(moving);
   moving[StoreVersion::KEY] = StoreVersion::kCurrent;
   const std::string head = RecordText::Join({kTag, StoreVersion::kCurrent, "."});
   const std::string json = Settings::ToJson(moving);
@@ -109,8 +106,7 @@ std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, s
     if (!n || *n < c->lo || *n > c->hi)
       return fail({"malformed: \"", c->name, "\" is not a count from ", c->lo, " to ", c->hi});
   }
-  for (auto it = staged.values.begin(); it != staged.values.end();)
-    it = StaysHere(it->first) ? staged.values.erase(it) : std::next(it);
+  LeaveOutDeviceValues(staged.values);
   if (Settings::ToJson(staged.values).size() > Settings::kMaxBytes)
     return fail({"oversized: the progress would not fit in the store"});
   staged.before = Summarise(Settings::All());
@@ -120,8 +116,8 @@ std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, s
 
 bool ProgressFile::Apply(const Staged& staged, std::string* why) {
   Values next = staged.values;
-  for (const auto& [key, value] : Settings::All())
-    if (StaysHere(key)) next[key] = value;
+  for (const StoredKey* k : kStaysHere)
+    if (auto it = Settings::All().find(k->name); it != Settings::All().end()) next[it->first] = it->second;
   std::string failed;
   if (Settings::ReplaceAll(std::move(next), &failed)) return true;
   if (why) *why = "it could not be saved: " + failed;

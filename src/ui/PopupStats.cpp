@@ -86,15 +86,16 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
                             {"btExportGame", &PopupStats::ExportSelected},
                             {"btResetStats", &PopupStats::OnClickBtReset}};
   float rowFont = 0;
+  TextLabel* letters[4];
   for (int k = 0; k < 4; ++k) {
     Button* b = ui::OnClick(n, actions[k].name, [stats, run = actions[k].run] { (stats->*run)(); });
     Widen(b, grow / 2, (static_cast<float>(k) - 1.5f) * grow / 2);
-    const float drawn = ui::LabelAt(b->GetNode(), "Text")->DrawnFontSize();
+    letters[k] = ui::LabelAt(b->GetNode(), "Text");
+    const float drawn = letters[k]->DrawnFontSize();
     rowFont = k == 0 ? drawn : std::min(rowFont, drawn);
   }
   // One size of lettering along the row: the longest word sets it.
-  for (const Action& a : actions)
-    ui::LabelAt(n, RecordText::Join({a.name, "/Text"}).c_str())->fontSize = rowFont;
+  for (TextLabel* l : letters) l->fontSize = rowFont;
   // The whole progress, to a file and back.
   Widen(ui::OnClick(n, "btExportProgress", ProgressTransfer::Export), grow, -grow / 2);
   Widen(ui::OnClick(n, "btImportProgress", ProgressTransfer::Import), grow, grow / 2);
