@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
+#include "engine/core/HeapSort.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Shared.h"
@@ -158,25 +159,6 @@ int TweenManager::Kill(const void* target) {
   return n;
 }
 
-namespace {
-// A heap sort: no worst case, and a tenth of the code std::sort's introsort brings into the
-// web build.
-void HeapSort(std::vector<std::uint64_t>& v) {
-  auto sift = [&v](size_t root, size_t end) {
-    for (size_t child; (child = 2 * root + 1) < end; root = child) {
-      if (child + 1 < end && v[child] < v[child + 1]) ++child;
-      if (!(v[root] < v[child])) return;
-      std::swap(v[root], v[child]);
-    }
-  };
-  for (size_t i = v.size() / 2; i-- > 0;) sift(i, v.size());
-  for (size_t end = v.size(); end > 1; --end) {
-    std::swap(v[0], v[end - 1]);
-    sift(0, end - 1);
-  }
-}
-}  // namespace
-
 int TweenManager::KillTargets(std::vector<const void*> targets) {
   auto& tweens = State().tweens;
   if (tweens.empty() || targets.empty()) return 0;
@@ -184,7 +166,7 @@ int TweenManager::KillTargets(std::vector<const void*> targets) {
   // binary search. 64-bit keys: the shape cache keeps a vector of the same type.
   std::vector<std::uint64_t> keys(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) keys[i] = reinterpret_cast<std::uintptr_t>(targets[i]);
-  HeapSort(keys);
+  HeapSort(keys, [](std::uint64_t a, std::uint64_t b) { return a < b; });
   int n = 0;
   for (auto& t : tweens)
     if (!t->dead_ && t->target_ &&
