@@ -70,8 +70,11 @@ std::string GameRecorder::Current(int score, std::uint64_t board, bool settled) 
 }
 
 void GameRecorder::Save() const {
-  // The copy's end: a drop still clearing on screen is already counted in it.
-  ReplayStore::WriteCurrent(active_ && copy_ ? Current(0, 0, false) : "");
+  if (!active_ || !copy_) return ReplayStore::WriteCurrent("");
+  ReplayRecord r = record_;
+  r.score = copy_->score;
+  r.board = copy_->board.taken;
+  ReplayStore::WriteCurrent(r.Write());
 }
 
 void GameRecorder::ForgetSaved() const { ReplayStore::WriteCurrent(""); }
