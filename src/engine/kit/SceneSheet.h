@@ -17,9 +17,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/JsonValue.h"
+#include "engine/core/Shared.h"
 
 namespace engine {
 
@@ -29,8 +31,10 @@ struct AnimationClip;
 
 class SceneSheet {
  public:
-  // Sorting layers by the names the sheet may use for them.
-  explicit SceneSheet(std::map<std::string, int> layers = {});
+  // Sorting layers by the names the sheet may use for them (names in the program's text,
+  // which outlive the sheet).
+  using Layers = std::vector<std::pair<std::string_view, int>>;
+  explicit SceneSheet(Layers layers = {});
 
   // A part a layer above the engine adds under its own key (a button, say): `check` names the
   // fault of the key's value or returns "", `build` makes the part on the node. Added before
@@ -40,6 +44,8 @@ class SceneSheet {
     std::function<void(const SceneSheet&, Node*, const JsonValue&)> build;
   };
   void AddKind(const std::string& key, Kind kind);
+  // Both sheets name the same sorting layers and kinds, so either reads a text alike.
+  bool SameKinds(const SceneSheet& other) const;
 
   // Reads and checks one file of the sheet whole, adding its entries to those of the files read
   // before (a screen's nodes may keep a file of their own). On a fault returns false with
@@ -72,10 +78,11 @@ class SceneSheet {
   bool IsLayer(const JsonValue& v) const;
   int Layer(const JsonValue& v) const;
   // The clip a checked sheet's clip data makes, read once and shared by every copy built.
-  std::shared_ptr<AnimationClip> Clip(const JsonValue& data) const;
+  Shared<AnimationClip> Clip(const JsonValue& data) const;
 
  private:
-  std::map<std::string, int> layers_;
+  Layers layers_;
+  const int* FindLayer(std::string_view name) const;
   std::map<std::string, Kind> kinds_;
   // Each file's parsed document stays whole; entries point into it (a moved document keeps
   // its members where they are).
@@ -86,7 +93,7 @@ class SceneSheet {
     std::size_t file;  // in files_
   };
   std::map<std::string, Found, std::less<>> entries_;
-  mutable std::map<const JsonValue*, std::shared_ptr<AnimationClip>> clips_;
+  mutable std::map<const JsonValue*, Shared<AnimationClip>> clips_;
 };
 
 }  // namespace engine
