@@ -191,7 +191,7 @@ class JsonReader {
       const int c = members[a].first.compare(members[b].first);
       return c < 0 || (c == 0 && a < b);
     };
-    HeapSort(order.data(), n, before);
+    HeapSort(order, before);            // n log n however hostile the keys
     std::vector<std::uint8_t> gone(n);  // a byte each: no bit-vector code in the web build
     bool any = false;
     for (std::size_t i = 0; i < n;) {

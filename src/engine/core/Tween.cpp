@@ -166,7 +166,7 @@ int TweenManager::KillTargets(std::vector<const void*> targets) {
   // binary search. 64-bit keys: the shape cache keeps a vector of the same type.
   std::vector<std::uint64_t> keys(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) keys[i] = reinterpret_cast<std::uintptr_t>(targets[i]);
-  HeapSort(keys.data(), keys.size(), [](std::uint64_t a, std::uint64_t b) { return a < b; });
+  HeapSort(keys, [](std::uint64_t a, std::uint64_t b) { return a < b; });
   int n = 0;
   for (auto& t : tweens)
     if (!t->dead_ && t->target_ &&
