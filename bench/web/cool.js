@@ -447,6 +447,7 @@ async function main() {
         `${runs.map((r) => r.a11y).join(" / ")}, best practices ${runs.map((r) => r.bp).join(" / ")}; LCP ` +
         `${runs.map((r) => r.lcp.toFixed(0)).join(" / ")} ms, TBT ${runs.map((r) => r.tbt.toFixed(0)).join(" / ")} ms` +
         `${runs.some((r) => r.failed.length) ? "; audits below 0.9: " + [...new Set(runs.flatMap((r) => r.failed))].join(", ") : ""}`);
+      for (const r of runs) say(`  long tasks (start+ms): ${r.long.join(" ")}; main thread: ${r.work.join(", ")}`);
     } finally {
       lh.server.close();
     }

@@ -101,6 +101,8 @@ class AudioLibrary {
   // Registering a name again replaces its recipe and drops its cached clip.
   static void Register(const std::string& name, std::function<std::shared_ptr<AudioClip>()> make);
   static bool HasRecipe(const std::string& name);
+  // True once NAME was made (or could not be): Get then costs a look-up.
+  static bool IsMade(const std::string& name);
   // Registers a clip made in code under its name (tests, generated tones).
   static void Put(std::shared_ptr<AudioClip> clip);
   // Drops the cached clips; recipes stay registered.
