@@ -7,7 +7,7 @@
 #include "board/rules/Dealer.h"
 
 void Dealer::Configure(PieceSetData pieces, int colours) {
-  auto c = std::make_shared<Content>();
+  auto c = engine::MakeShared<Content>();
   c->pieces = std::move(pieces);
   c->colours = colours;
   for (const auto& t : c->pieces.all) c->shapes.push_back(BoardModel::ShapeOf(t, 0));

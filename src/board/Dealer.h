@@ -9,6 +9,7 @@
 #include "board/BoardModel.h"
 #include "board/GameContent.h"
 #include "engine/core/RandomStream.h"
+#include "engine/core/Shared.h"
 
 class Dealer {
  public:
@@ -39,7 +40,7 @@ class Dealer {
     std::vector<ShapeCells> shapes;  // unturned, by id
     int colours = 0;
   };
-  std::shared_ptr<const Content> content_;
+  engine::Shared<const Content> content_;
   std::vector<int> easy_, normal_, hard_, all_;  // shuffled in place from deal to deal
   engine::RandomStream stream_;
 };

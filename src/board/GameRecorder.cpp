@@ -91,10 +91,7 @@ bool GameRecorder::Resume(const Dealer& configured, std::uint64_t board, const D
     return false;
   }
   ReplaySimulator sim(configured);
-  if (r->content != ReplaySimulator::ContentVersion(configured)) return false;
-  sim.Start(r->seed);
-  for (const ReplayMove& m : r->moves)
-    if (!sim.Apply(m).empty()) return false;
+  if (!sim.PlayOut(*r).empty()) return false;
   bool same = sim.board.taken == board && sim.score == score && sim.countBlock == countBlock;
   for (size_t u = 0; u < 3 && same; ++u)
     same = sim.slots[u].id == slots[u].id && sim.slots[u].colour == slots[u].colour;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "board/RecordText.h"
 #include "engine/settings/Settings.h"
 #include "services/GameClock.h"
 
@@ -34,7 +35,7 @@ void GameStats::AddGame(int score) {
   if (scores.size() > static_cast<size_t>(kLastScores))
     scores.erase(scores.begin(), scores.end() - kLastScores);
   std::string text;
-  for (int s : scores) text += (text.empty() ? "" : ",") + std::to_string(s);
+  for (int s : scores) RecordText::Append(text, {text.empty() ? "" : ",", s});
   K::StatScores.Set(text);
   MarkDayPlayed();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "board/RecordText.h"
 #include "board/StoreVersion.h"
 #include "services/StoredKeys.h"
 
@@ -17,17 +18,16 @@ const StoredKey* const kStaysHere[] = {&StoredKeys::RemoteConfigFile, &StoredKey
 // The counts a lowering is judged by, and their bounds as the game reads them.
 const StoredInt* const kCounts[] = {&StoredKeys::BestScore, &StoredKeys::NumRotate, &StoredKeys::StatGames};
 
-bool StaysHere(const std::string& key) {
-  for (const StoredKey* k : kStaysHere)
-    if (key == k->name) return true;
-  return false;
+void LeaveOutDeviceValues(ProgressFile::Values& values) {
+  for (const StoredKey* k : kStaysHere) values.erase(k->name);
 }
 
-std::string Check(const std::string& s) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  std::string hex(8, '0');
-  for (int i = 7; i >= 0; --i, h >>= 4) hex[size_t(i)] = "0123456789abcdef"[h & 15];
+// The check: FNV-1a of what stands before it and of the values, as 8 hex digits.
+std::string Check(std::string_view head, std::string_view json) {
+  std::string signed_(head);
+  signed_ += json;
+  std::string hex;
+  RecordText::AppendHex(hex, RecordText::Fnv1a(signed_), 8);
   return hex;
 }
 
@@ -43,10 +43,6 @@ std::string StringOr(const ProgressFile::Values& v, const StoredText& key) {
   return s ? *s : "";
 }
 
-bool Fail(std::string* why, std::string reason) {
-  if (why) *why = std::move(reason);
-  return false;
-}
 }  // namespace
 
 ProgressSummary ProgressFile::Summarise(const Values& values) {
@@ -61,76 +57,58 @@ ProgressSummary ProgressFile::Summarise(const Values& values) {
 }
 
 std::string ProgressFile::Write() {
-  Values moving;
-  for (const auto& [key, value] : Settings::All())
-    if (!StaysHere(key)) moving.emplace(key, value);
+  Values moving = Settings::All();
+  LeaveOutDeviceValues(moving);
   moving[StoreVersion::KEY] = StoreVersion::kCurrent;
-  const std::string body = std::to_string(StoreVersion::kCurrent) + ".";
+  const std::string head = RecordText::Join({kTag, StoreVersion::kCurrent, "."});
   const std::string json = Settings::ToJson(moving);
-  return kTag + body + Check(kTag + body + json) + "." + json;
+  return RecordText::Join({head, Check(head, json), ".", json});
 }
 
 std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, std::string* why) {
-  if (raw.size() > kMaxText) {
-    Fail(why, "oversized: " + std::to_string(raw.size()) + " bytes, a progress file holds at most " +
-                  std::to_string(kMaxText));
+  std::string local;
+  std::string& w = why ? *why : local;
+  auto fail = [&w](std::initializer_list<RecordText::Piece> reason) {
+    w = RecordText::Join(reason);
     return std::nullopt;
-  }
+  };
+  if (raw.size() > kMaxText)
+    return fail({"oversized: ", raw.size(), " bytes, a progress file holds at most ", kMaxText});
   // A file saved by an editor may end in a newline or carry spaces around it.
-  const size_t first = raw.find_first_not_of(" \t\r\n"), last = raw.find_last_not_of(" \t\r\n");
-  const std::string text = first == std::string::npos ? "" : raw.substr(first, last - first + 1);
-  if (text.rfind(kTag, 0) != 0) {
-    Fail(why, text.empty() ? "truncated: the text is empty" : "malformed: this is not a progress file");
-    return std::nullopt;
-  }
-  const size_t dot1 = text.find('.', 5), dot2 = dot1 == std::string::npos ? dot1 : text.find('.', dot1 + 1);
-  if (dot2 == std::string::npos) {
-    Fail(why, "truncated: the text ends before its check");
-    return std::nullopt;
-  }
-  const std::string version = text.substr(5, dot1 - 5), check = text.substr(dot1 + 1, dot2 - dot1 - 1);
-  if (version.empty() || version.size() > 6 || version.find_first_not_of("0123456789") != std::string::npos ||
-      check.size() != 8) {
-    Fail(why, "malformed: the version or the check is not readable");
-    return std::nullopt;
-  }
+  const std::string_view text = RecordText::Trim(raw);
+  if (text.substr(0, 5) != kTag)
+    return fail({text.empty() ? "truncated: the text is empty" : "malformed: this is not a progress file"});
+  const size_t dot1 = text.find('.', 5),
+               dot2 = dot1 == std::string_view::npos ? dot1 : text.find('.', dot1 + 1);
+  if (dot2 == std::string_view::npos) return fail({"truncated: the text ends before its check"});
+  const std::string_view version = text.substr(5, dot1 - 5), check = text.substr(dot1 + 1, dot2 - dot1 - 1);
+  if (version.empty() || version.size() > 6 ||
+      version.find_first_not_of("0123456789") != std::string_view::npos || check.size() != 8)
+    return fail({"malformed: the version or the check is not readable"});
   int v = 0;
   for (char c : version) v = v * 10 + (c - '0');
-  if (v > StoreVersion::kCurrent) {
-    Fail(why, "from a newer version of the game (store version " + version + "; this one reads up to " +
-                  std::to_string(StoreVersion::kCurrent) + ")");
-    return std::nullopt;
-  }
-  const std::string json = text.substr(dot2 + 1);
+  if (v > StoreVersion::kCurrent)
+    return fail({"from a newer version of the game (store version ", version, "; this one reads up to ",
+                 StoreVersion::kCurrent, ")"});
+  const std::string_view json = text.substr(dot2 + 1);
   Staged staged;
   std::string bad;
-  const bool parsed = Settings::FromJson(json, staged.values, &bad);
-  if (Check(text.substr(0, dot1 + 1) + json) != check) {
-    // Cut short, the JSON no longer closes; whole but different, it was edited.
-    Fail(why,
-         parsed ? "tampered: the check does not match the contents" : "truncated: the text is cut short");
-    return std::nullopt;
-  }
-  if (!parsed) {
-    Fail(why, "malformed: " + bad);
-    return std::nullopt;
-  }
+  const bool parsed = Settings::FromJson(std::string(json), staged.values, &bad);
+  // Cut short, the JSON no longer closes; whole but different, it was edited.
+  if (Check(text.substr(0, dot1 + 1), json) != check)
+    return fail(
+        {parsed ? "tampered: the check does not match the contents" : "truncated: the text is cut short"});
+  if (!parsed) return fail({"malformed: ", bad});
   for (const StoredInt* c : kCounts) {
     auto it = staged.values.find(c->name);
     if (it == staged.values.end()) continue;
     const int* n = std::get_if<int>(&it->second);
-    if (!n || *n < c->lo || *n > c->hi) {
-      Fail(why, std::string("malformed: \"") + c->name + "\" is not a count from " + std::to_string(c->lo) +
-                    " to " + std::to_string(c->hi));
-      return std::nullopt;
-    }
+    if (!n || *n < c->lo || *n > c->hi)
+      return fail({"malformed: \"", c->name, "\" is not a count from ", c->lo, " to ", c->hi});
   }
-  for (auto it = staged.values.begin(); it != staged.values.end();)
-    it = StaysHere(it->first) ? staged.values.erase(it) : std::next(it);
-  if (Settings::ToJson(staged.values).size() > Settings::kMaxBytes) {
-    Fail(why, "oversized: the progress would not fit in the store");
-    return std::nullopt;
-  }
+  LeaveOutDeviceValues(staged.values);
+  if (Settings::ToJson(staged.values).size() > Settings::kMaxBytes)
+    return fail({"oversized: the progress would not fit in the store"});
   staged.before = Summarise(Settings::All());
   staged.after = Summarise(staged.values);
   return staged;
@@ -138,9 +116,10 @@ std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, s
 
 bool ProgressFile::Apply(const Staged& staged, std::string* why) {
   Values next = staged.values;
-  for (const auto& [key, value] : Settings::All())
-    if (StaysHere(key)) next[key] = value;
+  for (const StoredKey* k : kStaysHere)
+    if (auto it = Settings::All().find(k->name); it != Settings::All().end()) next[it->first] = it->second;
   std::string failed;
-  if (!Settings::ReplaceAll(std::move(next), &failed)) return Fail(why, "it could not be saved: " + failed);
-  return true;
+  if (Settings::ReplaceAll(std::move(next), &failed)) return true;
+  if (why) *why = "it could not be saved: " + failed;
+  return false;
 }

@@ -2,36 +2,12 @@
 // varints in base64url and the check an FNV-1a of all before it, so a typo or an edit shows.
 #include "board/ReplayRecord.h"
 
-#include <cstdlib>
+#include "board/RecordText.h"
 
 namespace {
-constexpr const char* kTag = "BPR1";
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-std::uint32_t Fnv1a(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
-
-std::string Hex(std::uint64_t v, int digits) {
-  std::string s(static_cast<size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = "0123456789abcdef"[v & 15];
-  return s;
-}
-
-bool ParseHex(const std::string& s, size_t digits, std::uint64_t& out) {
-  if (s.size() != digits) return false;
-  out = 0;
-  for (char c : s) {
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    if (d < 0) return false;
-    out = out << 4 | static_cast<std::uint64_t>(d);
-  }
-  return true;
-}
-
-bool ParseCount(const std::string& s, int& out) {
+bool ParseCount(std::string_view s, int& out) {
   if (s.empty() || s.size() > 9) return false;
   out = 0;
   for (char c : s) {
@@ -50,7 +26,7 @@ std::uint64_t Pack(const ReplayMove& m, std::uint32_t step) {
          static_cast<std::uint64_t>(cell);
 }
 
-std::string PackMoves(const std::vector<ReplayMove>& moves) {
+void PackMoves(const std::vector<ReplayMove>& moves, std::string& out) {
   std::string bytes;
   std::uint32_t last = 0;
   for (const ReplayMove& m : moves) {
@@ -62,7 +38,6 @@ std::string PackMoves(const std::vector<ReplayMove>& moves) {
       bytes.push_back(static_cast<char>(v ? b | 0x80 : b));
     } while (v);
   }
-  std::string out;
   std::uint32_t acc = 0;
   int bits = 0;
   for (unsigned char b : bytes) {
@@ -71,10 +46,9 @@ std::string PackMoves(const std::vector<ReplayMove>& moves) {
     while (bits >= 6) out.push_back(kAlphabet[(acc >> (bits -= 6)) & 63]);
   }
   if (bits) out.push_back(kAlphabet[(acc << (6 - bits)) & 63]);
-  return out;
 }
 
-bool UnpackMoves(const std::string& text, std::vector<ReplayMove>& moves, std::string& why) {
+bool UnpackMoves(std::string_view text, std::vector<ReplayMove>& moves, std::string& why) {
   std::string bytes;
   std::uint32_t acc = 0;
   int bits = 0;
@@ -128,45 +102,57 @@ int ReplayRecord::Drops() const {
 }
 
 std::string ReplayRecord::Write() const {
-  std::string body = std::string(kTag) + "." + content + "." + Hex(seed, 16) + "." + std::to_string(score) +
-                     "." + Hex(board, 16) + "." + (finished ? "F" : "P") + "." + PackMoves(moves);
-  return body + "." + Hex(Fnv1a(body), 8);
+  std::string out = "BPR1.";
+  RecordText::AppendHex(out, content, 8);
+  out += '.';
+  RecordText::AppendHex(out, seed, 16);
+  RecordText::Append(out, {".", score, "."});
+  RecordText::AppendHex(out, board, 16);
+  out += finished ? ".F." : ".P.";
+  PackMoves(moves, out);
+  const std::uint32_t check = RecordText::Fnv1a(out);
+  out += '.';
+  RecordText::AppendHex(out, check, 8);
+  return out;
 }
 
 std::optional<ReplayRecord> ReplayRecord::Read(const std::string& raw, std::string* why) {
   std::string local;
   std::string& w = why ? *why : local;
-  if (raw.size() > kMaxText) return w = "oversized: a record holds at most 48 KB", std::nullopt;
+  auto fail = [&w](const char* reason) {
+    w = reason;
+    return std::nullopt;
+  };
+  if (raw.size() > kMaxText) return fail("oversized: a record holds at most 48 KB");
   // A copied line may carry its line end or spaces around it.
-  size_t b = raw.find_first_not_of(" \t\r\n"), e = raw.find_last_not_of(" \t\r\n");
-  const std::string text = b == std::string::npos ? "" : raw.substr(b, e - b + 1);
-  if (text.empty()) return w = "malformed: the record is empty", std::nullopt;
-  std::vector<std::string> f;
-  for (size_t start = 0;;) {
-    size_t dot = text.find('.', start);
-    f.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) break;
+  const std::string_view text = RecordText::Trim(raw);
+  if (text.empty()) return fail("malformed: the record is empty");
+  std::string_view f[8];
+  size_t count = 0;
+  for (size_t start = 0;; ++count) {
+    const size_t dot = text.find('.', start);
+    if (count < 8) f[count] = text.substr(start, dot - start);
+    if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
-  if (f[0] != kTag) return w = "malformed: not a game record (it does not start with BPR1.)", std::nullopt;
-  if (f.size() < 8) return w = "truncated: fields are missing", std::nullopt;
-  if (f.size() > 8) return w = "malformed: more fields than a record has", std::nullopt;
+  if (f[0] != "BPR1") return fail("malformed: not a game record (it does not start with BPR1.)");
+  if (count < 7) return fail("truncated: fields are missing");
+  if (count > 7) return fail("malformed: more fields than a record has");
   std::uint64_t check = 0;
-  if (!ParseHex(f[7], 8, check))
-    return w = f[7].size() < 8 ? "truncated: the check is cut short"
-                               : "malformed: the check is not 8 hex digits",
-           std::nullopt;
-  if (Fnv1a(text.substr(0, text.size() - 9)) != check)
-    return w = "tampered: the check does not match the record", std::nullopt;
+  if (!RecordText::ParseHex(f[7], 8, check))
+    return fail(f[7].size() < 8 ? "truncated: the check is cut short"
+                                : "malformed: the check is not 8 hex digits");
+  if (RecordText::Fnv1a(text.substr(0, text.size() - 9)) != check)
+    return fail("tampered: the check does not match the record");
   ReplayRecord r;
-  r.content = f[1];
-  if (r.content.size() != 8 || r.content.find_first_not_of("0123456789abcdef") != std::string::npos)
-    return w = "malformed: the content version is not 8 hex digits", std::nullopt;
-  if (!ParseHex(f[2], 16, r.seed)) return w = "malformed: the seed is not 16 hex digits", std::nullopt;
-  if (!ParseCount(f[3], r.score))
-    return w = "malformed: the score is not a number of at most 9 digits", std::nullopt;
-  if (!ParseHex(f[4], 16, r.board)) return w = "malformed: the board is not 16 hex digits", std::nullopt;
-  if (f[5] != "F" && f[5] != "P") return w = "malformed: the end mark is neither F nor P", std::nullopt;
+  std::uint64_t content = 0;
+  if (!RecordText::ParseHex(f[1], 8, content))
+    return fail("malformed: the content version is not 8 hex digits");
+  r.content = static_cast<std::uint32_t>(content);
+  if (!RecordText::ParseHex(f[2], 16, r.seed)) return fail("malformed: the seed is not 16 hex digits");
+  if (!ParseCount(f[3], r.score)) return fail("malformed: the score is not a number of at most 9 digits");
+  if (!RecordText::ParseHex(f[4], 16, r.board)) return fail("malformed: the board is not 16 hex digits");
+  if (f[5] != "F" && f[5] != "P") return fail("malformed: the end mark is neither F nor P");
   r.finished = f[5] == "F";
   if (!UnpackMoves(f[6], r.moves, w)) return std::nullopt;
   return r;

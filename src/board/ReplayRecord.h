@@ -14,7 +14,7 @@ struct ReplayMove {
 };
 
 struct ReplayRecord {
-  std::string content;  // the content version it was dealt from
+  std::uint32_t content = 0;  // the version of the content it was dealt from
   std::uint64_t seed = 0;
   int score = 0;
   std::uint64_t board = 0;  // the cells taken at its end

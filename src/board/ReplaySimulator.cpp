@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/RecordText.h"
 #include "board/rules/Rotation.h"
 
 namespace {
@@ -10,17 +11,11 @@ bool Listed(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-std::string Hex8(std::uint32_t v) {
-  std::string s(8, '0');
-  for (int i = 7; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = "0123456789abcdef"[v & 15];
-  return s;
-}
-
 // Bumped whenever a rule changes what a record plays out to.
 constexpr std::uint32_t kRulesRevision = 1;
 }  // namespace
 
-std::string ReplaySimulator::ContentVersion(const Dealer& dealer) {
+std::uint32_t ReplaySimulator::ContentVersion(const Dealer& dealer) {
   std::uint32_t h = 2166136261u;
   auto mix = [&h](int v) {
     for (int k = 0; k < 4; ++k) h = (h ^ ((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF)) * 16777619u;
@@ -38,7 +33,7 @@ std::string ReplaySimulator::ContentVersion(const Dealer& dealer) {
     for (int id : *list) mix(id);
     mix(-2000);
   }
-  return Hex8(h);
+  return h;
 }
 
 void ReplaySimulator::Start(std::uint64_t seed) {
@@ -58,15 +53,15 @@ std::string ReplaySimulator::Apply(const ReplayMove& m) {
   if (m.slot < 0 || m.slot > 2 || m.turns < 0 || m.turns > 3 || m.cell < -1 || m.cell >= BoardModel::kCells)
     return "a move outside the board";
   Dealer::Piece& piece = slots[static_cast<size_t>(m.slot)];
-  if (piece.id < 0) return "slot " + std::to_string(m.slot) + " is empty";
+  if (piece.id < 0) return RecordText::Join({"slot ", m.slot, " is empty"});
   const PieceSetData& p = dealer.Pieces();
   if (m.turns != 0 && (Listed(p.idNoneRotation, piece.id) || dealer.Shape(piece.id).size() < 2))
-    return "the piece in slot " + std::to_string(m.slot) + " cannot be turned";
+    return RecordText::Join({"the piece in slot ", m.slot, " cannot be turned"});
   turns[m.slot] = m.turns;
   if (m.cell < 0) return "";
   const ShapeCells shape = BoardModel::ShapeOf(p.all[static_cast<size_t>(piece.id)], m.turns);
   if (!board.FitsAt(shape, m.cell))
-    return "the piece in slot " + std::to_string(m.slot) + " does not fit at cell " + std::to_string(m.cell);
+    return RecordText::Join({"the piece in slot ", m.slot, " does not fit at cell ", m.cell});
   // A piece still turned when it lands has cost a rotator.
   lastTurned = !rules::TurnRefunds(m.turns, Listed(p.idRotaTion2, piece.id));
   last = board.Drop(shape, m.cell);
@@ -90,6 +85,22 @@ std::string ReplaySimulator::Apply(const ReplayMove& m) {
   return "";
 }
 
+std::string ReplaySimulator::PlayOut(const ReplayRecord& record) {
+  const std::uint32_t here = ContentVersion(dealer);
+  if (record.content != here) {
+    std::string why = "other content version: the record was dealt from ";
+    RecordText::AppendHex(why, record.content, 8);
+    why += ", this game is ";
+    RecordText::AppendHex(why, here, 8);
+    return why;
+  }
+  Start(record.seed);
+  for (size_t i = 0; i < record.moves.size(); ++i)
+    if (std::string f = Apply(record.moves[i]); !f.empty())
+      return RecordText::Join({"move ", i + 1, ": ", f});
+  return "";
+}
+
 ReplaySimulator::Verdict ReplaySimulator::Verify(const std::string& text, const Dealer& dealer) {
   std::string why;
   std::optional<ReplayRecord> record = ReplayRecord::Read(text, &why);
@@ -104,27 +115,15 @@ ReplaySimulator::Verdict ReplaySimulator::Verify(const std::string& text, const 
 ReplaySimulator::Verdict ReplaySimulator::Verify(const ReplayRecord& record, const Dealer& dealer) {
   Verdict v;
   v.recorded = record.score;
-  const std::string here = ContentVersion(dealer);
-  if (record.content != here) {
-    v.error = "other content version: the record was dealt from " + record.content + ", this game is " + here;
-    return v;
-  }
   ReplaySimulator sim(dealer);
-  sim.Start(record.seed);
-  for (size_t i = 0; i < record.moves.size(); ++i) {
-    const ReplayMove& m = record.moves[i];
-    if (std::string fault = sim.Apply(m); !fault.empty()) {
-      v.score = sim.score;
-      v.drops = static_cast<int>(sim.countBlock);
-      v.error = "move " + std::to_string(i + 1) + ": " + fault;
-      return v;
-    }
-  }
+  const std::string fault = sim.PlayOut(record);
   v.score = sim.score;
   v.drops = static_cast<int>(sim.countBlock);
-  if (sim.score != record.score)
-    v.error = "the score does not match: " + std::to_string(sim.score) + " played out, " +
-              std::to_string(record.score) + " recorded";
+  if (!fault.empty())
+    v.error = fault;
+  else if (sim.score != record.score)
+    v.error = RecordText::Join(
+        {"the score does not match: ", sim.score, " played out, ", record.score, " recorded"});
   else if (sim.board.taken != record.board)
     v.error = "the board does not match the recorded end";
   else if (record.finished && !sim.over)

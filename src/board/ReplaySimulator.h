@@ -22,7 +22,10 @@ class ReplaySimulator {
   std::string Apply(const ReplayMove& move);
 
   // The version of the content and rules a record must carry to be played here.
-  static std::string ContentVersion(const Dealer& dealer);
+  static std::uint32_t ContentVersion(const Dealer& dealer);
+  // Deals from the record's seed and plays all its moves; empty when they all were legal,
+  // else which move failed and why (the game then stands where it failed).
+  std::string PlayOut(const ReplayRecord& record);
 
   struct Verdict {
     bool ok = false;

@@ -5,5 +5,5 @@ bp_sources(BOARD_SOURCES board
   EffectBonus.cpp EffectScore.cpp GameContent.cpp GameController.cpp GameController.Replay.cpp
   GameController.SavedGame.cpp GameController.Tutorial.cpp GameRecorder.cpp GameStats.cpp
   HandTutorialController.cpp LifeTimeEffect.cpp PoolingBlock.cpp PoolingEffect.cpp RaycasCheckFull.cpp
-  ReplayCheck.cpp ReplayRecord.cpp ReplaySimulator.cpp ReplayStore.cpp SavedGame.cpp StoreVersion.cpp
+  RecordText.cpp ReplayCheck.cpp ReplayRecord.cpp ReplaySimulator.cpp ReplayStore.cpp SavedGame.cpp StoreVersion.cpp
   Accessibility.cpp GameAnnouncer.cpp GameController.Keyboard.cpp GameController.Symbols.cpp ProgressFile.cpp)

@@ -1,8 +1,7 @@
 // Migration of the stored data, one step per version.
 #include "board/StoreVersion.h"
 
-#include <string>
-
+#include "board/RecordText.h"
 #include "engine/core/Log.h"
 #include "engine/settings/Settings.h"
 
@@ -24,13 +23,12 @@ void StoreVersion::Migrate() {
   const int stored = Stored();
   if (stored == kCurrent) return;
   if (stored > kCurrent || stored < 0) {
-    Log::Error("the stored data has version " + std::to_string(stored) + ", this game knows up to " +
-               std::to_string(kCurrent) + "; it is read as it is and not migrated");
+    Log::Error(RecordText::Join({"the stored data has version ", stored, ", this game knows up to ", kCurrent,
+                                 "; it is read as it is and not migrated"}));
     return;
   }
   for (int v = stored; v < kCurrent; ++v) kSteps[v]();
   StoredKeys::StoreVersion.Set(kCurrent);
   Settings::Save();
-  Log::Info("stored data migrated from version " + std::to_string(stored) + " to " +
-            std::to_string(kCurrent));
+  Log::Info(RecordText::Join({"stored data migrated from version ", stored, " to ", kCurrent}));
 }

@@ -19,7 +19,7 @@ void AnimatedButton::Hook() {
   auto* button = GetNode()->GetComponent<Button>();
   if (!button) return;
   rectTransform = GetNode();
-  std::weak_ptr<bool> alive = alive_;
+  engine::Weak<bool> alive = alive_;
   // Listeners, not the onPress / onRelease slots: the button's owner keeps those.
   button->pressListeners.push_back([this, alive] {
     if (!alive.expired()) Press();

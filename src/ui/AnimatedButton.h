@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Shared.h"
 
 namespace engine {
 class Node;
@@ -31,5 +32,5 @@ class AnimatedButton : public engine::Component {
  private:
   void Hook();
   // Shared with the Button's listeners, so a listener outliving this component does nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  engine::Shared<bool> alive_ = engine::MakeShared<bool>(true);
 };

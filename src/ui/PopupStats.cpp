@@ -8,6 +8,7 @@
 #include "board/GameContent.h"
 #include "board/GameController.h"
 #include "board/GameStats.h"
+#include "board/RecordText.h"
 #include "board/ReplayStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -38,8 +39,6 @@ void Widen(Button* b, float by, float shift) {
   ui::LabelAt(n, "Text")->maxWidth = b->size.x - 0.25f;
 }
 
-std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
-std::string Days(int n) { return std::to_string(n) + (n == 1 ? " day" : " days"); }
 }  // namespace
 
 PopupStats* PopupStats::Build(Node* layer, float pw) {
@@ -56,7 +55,7 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
     stats->Close();
   });
   for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i) {
-    Node* row = SceneSheet::Part(n, "Row" + std::to_string(i));
+    Node* row = SceneSheet::Part(n, RecordText::Join({"Row", i}));
     sheet.BuildParts(i == kBestRow ? "statsRowBest" : "statsRow", row);
     ui::LabelAt(row, "Caption")->text = kRows[i];
     for (const char* side : {"Caption", "Value"}) ui::ShiftOut(SceneSheet::Part(row, side), grow);
@@ -67,7 +66,7 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
   SpriteRenderer* base = ui::SpriteAt(chart, "Base");
   const float w0 = base->size.x, w = base->size.x += 2 * grow, slot = w / GameStats::kLastScores;
   for (int b = 0; b < GameStats::kLastScores; ++b) {
-    Node* bar = sheet.Build("statsBar", chart, "Bar" + std::to_string(b));
+    Node* bar = sheet.Build("statsBar", chart, RecordText::Join({"Bar", b}));
     bar->SetSiblingIndex(b + 1);
     bar->localPosition.x = -w * 0.5f + slot * (static_cast<float>(b) + 0.5f);
     auto* sr = ui::SpriteAt(chart, bar->name);
@@ -87,14 +86,16 @@ PopupStats* PopupStats::Build(Node* layer, float pw) {
                             {"btExportGame", &PopupStats::ExportSelected},
                             {"btResetStats", &PopupStats::OnClickBtReset}};
   float rowFont = 0;
+  TextLabel* letters[4];
   for (int k = 0; k < 4; ++k) {
     Button* b = ui::OnClick(n, actions[k].name, [stats, run = actions[k].run] { (stats->*run)(); });
     Widen(b, grow / 2, (static_cast<float>(k) - 1.5f) * grow / 2);
-    const float drawn = ui::LabelAt(b->GetNode(), "Text")->DrawnFontSize();
+    letters[k] = ui::LabelAt(b->GetNode(), "Text");
+    const float drawn = letters[k]->DrawnFontSize();
     rowFont = k == 0 ? drawn : std::min(rowFont, drawn);
   }
   // One size of lettering along the row: the longest word sets it.
-  for (const Action& a : actions) ui::LabelAt(n, (std::string(a.name) + "/Text").c_str())->fontSize = rowFont;
+  for (TextLabel* l : letters) l->fontSize = rowFont;
   // The whole progress, to a file and back.
   Widen(ui::OnClick(n, "btExportProgress", ProgressTransfer::Export), grow, -grow / 2);
   Widen(ui::OnClick(n, "btImportProgress", ProgressTransfer::Import), grow, grow / 2);
@@ -119,9 +120,8 @@ void PopupStats::WatchSelected() {
   ui::Click();
   auto last = ReplayStore::Last();
   if (selected < 0 || selected >= static_cast<int>(last.size()) || !ReplayPlayer::Instance) return;
-  const std::string title =
-      "Replay of game " + std::to_string(selected + 1) + " of " + std::to_string(last.size());
-  ReplayPlayer::Instance->Watch(last[static_cast<size_t>(selected)], title);
+  ReplayPlayer::Instance->Watch(last[static_cast<size_t>(selected)],
+                                RecordText::Join({"Replay of game ", selected + 1, " of ", last.size()}));
 }
 
 void PopupStats::ExportSelected() {
@@ -129,7 +129,7 @@ void PopupStats::ExportSelected() {
   auto last = ReplayStore::Last();
   if (selected < 0 || selected >= static_cast<int>(last.size())) return ui::Notify("No game recorded yet");
   auto game = ReplayRecord::Read(last[static_cast<size_t>(selected)], nullptr);
-  const std::string name = "blockpuzzle-game-" + std::to_string(game ? game->score : 0) + ".txt";
+  const std::string name = RecordText::Join({"blockpuzzle-game-", game ? game->score : 0, ".txt"});
   const std::string where =
       Engine::GetPlatform().ExportText(name, last[static_cast<size_t>(selected)] + "\n");
   ui::Notify(where.empty() ? "The game could not be exported" : "Game exported to\n" + where);
@@ -144,21 +144,25 @@ void PopupStats::WatchBest() {
 void PopupStats::Refresh() {
   using E = GameStats::Earned;
   const int gift = GameStats::EarnedFrom(E::Gift), video = GameStats::EarnedFrom(E::Video);
-  const std::string texts[] = {
-      std::to_string(GameStats::Games()),
-      std::to_string(GameController::BestScore()),
-      GameStats::LastScores().empty() ? "-" : std::to_string(GameStats::AverageOfLast()),
-      std::to_string(GameStats::Lines()),
-      Lines(GameStats::BiggestClear()),
-      std::to_string(GameStats::LongestCombo()),
-      std::to_string(std::min(gift + video, GameStats::kMostCount)) + "  (gift " + std::to_string(gift) +
-          ", video " + std::to_string(video) + ")",
-      std::to_string(GameStats::Spent()),
-      Days(GameStats::DaysPlayed()),
-      Days(GameStats::GiftStreak()),
-  };
-  for (size_t i = 0; i < values.size() && i < std::size(texts); ++i) values[i]->text = texts[i];
   const std::vector<int> scores = GameStats::LastScores();
+  const int counts[] = {GameStats::Games(),
+                        GameController::BestScore(),
+                        GameStats::AverageOfLast(),
+                        GameStats::Lines(),
+                        GameStats::BiggestClear(),
+                        GameStats::LongestCombo(),
+                        std::min(gift + video, GameStats::kMostCount),
+                        GameStats::Spent(),
+                        GameStats::DaysPlayed(),
+                        GameStats::GiftStreak()};
+  for (size_t i = 0; i < values.size() && i < std::size(counts); ++i) {
+    const int c = counts[i];
+    std::string text = i == 2 && scores.empty() ? "-" : RecordText::Join({c});
+    if (i == 4) text += c == 1 ? " line" : " lines";
+    if (i >= 8) text += c == 1 ? " day" : " days";
+    if (i == 6) RecordText::Append(text, {"  (gift ", gift, ", video ", video, ")"});
+    values[i]->text = text;
+  }
   const int top = scores.empty() ? 1 : std::max(1, *std::max_element(scores.begin(), scores.end()));
   // The newest score stands at the right end; older slots stay empty until played.
   const size_t offset = bars.size() - std::min(bars.size(), scores.size());
@@ -176,9 +180,9 @@ void PopupStats::Refresh() {
   std::optional<ReplayRecord> game;
   if (selected >= 0) game = ReplayRecord::Read(last[static_cast<size_t>(selected)], nullptr);
   if (txGame)
-    txGame->text = game ? "Game " + std::to_string(selected + 1) + " of " + std::to_string(last.size()) +
-                              ": " + std::to_string(game->score) + " points"
-                        : "No game recorded yet";
+    txGame->text =
+        game ? RecordText::Join({"Game ", selected + 1, " of ", last.size(), ": ", game->score, " points"})
+             : "No game recorded yet";
   // Without a record to show, the buttons that would show one are dimmed.
   auto dim = [](Node* button, bool on) {
     if (auto* face = button ? button->GetComponent<SpriteRenderer>() : nullptr)

@@ -5,6 +5,7 @@
 
 #include "board/GameController.h"
 #include "board/ProgressFile.h"
+#include "board/RecordText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -23,18 +24,21 @@ std::optional<ProgressFile::Staged>& Pending() {
   return staged;
 }
 
-std::string Row(const char* name, int before, int after) {
-  return std::string(name) + " " + std::to_string(before) + " to " + std::to_string(after);
-}
+void Forget() { Pending().reset(); }
 
 // Three short lines: the confirmation's box holds no more.
 std::string Changes(const ProgressFile::Staged& s) {
-  const char* had = s.before.savedGame ? "yes" : "no";
-  const char* gets = s.after.savedGame ? "yes" : "no";
-  return Row("Best", s.before.best, s.after.best) + ", " +
-         Row("rotators", s.before.rotators, s.after.rotators) + "\n" +
-         Row("Games", s.before.games, s.after.games) + ", " +
-         Row("replays", s.before.replays, s.after.replays) + "\nSaved game: " + had + " to " + gets;
+  const ProgressSummary &b = s.before, &a = s.after;
+  return RecordText::Join({"Best ",          b.best,
+                           " to ",           a.best,
+                           ", rotators ",    b.rotators,
+                           " to ",           a.rotators,
+                           "\nGames ",       b.games,
+                           " to ",           a.games,
+                           ", replays ",     b.replays,
+                           " to ",           a.replays,
+                           "\nSaved game: ", b.savedGame ? "yes" : "no",
+                           " to ",           a.savedGame ? "yes" : "no"});
 }
 
 void Apply() {
@@ -60,10 +64,19 @@ Routine AskAgain() {
   auto* popups = ui::Popups();
   if (!popups || !Pending()) co_return;
   const ProgressFile::Staged& s = *Pending();
-  popups->ShowConfirm("SURE?",
-                      "This lowers your progress:\n" + Row("best", s.before.best, s.after.best) + ", " +
-                          Row("rotators", s.before.rotators, s.after.rotators),
-                      Apply, [] { Pending().reset(); });
+  popups->ShowConfirm(
+      "SURE?",
+      RecordText::Join({"This lowers your progress:\nbest ", s.before.best, " to ", s.after.best,
+                        ", rotators ", s.before.rotators, " to ", s.after.rotators}),
+      Apply, Forget);
+}
+
+void OnYes() {
+  auto* gc = GameController::Instance;
+  if (Pending() && !Pending()->Lowers())
+    Apply();
+  else if (gc)
+    gc->GetNode()->StartRoutine(AskAgain());
 }
 }  // namespace
 
@@ -93,15 +106,6 @@ std::string ProgressTransfer::Offer(const std::string& text) {
     return why;
   }
   Pending() = std::move(read);
-  popups->ShowConfirm(
-      "IMPORT", Changes(*Pending()),
-      [] {
-        auto* gc = GameController::Instance;
-        if (Pending() && !Pending()->Lowers())
-          Apply();
-        else if (gc)
-          gc->GetNode()->StartRoutine(AskAgain());
-      },
-      [] { Pending().reset(); });
+  popups->ShowConfirm("IMPORT", Changes(*Pending()), OnYes, Forget);
   return "";
 }

@@ -110,6 +110,11 @@ void ReplayPlayer::Leave() {
   if (ui->Popup) ui->Popup->ShowStats();
 }
 
+void ReplayPlayer::StopShort() {
+  ui::Notify("This replay stops here: a move does not fit");
+  endIn_ = 2.0f;
+}
+
 void ReplayPlayer::OnFrame() {
   if (!watching_ || paused_) return;
   auto* gc = GameController::Instance;
@@ -125,10 +130,7 @@ void ReplayPlayer::OnFrame() {
   if (aimed_ >= 0) {
     const ReplayMove& m = record_.moves[static_cast<size_t>(aimed_)];
     aimed_ = -1;
-    if (!gc->ReplayDrop(m.slot, m.cell)) {
-      ui::Notify("This replay stops here: a move does not fit");
-      endIn_ = 2.0f;
-    }
+    if (!gc->ReplayDrop(m.slot, m.cell)) StopShort();
     return;
   }
   if (next_ >= record_.moves.size() || !gc->IsPlaying) {
@@ -138,11 +140,7 @@ void ReplayPlayer::OnFrame() {
   const ReplayMove& m = record_.moves[next_];
   if (frames_ < m.frame) return;
   Block* piece = gc->BlockInSlot(m.slot);
-  if (!piece) {
-    ui::Notify("This replay stops here: a move does not fit");
-    endIn_ = 2.0f;
-    return;
-  }
+  if (!piece) return StopShort();
   if (piece->quarterTurns != m.turns) {
     gc->ReplayTurn(m.slot);
     wait_ = kTurnSeconds;

@@ -37,6 +37,7 @@ class ReplayPlayer : public engine::Component {
 
  private:
   void ApplyTimeScale();
+  void StopShort();  // a move does not fit: said, and the end comes soon
   ReplayRecord record_;
   size_t next_ = 0;
   double frames_ = 0;  // game frames since the start, at the chosen speed

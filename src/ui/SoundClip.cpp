@@ -5,6 +5,6 @@
 
 using namespace engine;
 
-std::shared_ptr<AudioClip> SoundClip::Get() const {
+engine::Shared<AudioClip> SoundClip::Get() const {
   return name_.empty() ? nullptr : AudioLibrary::Get(name_);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Shared.h"
+
 namespace engine {
 struct AudioClip;
 }
@@ -17,7 +19,7 @@ class SoundClip {
   const std::string& Name() const { return name_; }
   explicit operator bool() const { return !name_.empty(); }  // set, whether or not it resolves
   // The library's clip; null when unset or when the library has no such sound (logged once).
-  std::shared_ptr<engine::AudioClip> Get() const;
+  engine::Shared<engine::AudioClip> Get() const;
 
  private:
   std::string name_;

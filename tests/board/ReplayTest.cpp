@@ -85,7 +85,7 @@ TEST_F(ReplayTest, AFinishedGameIsKeptAndPlaysOutToItsScoreAndBoard) {
   ReplayRecord cheat = *record;
   cheat.score += 10;  // a well-formed record that claims more than it plays out to
   ReplayRecord otherContent = *record;
-  otherContent.content = "00000000";
+  otherContent.content = 0;
   ReplayRecord moved = *record;
   moved.moves[1] = moved.moves[0];  // a second piece onto the first one's cells
   std::string flipped = text;
@@ -170,4 +170,22 @@ TEST_F(ReplayTest, ASavedGameKeepsItsRecordAcrossARelaunch) {
   EXPECT_EQ(v.score, GameController::Score());
   Quit();
   fs::remove_all(dir);
+}
+
+// A record written by the first build of this format: it reads back to the same text, with its
+// turned piece, and the runner's check still passes it.
+TEST_F(ReplayTest, ARecordOfTheFirstFormatStillVerifies) {
+  const fs::path file = fs::path(BP_SOURCE_DIR) / "tests/board/fixtures/game-record-first-format.txt";
+  std::ifstream in(file);
+  std::string text;
+  std::getline(in, text);
+  auto record = ReplayRecord::Read(text, nullptr);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Write(), text);
+  EXPECT_EQ(record->Drops(), 19);
+  EXPECT_EQ(record->moves[0].turns, 1);
+  EXPECT_EQ(record->moves[0].cell, -1);
+  CheckRun run = Verify(file);
+  EXPECT_EQ(run.exit, 0) << run.out;
+  EXPECT_EQ(nlohmann::json::parse(run.out).value("score", -1), 79);
 }

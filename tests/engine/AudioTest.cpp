@@ -22,8 +22,8 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<AudioClip> MakeClip(const std::string& name, int rate, double seconds, float (*f)(double t)) {
-  auto clip = std::make_shared<AudioClip>();
+engine::Shared<AudioClip> MakeClip(const std::string& name, int rate, double seconds, float (*f)(double t)) {
+  auto clip = engine::MakeShared<AudioClip>();
   clip->name = name;
   clip->sampleRate = rate;
   clip->samples.resize(size_t(std::lround(seconds * rate)));
@@ -31,7 +31,7 @@ std::shared_ptr<AudioClip> MakeClip(const std::string& name, int rate, double se
   return clip;
 }
 
-std::shared_ptr<AudioClip> Constant(const std::string& name, double seconds, int rate = 22050) {
+engine::Shared<AudioClip> Constant(const std::string& name, double seconds, int rate = 22050) {
   return MakeClip(name, rate, seconds, [](double) { return 0.5f; });
 }
 
@@ -114,7 +114,7 @@ TEST_F(MixerTest, TickRunsVoicesOnlyWhileNoDevicePulls) {
 TEST_F(MixerTest, ASinkHearsEveryChangeAndTakesOverWhatPlaysAlready) {
   struct Recorder : VoiceSink {
     std::vector<std::string> log;
-    void Start(std::uint64_t, const std::shared_ptr<AudioClip>& c, float v, bool loop, double at) override {
+    void Start(std::uint64_t, const engine::Shared<AudioClip>& c, float v, bool loop, double at) override {
       char b[96];
       std::snprintf(b, sizeof b, "start %s %.2f %d %.2f", c->name.c_str(), v, loop ? 1 : 0, at);
       log.push_back(b);
@@ -351,7 +351,7 @@ TEST(SoundRecipes, TheSameRecipeGivesTheSameSamplesAndClearKeepsRecipes) {
 TEST(SoundRecipes, ARecipeThatMakesNothingIsLoggedOnce) {
   Log::SetEcho(false);
   Log::Clear();
-  AudioLibrary::Register("Broken", [] { return std::shared_ptr<AudioClip>(); });
+  AudioLibrary::Register("Broken", [] { return engine::Shared<AudioClip>(); });
   AudioLibrary::Register("Unnamed", [] { return synth::Sound(0.1).TakeClip(""); });  // silent but present
   EXPECT_EQ(AudioLibrary::Get("Broken"), nullptr);
   EXPECT_EQ(AudioLibrary::Get("Broken"), nullptr);

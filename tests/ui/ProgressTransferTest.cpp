@@ -9,6 +9,7 @@
 #include "Automation.h"
 #include "ScreensFixture.h"
 #include "board/ProgressFile.h"
+#include "board/ReplayStore.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 
@@ -163,4 +164,30 @@ TEST_F(ProgressTransferTest, AnImportWhoseSaveFailsLeavesTheOldProgress) {
   // "Import failed: it could not be saved…", then the store's own "Progress can't be saved…".
   EXPECT_NE(session.Handle({{"op", "state"}}).value("notice", "").find("be saved"), std::string::npos);
   std::filesystem::remove_all(std::filesystem::path(tmp).parent_path());
+}
+
+// A file exported by the first build of this format still imports whole, and the game it
+// carries still plays out to its score.
+TEST_F(ProgressTransferTest, AFileOfTheFirstFormatStillImports) {
+  OpenStatsAfterADrop();
+  Settings::SetInt("best_score", 0);
+  GameController::SetNumRotate(0);
+  std::filesystem::create_directories(Folder() + "/exports");
+  std::filesystem::copy_file(std::string(BP_SOURCE_DIR) + "/tests/board/fixtures/progress-first-format.txt",
+                             Folder() + "/exports/" + ProgressFile::kFileName,
+                             std::filesystem::copy_options::overwrite_existing);
+  Import();
+  const std::string shown = Text("txContent");
+  for (const char* row : {"Best 0 to 79", "rotators 0 to 3", "replays 0 to 1"})
+    EXPECT_NE(shown.find(row), std::string::npos) << row << " in " << shown;
+  Press("btYes");
+  H().Seconds(1);
+  EXPECT_EQ(GameController::BestScore(), 79);
+  EXPECT_EQ(GameController::NumRotate(), 3);
+  ASSERT_EQ(ReplayStore::Last().size(), 1u);
+  ASSERT_TRUE(GameController::Instance);
+  ReplaySimulator::Verdict v =
+      ReplaySimulator::Verify(ReplayStore::Last()[0], GameController::Instance->dealer);
+  EXPECT_TRUE(v.ok) << v.error;
+  EXPECT_EQ(v.score, 79);
 }

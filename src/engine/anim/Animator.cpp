@@ -164,7 +164,7 @@ struct ClipReader {
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const JsonValue& data) {
+Shared<AnimationClip> AnimationClip::FromJson(const JsonValue& data) {
   ClipReader reader;
   auto fail = [&](const std::string& name) {
     Log::Error("animation clip '" + name + "' unreadable: " + reader.error);
@@ -174,7 +174,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const JsonValue& data) {
     reader.Fail("a clip must be an object");
     return fail("?");
   }
-  auto clip = std::make_shared<AnimationClip>();
+  auto clip = MakeShared<AnimationClip>();
   clip->name = data.value("name", std::string());
   clip->loop = data.value("loop", false);
   float lastKey = 0;
@@ -191,8 +191,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const JsonValue& data) {
   return clip;
 }
 
-std::vector<std::shared_ptr<AnimationClip>> AnimationClip::ListFromJson(const JsonValue& data) {
-  std::vector<std::shared_ptr<AnimationClip>> out;
+std::vector<Shared<AnimationClip>> AnimationClip::ListFromJson(const JsonValue& data) {
+  std::vector<Shared<AnimationClip>> out;
   if (data.is_object() && data.contains("tracks")) {
     if (auto c = FromJson(data)) out.push_back(std::move(c));
   } else if (data.is_array()) {
@@ -213,7 +213,7 @@ std::vector<std::shared_ptr<AnimationClip>> AnimationClip::ListFromJson(const Js
 
 // --- Animator --------------------------------------------------------------------------
 
-void Animator::AddState(std::shared_ptr<AnimationClip> clip) {
+void Animator::AddState(Shared<AnimationClip> clip) {
   if (!clip) return;
   states[clip->name] = std::move(clip);
 }

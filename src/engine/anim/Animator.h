@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Shared.h"
 
 namespace engine {
 
@@ -47,18 +48,18 @@ struct AnimationClip {
   //     {"path": "Shine", "property": "sprite", "frames": ["a", "b"], "keys": [[0, 0], [0.1, 1]]}]}
   // Properties: position, rotation (z), euler (x, y, z), scale (one number = uniform),
   // color (array or "#hex"), opacity, sprite. "length" defaults to the last key's time.
-  static std::shared_ptr<AnimationClip> FromJson(const JsonValue& data);
+  static Shared<AnimationClip> FromJson(const JsonValue& data);
   // An array of clips, or an object of name -> clip. Unreadable entries are skipped.
-  static std::vector<std::shared_ptr<AnimationClip>> ListFromJson(const JsonValue& data);
+  static std::vector<Shared<AnimationClip>> ListFromJson(const JsonValue& data);
 };
 
 class Animator : public Component {
  public:
-  std::map<std::string, std::shared_ptr<AnimationClip>> states;
+  std::map<std::string, Shared<AnimationClip>> states;
   bool realTime = false;  // runs on real time (popups shown while the game is frozen)
   float speed = 1;
 
-  void AddState(std::shared_ptr<AnimationClip> clip);
+  void AddState(Shared<AnimationClip> clip);
   bool HasState(const std::string& state) const { return states.count(state) != 0; }
   // Plays a state from a normalised start time (0..1); the pose is applied at once.
   // onEnd fires once when a one-shot reaches its end (after its last pose is applied).
@@ -76,7 +77,7 @@ class Animator : public Component {
 
  private:
   void Apply(float t);
-  std::shared_ptr<AnimationClip> current_;
+  Shared<AnimationClip> current_;
   std::string state_;
   float time_ = 0;
   std::function<void()> onEnd_;

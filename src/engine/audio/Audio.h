@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Shared.h"
 
 namespace engine {
 
@@ -18,12 +19,12 @@ struct AudioClip {
   std::vector<float> samples;  // mono, -1..1
   float Length() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.f; }
   // Reads a 16-bit PCM mono/stereo WAV file; null (and a logged error) when unreadable.
-  static std::shared_ptr<AudioClip> LoadWav(const std::string& name, const std::vector<std::uint8_t>& bytes);
+  static Shared<AudioClip> LoadWav(const std::string& name, const std::vector<std::uint8_t>& bytes);
 };
 
 class AudioSource : public Component {
  public:
-  std::shared_ptr<AudioClip> clip;
+  Shared<AudioClip> clip;
   float volume = 1;
   bool loop = false;
 
@@ -31,7 +32,7 @@ class AudioSource : public Component {
   void Play();
   // An extra voice beside the main one, at volumeScale (the source's `volume` is not
   // applied, so a reused quiet source still plays a full-volume one-shot).
-  void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
+  void PlayOneShot(Shared<AudioClip> oneShot, float volumeScale = 1);
   void Stop();  // the main voice and every one-shot
   // Any of its voices still sounding, per the mixer; a finished source is free again.
   bool IsPlaying() const;
@@ -52,7 +53,7 @@ class AudioSource : public Component {
 class VoiceSink {
  public:
   virtual ~VoiceSink() = default;
-  virtual void Start(std::uint64_t id, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+  virtual void Start(std::uint64_t id, const Shared<AudioClip>& clip, float volume, bool loop,
                      double atSeconds) = 0;
   virtual void Stop(std::uint64_t id) = 0;  // 0: every voice
   virtual void SetVolume(std::uint64_t id, float volume) = 0;
@@ -66,7 +67,7 @@ class Mixer {
   static void SetSink(VoiceSink* sink);
   static constexpr int kOutputRate = 44100;
   // Starts a voice; returns its id.
-  static std::uint64_t Start(std::shared_ptr<AudioClip> clip, float volume, bool loop);
+  static std::uint64_t Start(Shared<AudioClip> clip, float volume, bool loop);
   static void StopVoice(std::uint64_t id);
   static bool IsVoicePlaying(std::uint64_t id);
   static void SetVoiceVolume(std::uint64_t id, float volume);
@@ -96,15 +97,15 @@ class Mixer {
 class AudioLibrary {
  public:
   // The cached clip, else the recipe's, else the file's; null + one logged error if none.
-  static std::shared_ptr<AudioClip> Get(const std::string& name);
+  static Shared<AudioClip> Get(const std::string& name);
   // A recipe makes the clip NAME on first use (synthesised sounds cost nothing until played).
   // Registering a name again replaces its recipe and drops its cached clip.
-  static void Register(const std::string& name, std::function<std::shared_ptr<AudioClip>()> make);
+  static void Register(const std::string& name, std::function<Shared<AudioClip>()> make);
   static bool HasRecipe(const std::string& name);
   // True once NAME was made (or could not be): Get then costs a look-up.
   static bool IsMade(const std::string& name);
   // Registers a clip made in code under its name (tests, generated tones).
-  static void Put(std::shared_ptr<AudioClip> clip);
+  static void Put(Shared<AudioClip> clip);
   // Drops the cached clips; recipes stay registered.
   static void Clear();
 };

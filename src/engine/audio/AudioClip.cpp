@@ -13,8 +13,8 @@ std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
+Shared<AudioClip> AudioClip::LoadWav(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  auto fail = [&](const std::string& why) -> Shared<AudioClip> {
     Log::Error("audio: cannot read sound \"" + name + "\": " + why);
     return nullptr;
   };
@@ -52,7 +52,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std
   if (rate < 1000 || rate > 192000) return fail("sample rate " + std::to_string(rate) + " is out of range");
   if (!data) return fail("no data chunk");
 
-  auto clip = std::make_shared<AudioClip>();
+  auto clip = MakeShared<AudioClip>();
   clip->name = name;
   clip->sampleRate = rate;
   const size_t frames = dataSize / (2 * size_t(channels));

@@ -12,17 +12,17 @@ namespace engine {
 namespace {
 
 // Null entries remember sounds that could not be had, so the error is logged once.
-std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
-  static std::map<std::string, std::shared_ptr<AudioClip>> cache;
+std::map<std::string, Shared<AudioClip>>& Cache() {
+  static std::map<std::string, Shared<AudioClip>> cache;
   return cache;
 }
 
-std::map<std::string, std::function<std::shared_ptr<AudioClip>()>>& Recipes() {
-  static std::map<std::string, std::function<std::shared_ptr<AudioClip>()>> recipes;
+std::map<std::string, std::function<Shared<AudioClip>()>>& Recipes() {
+  static std::map<std::string, std::function<Shared<AudioClip>()>> recipes;
   return recipes;
 }
 
-std::shared_ptr<AudioClip> Make(const std::string& name) {
+Shared<AudioClip> Make(const std::string& name) {
   if (name.empty()) {
     Log::Error("audio: a sound was asked for without a name");
     return nullptr;
@@ -44,7 +44,7 @@ std::shared_ptr<AudioClip> Make(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioLibrary::Get(const std::string& name) {
+Shared<AudioClip> AudioLibrary::Get(const std::string& name) {
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto clip = Make(name);
@@ -52,7 +52,7 @@ std::shared_ptr<AudioClip> AudioLibrary::Get(const std::string& name) {
   return clip;
 }
 
-void AudioLibrary::Register(const std::string& name, std::function<std::shared_ptr<AudioClip>()> make) {
+void AudioLibrary::Register(const std::string& name, std::function<Shared<AudioClip>()> make) {
   if (name.empty() || !make) {
     Log::Error("audio: a sound recipe needs a name and a maker");
     return;
@@ -65,7 +65,7 @@ bool AudioLibrary::HasRecipe(const std::string& name) { return Recipes().count(n
 
 bool AudioLibrary::IsMade(const std::string& name) { return Cache().count(name) > 0; }
 
-void AudioLibrary::Put(std::shared_ptr<AudioClip> clip) {
+void AudioLibrary::Put(Shared<AudioClip> clip) {
   if (clip) Cache()[clip->name] = std::move(clip);
 }
 

@@ -11,7 +11,7 @@ void AudioSource::Play() {
   voiceVolume_ = volume;
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(Shared<AudioClip> oneShot, float volumeScale) {
   std::erase_if(oneShots_, [](std::uint64_t id) { return !Mixer::IsVoicePlaying(id); });
   if (std::uint64_t id = Mixer::Start(std::move(oneShot), volumeScale, false)) oneShots_.push_back(id);
 }

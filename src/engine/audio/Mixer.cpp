@@ -14,7 +14,7 @@ namespace {
 
 struct Voice {
   std::uint64_t id;
-  std::shared_ptr<AudioClip> clip;
+  Shared<AudioClip> clip;
   float volume;
   bool loop;
   double position;  // in clip samples
@@ -62,7 +62,7 @@ bool Step(Voice& v, double samples) {
 
 }  // namespace
 
-std::uint64_t Mixer::Start(std::shared_ptr<AudioClip> clip, float volume, bool loop) {
+std::uint64_t Mixer::Start(Shared<AudioClip> clip, float volume, bool loop) {
   if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
   auto& m = M();
   std::lock_guard lock(m.mutex);

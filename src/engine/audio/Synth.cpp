@@ -151,8 +151,8 @@ void Sound::Normalise(double peak) {
   for (float& v : s_) v *= k;
 }
 
-std::shared_ptr<AudioClip> Sound::TakeClip(const std::string& name) {
-  auto clip = std::make_shared<AudioClip>();
+Shared<AudioClip> Sound::TakeClip(const std::string& name) {
+  auto clip = MakeShared<AudioClip>();
   clip->name = name;
   clip->sampleRate = kRate;
   clip->samples = std::move(s_);

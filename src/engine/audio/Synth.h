@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Shared.h"
+
 namespace engine {
 
 struct AudioClip;
@@ -54,7 +56,7 @@ class Sound {
   void Normalise(double peak);
 
   // The buffer as a clip of this rate; the sound is left empty.
-  std::shared_ptr<AudioClip> TakeClip(const std::string& name);
+  Shared<AudioClip> TakeClip(const std::string& name);
 
  private:
   std::vector<float> s_;

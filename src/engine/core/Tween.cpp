@@ -9,6 +9,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Shared.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -222,7 +223,7 @@ Tween& Make(const void* target, float duration, std::function<void()> begin, Twe
 
 template <class Get, class Set, class V>
 Tween& MakeValue(const void* target, float duration, V to, Get get, Set set) {
-  auto from = std::make_shared<V>();
+  auto from = MakeShared<V>();
   return Make(
       target, duration, [from, get] { *from = get(); },
       [from, to, set](float e) { set(Mix(*from, to, e)); });
@@ -284,7 +285,7 @@ Tween& ShakePosition(Node* node, float duration, Vec3 strength, int vibrato, flo
     Vec3 start;
     std::vector<Vec3> points;  // offsets from start; the last is zero
   };
-  auto shake = std::make_shared<Shake>();
+  auto shake = MakeShared<Shake>();
   auto begin = [shake, node, duration, strength, vibrato, randomness, fadeOut] {
     shake->start = node->localPosition;
     shake->points.clear();

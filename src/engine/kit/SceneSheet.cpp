@@ -189,7 +189,7 @@ bool SceneSheet::Check(const JsonValue& node, const PathLink& path, std::string&
   return true;
 }
 
-std::shared_ptr<AnimationClip> SceneSheet::Clip(const JsonValue& data) const {
+Shared<AnimationClip> SceneSheet::Clip(const JsonValue& data) const {
   auto& clip = clips_[&data];
   if (!clip) clip = AnimationClip::FromJson(data);
   return clip;

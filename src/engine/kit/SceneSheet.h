@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/JsonValue.h"
+#include "engine/core/Shared.h"
 
 namespace engine {
 
@@ -72,7 +73,7 @@ class SceneSheet {
   bool IsLayer(const JsonValue& v) const;
   int Layer(const JsonValue& v) const;
   // The clip a checked sheet's clip data makes, read once and shared by every copy built.
-  std::shared_ptr<AnimationClip> Clip(const JsonValue& data) const;
+  Shared<AnimationClip> Clip(const JsonValue& data) const;
 
  private:
   std::map<std::string, int> layers_;
@@ -86,7 +87,7 @@ class SceneSheet {
     std::size_t file;  // in files_
   };
   std::map<std::string, Found, std::less<>> entries_;
-  mutable std::map<const JsonValue*, std::shared_ptr<AnimationClip>> clips_;
+  mutable std::map<const JsonValue*, Shared<AnimationClip>> clips_;
 };
 
 }  // namespace engine

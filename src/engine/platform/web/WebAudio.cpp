@@ -143,7 +143,7 @@ bool WebAudio::Running() const { return bp_audio_state() == 2; }
 
 bool WebAudio::HasGraph() const { return bp_audio_state() != 0; }
 
-void WebAudio::Start(std::uint64_t id, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+void WebAudio::Start(std::uint64_t id, const Shared<AudioClip>& clip, float volume, bool loop,
                      double atSeconds) {
   if (!clip || clip->samples.empty()) return;
   Known* known = nullptr;

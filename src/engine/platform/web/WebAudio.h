@@ -20,7 +20,7 @@ class WebAudio : public VoiceSink {
   bool Running() const;  // the context plays (not suspended)
   bool HasGraph() const;  // the context and its output stage exist
 
-  void Start(std::uint64_t id, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+  void Start(std::uint64_t id, const Shared<AudioClip>& clip, float volume, bool loop,
              double atSeconds) override;
   void Stop(std::uint64_t id) override;
   void SetVolume(std::uint64_t id, float volume) override;
@@ -33,7 +33,7 @@ class WebAudio : public VoiceSink {
   // whose address comes back is another clip and gets a new buffer.
   struct Known {
     const AudioClip* at;
-    std::weak_ptr<AudioClip> clip;
+    Weak<AudioClip> clip;
     int id;
   };
   std::vector<Known> clips_;  // a few dozen at most: a search costs less than a map's code
