@@ -177,7 +177,8 @@ EM_JS(char*, bp_storage_move_aside, (const char* key), {
 // letterboxed past 3:4), at the device pixel ratio. The page lays the canvas out before the
 // first paint, so nothing here moves it. The box is measured again only after something that
 // can move it (a resize, the canvas's own size, a new pixel ratio): a measure in every frame
-// would make the browser settle its layout inside our frame. 0 when nothing changed.
+// would make the browser settle its layout inside our frame. Each such change wakes the
+// loop. 0 when nothing changed.
 // out: [left, top, cssWidth, cssHeight, dpr, backingWidth, backingHeight]
 EM_JS(int, bp_fit_canvas, (const char* selector, float* out), {
   var F = Module["bpFit"];
@@ -189,17 +190,16 @@ EM_JS(int, bp_fit_canvas, (const char* selector, float* out), {
     };
     window.addEventListener("resize", dirty);
     if (window.visualViewport) window.visualViewport.addEventListener("resize", dirty);
+    // Its size in device pixels also follows the ratio, which changes without a resize when a
+    // window moves to another screen; browsers that cannot watch that box watch the CSS box.
     try {
-      if (F.canvas && window.ResizeObserver) new ResizeObserver(dirty).observe(F.canvas);
-    } catch (e) {}
-    // The ratio changes without a resize when a window moves to another screen.
-    var ratio = function() {
+      var watch = new ResizeObserver(dirty);
       try {
-        var q = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
-        q.addEventListener("change", function() { dirty(); ratio(); }, { once: true });
-      } catch (e) {}
-    };
-    ratio();
+        watch.observe(F.canvas, { box: "device-pixel-content-box" });
+      } catch (e) {
+        watch.observe(F.canvas);
+      }
+    } catch (e) {}
   }
   var c = F.canvas;
   if (!c || !F.dirty) return 0;
@@ -270,12 +270,6 @@ EM_JS(void, bp_cancel_frame, (), {
   var L = Module["bpLoop"];
   if (L && L.pending) cancelAnimationFrame(L.pending);
   if (L) L.pending = 0;
-});
-
-EM_JS(void, bp_install_wake_events, (), {
-  var wake = function() { Module["_bp_web_wake"](); };
-  window.addEventListener("resize", wake);
-  if (window.visualViewport) window.visualViewport.addEventListener("resize", wake);
 });
 
 EM_JS(void, bp_open_url, (const char* url), {
@@ -603,7 +597,6 @@ bool WebPlatform::CreateContext() {
 void WebPlatform::InstallEvents() {
   bp_install_input_events(options_.canvas.c_str(), gKeyName);
   bp_install_page_events();
-  bp_install_wake_events();
 }
 
 void WebPlatform::Run(std::function<void()> onFrame) {
