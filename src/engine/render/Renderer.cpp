@@ -105,8 +105,6 @@ struct Renderer::Impl {
   void Upload(const std::vector<RenderVertex>& verts);
   void DrawRange(const RenderBatch& batch);
   void FillCache();
-  void ClearPage();
-  void Prime();
   void CheckSetup();
 };
 
@@ -440,7 +438,6 @@ bool Renderer::Init(const std::string& assetsDir) {
 
   m.gl = true;
   m.setupChecked = false;
-  m.Prime();
   return true;
 }
 
@@ -699,59 +696,6 @@ void Renderer::Impl::CheckSetup() {
     Log::Warning("Renderer: GL error " + std::to_string(err) + " during set-up");
 }
 
-// All of the page but the corner that holds the atlas and the font; the page is the target.
-void Renderer::Impl::ClearPage() {
-  const int size = cache.Size(), cw = cache.CornerWidth(), ch = cache.CornerHeight();
-  glClearColor(0, 0, 0, 0);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(0, ch, size, size - ch);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glScissor(cw, 0, size - cw, ch);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-}
-
-// A driver compiles a program for good at its first draw, and the first frame then waits for
-// that, the page's first clear and the uploads. One pixel drawn by each program, the way
-// frames and fills draw, and the page cleared after it, start that work at set-up: the GPU
-// does it while the scene is built.
-void Renderer::Impl::Prime() {
-  if (!cacheFbo) return;
-  const int size = cache.Size();
-  RenderVertex quad[4] = {};
-  const float corner[4][2] = {{-1, -1}, {0, -1}, {0, 0}, {-1, 0}};  // the top-right pixel
-  for (int i = 0; i < 4; ++i) {
-    quad[i].x = float(size) + corner[i][0];
-    quad[i].y = float(size) + corner[i][1];
-  }
-  GLint prev = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-  glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
-  glViewport(0, 0, size, size);
-  BindTextures(false);
-  glBindTexture(GL_TEXTURE_2D, styleTex);  // unit 0 reads something, not the target
-  const float half = float(size) * 0.5f;
-  for (const bool blend : {false, true}) {
-    if (blend) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-      glDisable(GL_BLEND);
-    }
-    for (int p = 0; p < 2; ++p) {
-      for (RenderVertex& v : quad) v.params[3] = float(p ? kShapeMode : kAtlasMode);
-      UseProgram(p, half, half, 1.f / half, 1.f / half);
-      Upload(std::vector<RenderVertex>(quad, quad + 4));
-      DrawRange({0, 1});
-    }
-  }
-  glDisable(GL_BLEND);
-  ClearPage();
-  cache.TakeClear();
-  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
-  glFlush();
-}
-
 // Draws this frame's new page entries: the shader's own output, written as it is.
 void Renderer::Impl::FillCache() {
   const bool clearPage = cache.TakeClear();
@@ -761,7 +705,17 @@ void Renderer::Impl::FillCache() {
   glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
   const int size = cache.Size();
   glViewport(0, 0, size, size);
-  if (clearPage) ClearPage();
+  if (clearPage) {
+    // All but the corner that holds the atlas and the font.
+    const int cw = cache.CornerWidth(), ch = cache.CornerHeight();
+    glClearColor(0, 0, 0, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, ch, size, size - ch);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(cw, 0, size - cw, ch);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
   if (!fill.empty()) {
     glDisable(GL_BLEND);
     const float half = float(size) * 0.5f;
