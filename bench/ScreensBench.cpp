@@ -9,6 +9,7 @@
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
+#include "board/GameContent.h"
 #include "board/BlockItem.h"
 #include "board/GameController.h"
 #include "board/PoolingBlock.h"
@@ -69,9 +70,23 @@ void BM_HighScorePopupFrame(benchmark::State& state) {
 // About four seconds of the popup: the confetti's whole fall and two firework bursts.
 BENCHMARK(BM_HighScorePopupFrame)->Iterations(240)->Unit(benchmark::kMicrosecond);
 
-// Building the whole game scene from content/: reading and checking the sheet files, every
-// screen's nodes and the wiring (what the start-up's scene step spends, less the first frame).
+// Building the whole game scene from content/: reading, parsing and checking the content
+// files, every screen's nodes and the wiring (what the start-up's scene step spends, less the
+// first frame).
 void BM_GameSceneBuild(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  engine::Harness h(engine::Harness::Options{});
+  for (auto _ : state) {
+    GameContent::ForgetParsed();
+    engine::Scene::LoadNow("GameScene");
+    benchmark::DoNotOptimize(GameController::Instance);
+  }
+}
+BENCHMARK(BM_GameSceneBuild)->Unit(benchmark::kMillisecond);
+
+// The same scene built again, as going home from a game does: the files are read and found
+// unchanged, so nothing is parsed again.
+void BM_GameSceneRebuild(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::Harness h(engine::Harness::Options{});
   for (auto _ : state) {
@@ -79,7 +94,7 @@ void BM_GameSceneBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(GameController::Instance);
   }
 }
-BENCHMARK(BM_GameSceneBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneRebuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

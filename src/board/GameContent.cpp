@@ -18,7 +18,8 @@ std::string GameContent::PathOf(const std::string& fileName) {
 std::optional<std::string> GameContent::ReadText(const std::string& fileName) {
   auto bytes = Engine::GetPlatform().ReadFile(PathOf(fileName));
   if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  // In one block: a copy through unsigned-char iterators goes byte by byte.
+  return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 namespace {
@@ -199,21 +200,41 @@ engine::SceneSheet& SheetStore() {
   static engine::SceneSheet sheet;
   return sheet;
 }
+// The sheet's files as the stored sheet last read them whole and sound: while every text
+// stays the same, a scene built again (home, an import) keeps that sheet and parses nothing.
+std::vector<std::string>& SheetTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
 }  // namespace
 
 bool GameContent::LoadSheet(SceneSheet prepared, std::string& error) {
   SceneSheet& sheet = SheetStore();
-  sheet = std::move(prepared);
+  std::vector<std::string>& kept = SheetTexts();
+  // Each file's path, then its text; a missing file is named where the reading reaches it.
+  std::vector<std::string> now;
+  std::size_t missing = std::string::npos;  // the first missing file's path, in `now`
   for (const char* file : kSheetFiles) {
+    now.push_back(PathOf(file));
     auto text = ReadText(file);
-    if (!text) {
+    if (!text && missing == std::string::npos) missing = now.size() - 1;
+    now.push_back(text ? std::move(*text) : std::string());
+  }
+  if (missing == std::string::npos && now == kept && sheet.SameKinds(prepared)) return true;
+  kept.clear();
+  sheet = std::move(prepared);
+  for (std::size_t i = 0; i < now.size(); i += 2) {
+    if (i == missing) {
       sheet.Clear();  // what the files before it added goes too: stand-ins throughout
-      error = PathOf(file) + ": the file is missing";
+      error = now[i] + ": the file is missing";
       return false;
     }
-    if (!sheet.Parse(*text, PathOf(file), error)) return false;
+    if (!sheet.Parse(now[i + 1], now[i], error)) return false;
   }
+  kept = std::move(now);
   return true;
 }
+
+void GameContent::ForgetParsed() { SheetTexts().clear(); }
 
 const SceneSheet& GameContent::Sheet() { return SheetStore(); }

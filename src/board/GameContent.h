@@ -72,4 +72,8 @@ class GameContent {
                                                 "scene-stats.json",  "scene-effects.json"};
   static bool LoadSheet(engine::SceneSheet sheet, std::string& error);
   static const engine::SceneSheet& Sheet();
+
+  // LoadSheet keeps the sheet it read while the files' texts stay the same (a scene built
+  // again parses nothing); this drops that, so the next load parses every file anew.
+  static void ForgetParsed();
 };

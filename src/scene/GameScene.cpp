@@ -73,7 +73,7 @@ Templates& T() {
 }
 
 // The sorting layers by the names the scene sheet gives them.
-std::map<std::string, int> SheetLayers() {
+SceneSheet::Layers SheetLayers() {
   return {{"background", DataStatic::SORT_BACKGROUND},
           {"board", DataStatic::SORT_BOARD},
           {"cells", DataStatic::SORT_CELLS},
@@ -224,7 +224,40 @@ struct FitRules {
 };
 
 // Every rule comes from layout.json's "screenFit"; one missing or malformed is a refusal to
-// start, named in `error`, as for the other content files.
+// start, named in `error`, as for the other content files. One table read by one loop.
+struct FitField {
+  const char* key;
+  float FitRules::*num;  // or
+  Vec2 FitRules::*pair;
+};
+constexpr FitField kFitFields[] = {
+    {"referenceHalfHeight", &FitRules::referenceHalfHeight, nullptr},
+    {"headerBarBelowTop", &FitRules::headerBarBelowTop, nullptr},
+    {"headerBarHeight", &FitRules::headerBarHeight, nullptr},
+    {"headerBarWidth", &FitRules::headerBarWidth, nullptr},
+    {"headerDepth", &FitRules::headerDepth, nullptr},
+    {"headerMinScale", &FitRules::headerMinScale, nullptr},
+    {"hintLead", nullptr, &FitRules::hintLead},
+    {"hintStep", nullptr, &FitRules::hintStep},
+    {"hintMinBand", &FitRules::hintMinBand, nullptr},
+    {"boardGap", nullptr, &FitRules::boardGap},
+    {"tallInset", &FitRules::tallInset, nullptr},
+    {"tallInsetMax", &FitRules::tallInsetMax, nullptr},
+    {"compactBelow", &FitRules::compactBelow, nullptr},
+    {"compactDepth", &FitRules::compactDepth, nullptr},
+    {"compactBarBelowTop", &FitRules::compactBarBelowTop, nullptr},
+    {"compactBarHeight", &FitRules::compactBarHeight, nullptr},
+    {"compactScore", nullptr, &FitRules::compactScore},
+    {"compactBest", nullptr, &FitRules::compactBest},
+    {"compactRotate", nullptr, &FitRules::compactRotate},
+    {"compactScoreFont", &FitRules::compactScoreFont, nullptr},
+    {"pauseAt", nullptr, &FitRules::pauseAt},
+    {"homeAt", nullptr, &FitRules::homeAt},
+    {"compactPauseAt", nullptr, &FitRules::compactPauseAt},
+    {"compactHomeAt", nullptr, &FitRules::compactHomeAt},
+    {"minHalfHeight", &FitRules::minHalfHeight, nullptr},
+};
+
 FitRules LoadFitRules(const GameLayoutData& layout, std::string& error) {
   FitRules r{};
   const std::string file = GameContent::PathOf("layout.json");
@@ -232,46 +265,17 @@ FitRules LoadFitRules(const GameLayoutData& layout, std::string& error) {
     error = file + ": screenFit: expected an object of fit rules";
     return r;
   }
-  const Json& f = layout.screenFit;
-  auto num = [&](const char* key, float& out) {
-    if (f.contains(key) && f[key].is_number())
-      out = f[key].get<float>();
-    else if (error.empty())
-      error = file + ": screenFit." + key + ": expected a number";
-  };
-  auto pair = [&](const char* key, Vec2& out) {
-    const bool ok = f.contains(key) && f[key].is_array() && f[key].size() == 2 && f[key][0].is_number() &&
-                    f[key][1].is_number();
-    if (ok)
-      out = Vec2(f[key][0].get<float>(), f[key][1].get<float>());
-    else if (error.empty())
-      error = file + ": screenFit." + key + ": expected [a, b] numbers";
-  };
-  num("referenceHalfHeight", r.referenceHalfHeight);
-  num("headerBarBelowTop", r.headerBarBelowTop);
-  num("headerBarHeight", r.headerBarHeight);
-  num("headerBarWidth", r.headerBarWidth);
-  num("headerDepth", r.headerDepth);
-  num("headerMinScale", r.headerMinScale);
-  pair("hintLead", r.hintLead);
-  pair("hintStep", r.hintStep);
-  num("hintMinBand", r.hintMinBand);
-  pair("boardGap", r.boardGap);
-  num("tallInset", r.tallInset);
-  num("tallInsetMax", r.tallInsetMax);
-  num("compactBelow", r.compactBelow);
-  num("compactDepth", r.compactDepth);
-  num("compactBarBelowTop", r.compactBarBelowTop);
-  num("compactBarHeight", r.compactBarHeight);
-  pair("compactScore", r.compactScore);
-  pair("compactBest", r.compactBest);
-  pair("compactRotate", r.compactRotate);
-  num("compactScoreFont", r.compactScoreFont);
-  pair("pauseAt", r.pauseAt);
-  pair("homeAt", r.homeAt);
-  pair("compactPauseAt", r.compactPauseAt);
-  pair("compactHomeAt", r.compactHomeAt);
-  num("minHalfHeight", r.minHalfHeight);
+  const Json& fit = layout.screenFit;
+  for (const FitField& f : kFitFields) {
+    const Json& v = fit[f.key];
+    if (f.num && v.is_number()) {
+      r.*f.num = v.get<float>();
+    } else if (f.pair && v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+      r.*f.pair = Vec2(v[0].get<float>(), v[1].get<float>());
+    } else if (error.empty()) {
+      error = file + ": screenFit." + f.key + (f.num ? ": expected a number" : ": expected [a, b] numbers");
+    }
+  }
   // A refused file still lays the column out somewhere sane.
   if (r.referenceHalfHeight <= 0) r.referenceHalfHeight = 6.4f;
   if (r.headerDepth <= 0) r.headerDepth = 1;

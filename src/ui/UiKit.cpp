@@ -127,15 +127,22 @@ void AddSheetKinds(SceneSheet& sheet) {
     return "";
   };
   button.build = [](const SceneSheet& owner, Node* n, const JsonValue& v) {
+    // One pass over the checked members.
     ButtonSpec spec;
-    if (v.contains("look"))
-      for (auto& [name, look] : kLooks)
-        if (v["look"].get<std::string>() == name) spec.look = look;
-    if (v.contains("size")) spec.size = kit::ToVec2(v["size"]);
-    if (v.contains("text")) spec.text = v["text"].get<std::string>();
-    if (v.contains("icon")) spec.icon = v["icon"].get<std::string>();
-    if (v.contains("layer")) spec.layer = owner.Layer(v["layer"]);
-    if (v.contains("order")) spec.order = v["order"].get<int>();
+    for (const auto& [key, x] : v.items()) {
+      if (key == "look") {
+        for (auto& [name, look] : kLooks)
+          if (x.get_string() == name) spec.look = look;
+      } else if (key == "size") {
+        spec.size = kit::ToVec2(x);
+      } else if (key == "text" || key == "icon") {
+        (key[0] == 't' ? spec.text : spec.icon) = x.get_string();
+      } else if (key == "layer") {
+        spec.layer = owner.Layer(x);
+      } else {
+        spec.order = x.get<int>();
+      }
+    }
     DressButton(n, spec, nullptr);
   };
   sheet.AddKind("button", std::move(button));

@@ -33,6 +33,16 @@ class ContentCopy {
   }
   ~ContentCopy() { fs::remove_all(dir_); }
   std::string Dir() const { return dir_.string(); }
+  // Edits one of the copy's files again, as a designer does while the game runs.
+  void Edit(const std::string& file, const std::function<void(json&)>& edit) const {
+    json doc;
+    {
+      std::ifstream in(dir_ / file);
+      in >> doc;
+    }
+    edit(doc);
+    std::ofstream(dir_ / file) << doc.dump(1);
+  }
 
  private:
   fs::path dir_;
@@ -74,6 +84,40 @@ TEST_F(SceneDataTest, AButtonMovedAndASpriteRecolouredInTheDataShowAndTakePresse
   H().Tap(engine::Vec2(after.x, after.y));
   H().Frames(3);
   EXPECT_NE(Gc()->isRotateOn, rotateOn);
+}
+
+// A scene built again keeps what it parsed only while the files read the same: an edit made
+// while the game runs shows at the next build (the in-game Home), and a fault made so is
+// named then, not hidden behind the sheet read before.
+TEST_F(SceneDataTest, FilesEditedWhileTheGameRunsShowAtTheNextBuild) {
+  ContentCopy content("edited", "scene.json", [](json&) {});
+  engine::Harness::Options options;
+  options.contentDir = content.Dir();
+  Boot(options);
+  ASSERT_TRUE(Gc()->contentError.empty()) << Gc()->contentError;
+  const float best = H().Find("BestScoreText")->GetComponent<engine::TextLabel>()->fontSize;
+  content.Edit("scene.json", [](json& d) { d["crown"]["color"] = {1, 0, 0, 1}; });
+  content.Edit("layout.json", [](json& d) { d["bestFontSize"] = 0.3; });
+  content.Edit("pieces.json", [](json& d) { d["easy"] = {0}; });
+  ASSERT_TRUE(H().Click("btHomeInGame"));
+  H().Frames(2);
+  ASSERT_TRUE(Gc()->contentError.empty()) << Gc()->contentError;
+  EXPECT_FLOAT_EQ(H().Find("Crown")->GetComponent<engine::SpriteRenderer>()->color.g, 0);
+  EXPECT_FLOAT_EQ(H().Find("BestScoreText")->GetComponent<engine::TextLabel>()->fontSize, 0.3f);
+  EXPECT_NE(best, 0.3f);
+  EXPECT_EQ(Gc()->BlocksPrefabs.size(), 1u);
+
+  content.Edit("scene-popups.json", [](json& d) { d["popupPause"]["size"] = 1; });
+  H().Reload();
+  EXPECT_TRUE(AnErrorSays("scene-popups.json", "popupPause.size", "[width, height]"));
+  EXPECT_NE(Gc()->contentError.find("scene-popups.json"), std::string::npos) << Gc()->contentError;
+
+  // A file gone is named, after the faults of the files read before it.
+  content.Edit("scene-popups.json", [](json& d) { d["popupPause"].erase("size"); });
+  fs::remove(fs::path(content.Dir()) / "scene-stats.json");
+  H().Reload();
+  EXPECT_NE(Gc()->contentError.find("scene-stats.json: the file is missing"), std::string::npos)
+      << Gc()->contentError;
 }
 
 // The home screen's places in the data are taken from the lines the screen's height sets (the

@@ -227,6 +227,16 @@ TEST(JsonValueStructure, KeysKeepInsertionOrderAndRepeatsKeepTheLastValue) {
   for (int i = 0; i < 40; i += 5) text += "\"k" + std::to_string(i) + "\":" + std::to_string(100 + i) + ",";
   text.back() = '}';
   EXPECT_EQ(MustParse(text).dump(), want);
+  // A key three times among many: its first place, its last value, whatever the sort meets first.
+  text = "{";
+  for (int i = 50; i > 0; --i) text += "\"k" + std::to_string(i % 20) + "\":" + std::to_string(i) + ",";
+  text.back() = '}';
+  const JsonValue many = MustParse(text);
+  ASSERT_EQ(many.size(), 20u);
+  EXPECT_EQ(many.items().begin()->first, "k10");
+  EXPECT_EQ(many["k10"].get<int>(), 10);
+  EXPECT_EQ(many["k5"].get<int>(), 5);
+  EXPECT_EQ(many["k0"].get<int>(), 20);
 
   // The saved game's members are written in the order they are set.
   JsonValue saved = JsonValue::object();

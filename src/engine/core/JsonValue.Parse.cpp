@@ -1,7 +1,7 @@
 // JsonValue's reader: strict JSON, bounded in depth and size, never throwing. Ill-formed
 // UTF-8 and lone surrogates in strings become U+FFFD; a repeated key keeps its first place
 // and its last value.
-#include <algorithm>
+#include <utility>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -186,10 +186,24 @@ class JsonReader {
     const std::size_t n = members.size();
     std::vector<std::uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = std::uint32_t(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    auto before = [&](std::uint32_t a, std::uint32_t b) {
       const int c = members[a].first.compare(members[b].first);
       return c < 0 || (c == 0 && a < b);
-    });
+    };
+    // A heap sort: n log n however hostile the keys, and less code in the web build than
+    // the library's sort.
+    auto sink = [&](std::size_t at, std::size_t size) {
+      for (std::size_t child; (child = 2 * at + 1) < size; at = child) {
+        if (child + 1 < size && before(order[child], order[child + 1])) ++child;
+        if (!before(order[at], order[child])) return;
+        std::swap(order[at], order[child]);
+      }
+    };
+    for (std::size_t i = n / 2; i-- > 0;) sink(i, n);
+    for (std::size_t end = n; end-- > 1;) {
+      std::swap(order[0], order[end]);
+      sink(0, end);
+    }
     std::vector<std::uint8_t> gone(n);  // a byte each: no bit-vector code in the web build
     bool any = false;
     for (std::size_t i = 0; i < n;) {

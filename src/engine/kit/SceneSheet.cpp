@@ -80,9 +80,7 @@ struct SceneSheet::PathLink {
   }
 };
 
-SceneSheet::SceneSheet(std::map<std::string, int> layers) : layers_(std::move(layers)) {
-  kit::AddSheetParts(*this);
-}
+SceneSheet::SceneSheet(Layers layers) : layers_(std::move(layers)) { kit::AddSheetParts(*this); }
 
 bool SceneSheet::Parse(const std::string& text, const std::string& fileName, std::string& error) {
   auto refuse = [&](const std::string& what) {
@@ -197,13 +195,27 @@ Shared<AnimationClip> SceneSheet::Clip(const JsonValue& data) const {
 
 void SceneSheet::AddKind(const std::string& key, Kind kind) { kinds_[key] = std::move(kind); }
 
+bool SceneSheet::SameKinds(const SceneSheet& other) const {
+  if (layers_ != other.layers_ || kinds_.size() != other.kinds_.size()) return false;
+  for (auto a = kinds_.begin(), b = other.kinds_.begin(); a != kinds_.end(); ++a, ++b)
+    if (a->first != b->first) return false;
+  return true;
+}
+
+const int* SceneSheet::FindLayer(std::string_view name) const {
+  for (const auto& [layer, number] : layers_)
+    if (layer == name) return &number;
+  return nullptr;
+}
+
 bool SceneSheet::IsLayer(const JsonValue& v) const {
-  return v.is_number_integer() || (v.is_string() && layers_.count(v.get_string()));
+  return v.is_number_integer() || (v.is_string() && FindLayer(v.get_string()));
 }
 
 int SceneSheet::Layer(const JsonValue& v) const {
-  if (v.is_string()) return layers_.at(v.get_string());
-  return v.get<int>();
+  if (!v.is_string()) return v.get<int>();
+  const int* layer = FindLayer(v.get_string());
+  return layer ? *layer : 0;
 }
 
 void SceneSheet::Fill(Node* node, const JsonValue& spec, bool place) const {

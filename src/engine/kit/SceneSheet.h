@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/JsonValue.h"
@@ -30,8 +31,10 @@ struct AnimationClip;
 
 class SceneSheet {
  public:
-  // Sorting layers by the names the sheet may use for them.
-  explicit SceneSheet(std::map<std::string, int> layers = {});
+  // Sorting layers by the names the sheet may use for them (names in the program's text,
+  // which outlive the sheet).
+  using Layers = std::vector<std::pair<std::string_view, int>>;
+  explicit SceneSheet(Layers layers = {});
 
   // A part a layer above the engine adds under its own key (a button, say): `check` names the
   // fault of the key's value or returns "", `build` makes the part on the node. Added before
@@ -41,6 +44,8 @@ class SceneSheet {
     std::function<void(const SceneSheet&, Node*, const JsonValue&)> build;
   };
   void AddKind(const std::string& key, Kind kind);
+  // Both sheets name the same sorting layers and kinds, so either reads a text alike.
+  bool SameKinds(const SceneSheet& other) const;
 
   // Reads and checks one file of the sheet whole, adding its entries to those of the files read
   // before (a screen's nodes may keep a file of their own). On a fault returns false with
@@ -76,7 +81,8 @@ class SceneSheet {
   Shared<AnimationClip> Clip(const JsonValue& data) const;
 
  private:
-  std::map<std::string, int> layers_;
+  Layers layers_;
+  const int* FindLayer(std::string_view name) const;
   std::map<std::string, Kind> kinds_;
   // Each file's parsed document stays whole; entries point into it (a moved document keeps
   // its members where they are).
