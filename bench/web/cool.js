@@ -11,7 +11,7 @@
 //   touch -> next drawn frame at 4x CPU, for a drag start and a popup tap;
 //   first visit bytes, the first frame beside the reference pages (startup.js), Lighthouse
 //   three times.
-// Usage: bench/web/cool.sh (or node bench/web/cool.js) [--seconds 60] [--rounds 7] [--no-lighthouse] [--only start|gpu|latency|idle|lighthouse]
+// Usage: bench/web/cool.sh (or node bench/web/cool.js) [--seconds 60] [--rounds 7] [--latency-rounds 5] [--no-lighthouse] [--only start|gpu|latency|idle|lighthouse]
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -29,6 +29,7 @@ const ONLY = argv.includes("--only") ? argv[argv.indexOf("--only") + 1] : null; 
 const part = (name) => !ONLY || ONLY === name;
 const LIGHTHOUSE = !argv.includes("--no-lighthouse") && part("lighthouse");
 const KEY = "blockpuzzle.settings";
+const LATENCY_ROUNDS = Number(argv[argv.indexOf("--latency-rounds") + 1]) || 5;
 
 const lines = [];
 function say(line) {
@@ -47,11 +48,12 @@ const ms = (x) => `${x.toFixed(1)} ms`;
 // Records every WebGL call of each frame that drew something new (typed arrays copied, as the
 // engine reuses its memory), keeps the last such frame, or all of them while __keepAll is set;
 // and the time from a touch to the start of the frame after the first one that drew after it
-// (by then that one is on the screen).
-function recorder() {
+// (by then that one is on the screen). `calls` false leaves WebGL alone: the latency figures
+// time the game, not the recording.
+function recorder(calls = true) {
   const P = WebGLRenderingContext.prototype;
   let rec = null;
-  for (const name of Object.getOwnPropertyNames(P)) {
+  for (const name of calls ? Object.getOwnPropertyNames(P) : []) {
     const d = Object.getOwnPropertyDescriptor(P, name);
     if (typeof d.value !== "function" || name === "getExtension") continue;
     const f = d.value;
@@ -199,11 +201,11 @@ class Touch {
   end() { return this.send("touchEnd", []); }
 }
 
-async function gameScreen(browser, url, cells, pieces, { extra = {}, cpu = 1, dpr } = {}) {
+async function gameScreen(browser, url, cells, pieces, { extra = {}, cpu = 1, dpr, record = true } = {}) {
   const profile = { ...PHONES["Pixel 7"], ...(dpr ? { deviceScaleFactor: dpr } : {}) };
   const context = await browser.newContext(profile);
   await context.addInitScript(seed, [KEY, cells, pieces, extra]);
-  await context.addInitScript(recorder);
+  await context.addInitScript(recorder, record);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   if (cpu > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
@@ -385,8 +387,8 @@ async function idleFigures(browser, url, bareUrl) {
 
 async function latencyFigures(browser, url) {
   const drag = [], tap = [];
-  for (let round = 0; round < 5; round++) {
-    const g = await gameScreen(browser, url, CHECKER, [0, 0, 1], { cpu: 4 });
+  for (let round = 0; round < LATENCY_ROUNDS; round++) {
+    const g = await gameScreen(browser, url, CHECKER, [0, 0, 1], { cpu: 4, record: false });
     const s = await g.page.evaluate(() => window.blockPuzzle.state());
     // A drag start: the press on a waiting piece, then its first move.
     const from = await toClient(g.page, s.slots[0].pos);
@@ -408,8 +410,9 @@ async function latencyFigures(browser, url) {
     tap.push(await g.page.evaluate(() => window.__latency[0]));
     await g.context.close();
   }
+  const all = (xs) => xs.map((x) => x.toFixed(0)).join(" ");
   say(`touch -> its frame on screen at 4x CPU (Pixel 7's own ratio, median of ${drag.length}): drag start ${ms(median(drag))}, ` +
-    `pause tap -> popup ${ms(median(tap))} (goal <= 100 ms each)`);
+    `pause tap -> popup ${ms(median(tap))} (goal <= 100 ms each); drag ${all(drag)}, tap ${all(tap)}`);
 }
 
 // --- the run ---------------------------------------------------------------------------------
@@ -444,6 +447,7 @@ async function main() {
         `${runs.map((r) => r.a11y).join(" / ")}, best practices ${runs.map((r) => r.bp).join(" / ")}; LCP ` +
         `${runs.map((r) => r.lcp.toFixed(0)).join(" / ")} ms, TBT ${runs.map((r) => r.tbt.toFixed(0)).join(" / ")} ms` +
         `${runs.some((r) => r.failed.length) ? "; audits below 0.9: " + [...new Set(runs.flatMap((r) => r.failed))].join(", ") : ""}`);
+      for (const r of runs) say(`  long tasks (start+ms): ${r.long.join(" ")}; main thread: ${r.work.join(", ")}`);
     } finally {
       lh.server.close();
     }
@@ -452,7 +456,11 @@ async function main() {
   fs.writeFileSync(path.join(OUT, "cool.txt"), lines.join("\n") + "\n");
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+
+module.exports = { CHECKER, gameScreen, toClient, until, idle };

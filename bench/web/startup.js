@@ -183,6 +183,9 @@ async function lighthouse(url) {
       lcp: a["largest-contentful-paint"].numericValue, tbt: a["total-blocking-time"].numericValue,
       cls: a["cumulative-layout-shift"].numericValue, fcp: a["first-contentful-paint"].numericValue,
       lcpElement: lcpNode ? lcpNode.snippet : "?",
+      // The main thread's long tasks as Lighthouse counted them (simulated 4x CPU): what TBT sums.
+      long: (a["long-tasks"]?.details?.items || []).map((i) => `${i.startTime.toFixed(0)}+${i.duration.toFixed(0)}`),
+      work: (a["mainthread-work-breakdown"]?.details?.items || []).map((i) => `${i.groupLabel || i.group} ${i.duration.toFixed(0)}`),
       failed: Object.values(a).filter((x) => x.score !== null && x.score < 0.9 && x.scoreDisplayMode !== "informative" &&
         x.scoreDisplayMode !== "notApplicable" && x.scoreDisplayMode !== "manual").map((x) => x.id) };
   } finally {

@@ -1,10 +1,13 @@
 // Sound playback through the engine mixer; the sound table comes from content.
 #include "ui/AudioManager.h"
 
+#include <iterator>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
 #include "services/StoredKeys.h"
 
@@ -19,23 +22,48 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::OnFrame() {
-  if (_framesSeen < 2 && ++_framesSeen == 2 && _musicWaits) {
-    _musicWaits = false;
-    ResumeBackgroundMusic();
+  // The first frames go to the screen before any sound is made.
+  if (_framesSeen < 2) {
+    if (++_framesSeen == 2 && _musicWaits) {
+      _musicWaits = false;
+      ResumeBackgroundMusic();
+    }
     return;
   }
-  // Synthesised clips are made on first play, and the in-game loop alone takes a frame's
-  // worth of time: made one a frame while the home screen waits, a game's first frame only
-  // plays them.
-  const SoundInfor* warm[] = {&InGameBackgroundSound, &StartLevel, &PutItem, &blockBack};
-  if (_warmNext < 4)
-    warm[_warmNext]->Clip.Get();
-  else if (_warmNext - 4 < Eats.size())
-    Eats[_warmNext - 4].Clip.Get();
-  else
+  // Sounds are made ahead, a part a frame, but not in a frame that answers a touch: that one
+  // goes to the screen at once.
+  if (Input::PointerHeld() || Input::PointerReleased()) return;
+  if (_making) {
+    _making->Step();
+    if (!_making->Done()) return;
+    AudioLibrary::Put(_making->Take().TakeClip(_makingName));
+    _making.reset();
+    if (_musicWaits) {
+      _musicWaits = false;
+      ResumeBackgroundMusic();
+    }
     return;
-  ++_warmNext;
+  }
+  // The music asked for first, then the other loop, then the game's first effects, one a
+  // frame: a game's first frame only plays them.
+  const SoundInfor* warm[] = {
+      &_currentMusic, &InGameBackgroundSound, &MenuBackgroundSound, &StartLevel, &PutItem, &blockBack};
+  for (; _warmNext < std::size(warm) + Eats.size(); ++_warmNext) {
+    const SoundClip& clip =
+        _warmNext < std::size(warm) ? warm[_warmNext]->Clip : Eats[_warmNext - std::size(warm)].Clip;
+    if (!clip || AudioLibrary::IsMade(clip.Name())) continue;
+    if (MusicMaker::Makes(clip.Name())) {
+      _making = std::make_unique<MusicMaker>(clip.Name());
+      _makingName = clip.Name();
+    } else {
+      clip.Get();
+      ++_warmNext;
+    }
+    return;
+  }
 }
+
+bool AudioManager::IsAnimating() const { return _musicWaits; }
 
 void AudioManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
@@ -142,10 +170,12 @@ void AudioManager::ResumeBackgroundMusic() {
     _backgroundSource->Stop();
     return;
   }
-  // Making a loop takes longer than a whole frame: the first frame goes to the screen before
-  // the music is made (the second frame's update makes it).
-  if (_framesSeen < 2) {
+  // A loop not made yet is made over the next frames (the first frames go to the screen
+  // first) and starts when it is whole.
+  const std::string& name = _currentMusic.Clip.Name();
+  if (_framesSeen < 2 || (!AudioLibrary::IsMade(name) && MusicMaker::Makes(name))) {
     _musicWaits = true;
+    _warmNext = 0;  // the music asked for is the next one made
     return;
   }
   auto clip = _currentMusic.Clip.Get();

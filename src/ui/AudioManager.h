@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "ui/SoundClip.h"
+#include "ui/SoundRecipes.h"
 
 namespace engine {
 struct AudioClip;
@@ -60,10 +61,13 @@ class AudioManager : public engine::Component {
 
   void OnCreate() override;
   void OnFrame() override;
+  bool IsAnimating() const override;  // frames keep coming while a music loop waits to be made
   void OnDestroy() override;
 
  private:
-  size_t _warmNext = 0;  // the game's clips made ahead of the first game, one a frame
+  size_t _warmNext = 0;  // the next of the clips made ahead (OnFrame's list)
   int _framesSeen = 0;
-  bool _musicWaits = false;  // asked for before the first frame was drawn
+  bool _musicWaits = false;             // asked for before it was made
+  std::unique_ptr<MusicMaker> _making;  // the loop being made, a part a frame
+  std::string _makingName;
 };

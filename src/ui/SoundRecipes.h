@@ -13,5 +13,23 @@ engine::synth::Sound MakeSound(const std::string& name);
 // The music loops (MusicRecipes.cpp).
 engine::synth::Sound MenuMusic();
 engine::synth::Sound InGameMusic();
+
+struct MusicPiece;
+
+// A music loop made a part at a time (a bar's chord, then its bells; then the level), so that
+// making one never holds a frame for long. The samples are those of the loop made whole.
+class MusicMaker {
+ public:
+  static bool Makes(const std::string& name);  // a music recipe's name
+  explicit MusicMaker(const std::string& name);
+  bool Done() const;
+  void Step();
+  engine::synth::Sound Take();
+
+ private:
+  const MusicPiece* piece_;
+  engine::synth::Sound sound_;
+  int part_ = 0;
+};
 // Registers every recipe with the AudioLibrary under its name.
 void RegisterSoundRecipes();

@@ -270,10 +270,13 @@ TEST_F(Screens, NoticesReplaceEachOtherAndSplitAtLineBreaks) {
   EXPECT_GT(label->Measure().y, one * 1.8f);
 }
 
-// The menu music plays whenever the home screen shows: at launch and after the in-game Home.
+// The menu music plays whenever the home screen shows: at launch (made over the frames after
+// the first two, a part a frame) and after the in-game Home.
 TEST_F(Screens, TheHomeScreenPlaysTheMenuMusic) {
   Boot({}, false);
   H().Frames(2);
+  EXPECT_EQ(AudioManager::Instance->PlayingMusic(), "");
+  H().Seconds(0.2);
   EXPECT_EQ(AudioManager::Instance->PlayingMusic(), "MenuMusic");
   H().Seconds(5.5);
   ASSERT_TRUE(Gc()->IsPlaying);

@@ -202,6 +202,37 @@ test("the page stops asking for frames when nothing moves and draws again on a t
   await context.close();
 });
 
+test("a frame whose call comes late on a busy page does not cost the next screen frame", async () => {
+  const context = await env.browser.newContext({ ...PHONES["Pixel 7"], deviceScaleFactor: 1 });
+  await context.addInitScript(() => {
+    // Each animation frame's call is held back 0-12 ms, as other work on a busy phone holds
+    // it; each call notes its screen-frame time and whether the engine ran a frame in it.
+    const raf = window.requestAnimationFrame.bind(window);
+    let k = 7;
+    window.__calls = [];
+    window.requestAnimationFrame = (f) => raf((ts) => {
+      k = (k * 48271) % 2147483647;
+      for (const until = performance.now() + (k % 13); performance.now() < until;);
+      const engine = () => window.blockPuzzle && window.blockPuzzle.engine();
+      const before = engine();
+      f(ts);
+      const after = engine();
+      if (before && after) window.__calls.push([ts, after.frame > before.frame]);
+    });
+  });
+  const { page } = await open(context, env.srv.url + "?seed=8");
+  const touch = await Touch.of(page);
+  for (let i = 0; i < 4; i++) await tapMiddle(page, touch);
+  await until(page, () => window.blockPuzzle.engine().idle, undefined, 30000);
+  // Calls one screen frame (1/60 s) after the one before: each must have run a frame.
+  const calls = await page.evaluate(() => window.__calls);
+  const next = calls.filter(([ts], i) => i > 0 && ts - calls[i - 1][0] > 15 && ts - calls[i - 1][0] < 18.5);
+  const skipped = next.filter(([, ran]) => !ran).length;
+  assert.ok(next.length >= 20, `only ${next.length} calls a screen frame apart`);
+  assert.equal(skipped, 0, `${skipped} of ${next.length} frames a screen frame apart were skipped`);
+  await context.close();
+});
+
 test("the loading figure counts every byte and never shows 100 % before the game draws", async () => {
   const context = await env.browser.newContext({ ...PHONES["Pixel 7"] });
   await context.addInitScript(() => {

@@ -102,6 +102,8 @@ class AudioLibrary {
   // Registering a name again replaces its recipe and drops its cached clip.
   static void Register(const std::string& name, std::function<Shared<AudioClip>()> make);
   static bool HasRecipe(const std::string& name);
+  // True once NAME was made (or could not be): Get then costs a look-up.
+  static bool IsMade(const std::string& name);
   // Registers a clip made in code under its name (tests, generated tones).
   static void Put(Shared<AudioClip> clip);
   // Drops the cached clips; recipes stay registered.

@@ -63,6 +63,8 @@ void AudioLibrary::Register(const std::string& name, std::function<Shared<AudioC
 
 bool AudioLibrary::HasRecipe(const std::string& name) { return Recipes().count(name) > 0; }
 
+bool AudioLibrary::IsMade(const std::string& name) { return Cache().count(name) > 0; }
+
 void AudioLibrary::Put(Shared<AudioClip> clip) {
   if (clip) Cache()[clip->name] = std::move(clip);
 }

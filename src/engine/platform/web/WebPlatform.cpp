@@ -175,11 +175,35 @@ EM_JS(char*, bp_storage_move_aside, (const char* key), {
 
 // Matches the canvas's backing store to the size the page's CSS gives it (the full viewport,
 // letterboxed past 3:4), at the device pixel ratio. The page lays the canvas out before the
-// first paint, so nothing here moves it.
+// first paint, so nothing here moves it. The box is measured again only after something that
+// can move it (a resize, the canvas's own size, a new pixel ratio): a measure in every frame
+// would make the browser settle its layout inside our frame. Each such change wakes the
+// loop. 0 when nothing changed.
 // out: [left, top, cssWidth, cssHeight, dpr, backingWidth, backingHeight]
-EM_JS(void, bp_fit_canvas, (const char* selector, float* out), {
-  var c = document.querySelector(UTF8ToString(selector));
-  if (!c) return;
+EM_JS(int, bp_fit_canvas, (const char* selector, float* out), {
+  var F = Module["bpFit"];
+  if (!F) {
+    F = Module["bpFit"] = { canvas: document.querySelector(UTF8ToString(selector)), dirty: 1 };
+    var dirty = function() {
+      F.dirty = 1;
+      if (Module["_bp_web_wake"]) Module["_bp_web_wake"]();
+    };
+    window.addEventListener("resize", dirty);
+    if (window.visualViewport) window.visualViewport.addEventListener("resize", dirty);
+    // Its size in device pixels also follows the ratio, which changes without a resize when a
+    // window moves to another screen; browsers that cannot watch that box watch the CSS box.
+    try {
+      var watch = new ResizeObserver(dirty);
+      try {
+        watch.observe(F.canvas, { box: "device-pixel-content-box" });
+      } catch (e) {
+        watch.observe(F.canvas);
+      }
+    } catch (e) {}
+  }
+  var c = F.canvas;
+  if (!c || !F.dirty) return 0;
+  F.dirty = 0;
   var r = c.getBoundingClientRect();
   var w = r.width || window.innerWidth || 1, h = r.height || window.innerHeight || 1;
   var dpr = Math.min(window.devicePixelRatio || 1, 3);
@@ -191,6 +215,7 @@ EM_JS(void, bp_fit_canvas, (const char* selector, float* out), {
   HEAPF32[o] = r.left; HEAPF32[o + 1] = r.top;
   HEAPF32[o + 2] = r.width || w; HEAPF32[o + 3] = r.height || h;
   HEAPF32[o + 4] = dpr; HEAPF32[o + 5] = bw; HEAPF32[o + 6] = bh;
+  return 1;
 });
 
 // The back gesture: a guard history entry, put back each time the browser pops it.
@@ -225,9 +250,9 @@ EM_JS(void, bp_install_page_events, (), {
 EM_JS(void, bp_request_frame, (), {
   var L = Module["bpLoop"] || (Module["bpLoop"] = { pending: 0 });
   if (L.pending) return;
-  L.pending = requestAnimationFrame(function() {
+  L.pending = requestAnimationFrame(function(vsync) {
     L.pending = 0;
-    Module["_bp_web_tick"]();
+    Module["_bp_web_tick"](vsync);
   });
 });
 
@@ -245,12 +270,6 @@ EM_JS(void, bp_cancel_frame, (), {
   var L = Module["bpLoop"];
   if (L && L.pending) cancelAnimationFrame(L.pending);
   if (L) L.pending = 0;
-});
-
-EM_JS(void, bp_install_wake_events, (), {
-  var wake = function() { Module["_bp_web_wake"](); };
-  window.addEventListener("resize", wake);
-  if (window.visualViewport) window.visualViewport.addEventListener("resize", wake);
 });
 
 EM_JS(void, bp_open_url, (const char* url), {
@@ -529,7 +548,7 @@ bool WebPlatform::HasFile(const std::string& path) {
 
 void WebPlatform::FitCanvas() {
   float o[7] = {0, 0, 1, 1, 1, 0, 0};
-  bp_fit_canvas(options_.canvas.c_str(), o);
+  if (!bp_fit_canvas(options_.canvas.c_str(), o)) return;
   cssLeft_ = o[0];
   cssTop_ = o[1];
   cssWidth_ = std::max(1.f, o[2]);
@@ -578,7 +597,6 @@ bool WebPlatform::CreateContext() {
 void WebPlatform::InstallEvents() {
   bp_install_input_events(options_.canvas.c_str(), gKeyName);
   bp_install_page_events();
-  bp_install_wake_events();
 }
 
 void WebPlatform::Run(std::function<void()> onFrame) {
@@ -600,7 +618,7 @@ void WebPlatform::Wake() {
   if (!hidden_) RequestFrame();
 }
 
-void WebPlatform::OnTick() {
+void WebPlatform::OnTick(double vsyncMs) {
   frameRequested_ = false;
   if (quit_ || Engine::QuitRequested()) {
     if (!stopped_) {
@@ -617,15 +635,17 @@ void WebPlatform::OnTick() {
   double now = NowSeconds();
   double dt = 1.0 / 60.0;
   if (lastFrame_ >= 0) {
-    dt = now - lastFrame_;
-    // Fast screens call us at 90-144 Hz: keep to the game's frame cap.
-    if (Time::targetFrameRate > 0 && dt < 0.85 / Time::targetFrameRate) {
+    // Fast screens call us at 90-144 Hz: keep to the game's frame cap. Judged by the screen's
+    // own frame times: a frame whose call came late (the page was busy) must not make the
+    // next screen frame look early and be skipped.
+    if (Time::targetFrameRate > 0 && vsyncMs - lastVsync_ < 850.0 / Time::targetFrameRate) {
       RequestFrame();
       return;
     }
-    dt = std::min(dt, 0.25);
+    dt = std::min(now - lastFrame_, 0.25);
   }
   lastFrame_ = now;
+  lastVsync_ = vsyncMs;
   // The import dialog's answer goes to the game between two frames, as input does.
   if (importAnswered_ && importDone_) {
     importAnswered_ = false;
@@ -798,8 +818,8 @@ using engine::WebPlatform;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void bp_web_tick() {
-  if (auto* p = WebPlatform::Current()) p->OnTick();
+EMSCRIPTEN_KEEPALIVE void bp_web_tick(double vsyncMs) {
+  if (auto* p = WebPlatform::Current()) p->OnTick(vsyncMs);
 }
 
 EMSCRIPTEN_KEEPALIVE void bp_web_clock() {

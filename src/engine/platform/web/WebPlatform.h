@@ -85,7 +85,7 @@ class WebPlatform : public Platform {
 
   // --- used by the exported C entry points -------------------------------------------
   static WebPlatform* Current();
-  void OnTick();
+  void OnTick(double vsyncMs);  // the animation frame's time, ms
   void OnClock();  // the sparse frame's time has come
   void OnKey(Input::Key key, bool down, bool repeat);
   void OnBack();
@@ -113,6 +113,7 @@ class WebPlatform : public Platform {
   float cssLeft_ = 0, cssTop_ = 0, cssWidth_ = 1, cssHeight_ = 1;
   float dpr_ = 1;
   double lastFrame_ = -1;               // seconds of the last engine frame
+  double lastVsync_ = 0;                // its animation frame's time, ms
   double lastTouchEnd_ = -10;           // mouse events this soon after a touch are synthesized
   long primaryTouch_ = -1;
   bool mouseDown_ = false;
