@@ -151,7 +151,7 @@ test("payload of a first visit, and frame function time over a scripted minute o
   await context.addInitScript(seedStore, KEY);
   const { page, firstFrameMs } = await open(context, env.srv.url + `?seed=${SEED}`);
 
-  // What the page fetched, as sent over the wire (gzip) and as decoded.
+  // What the page fetched, as sent over the wire (brotli where the browser takes it) and as decoded.
   const fetched = await page.evaluate(() => {
     const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
     return all.map((r) => ({ name: new URL(r.name).pathname, wire: r.encodedBodySize, raw: r.decodedBodySize }));
@@ -159,7 +159,7 @@ test("payload of a first visit, and frame function time over a scripted minute o
   const wire = fetched.reduce((t, r) => t + r.wire, 0), raw = fetched.reduce((t, r) => t + r.raw, 0);
   const files = JSON.parse(fs.readFileSync(path.join(DIST, "payload.json"), "utf8"));
   report(`first-load payload fetched by the page: ${fetched.length} files, ${(raw / 1024).toFixed(1)} KB raw, ` +
-    `${(wire / 1024).toFixed(1)} KB gzip (${fetched.map((r) => `${r.name} ${(r.wire / 1024).toFixed(1)}`).join(", ")})`);
+    `${(wire / 1024).toFixed(1)} KB on the wire (${fetched.map((r) => `${r.name} ${(r.wire / 1024).toFixed(1)}`).join(", ")})`);
   report(`bundle with service worker and precache: ${(files.total.raw / 1024).toFixed(1)} KB raw, ` +
     `${(files.total.gzip / 1024).toFixed(1)} KB gzip`);
   report(`page load to first drawn frame (Pixel 7, 127.0.0.1): ${firstFrameMs.toFixed(0)} ms`);
