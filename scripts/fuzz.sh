@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 shift || true
 TARGETS=("$@")
-((${#TARGETS[@]})) || TARGETS=(SavedGame Settings RemoteConfig Content Json FontAtlas IsoDate Protocol)
+((${#TARGETS[@]})) || TARGETS=(SavedGame Settings RemoteConfig Content Json FontAtlas IsoDate Protocol Records)
 
 cmake --preset asan >/dev/null
 cmake --build build-asan -j"${JOBS:-6}" --target $(printf 'fuzz_%s ' "${TARGETS[@]}") >/dev/null

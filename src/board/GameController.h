@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -276,12 +277,21 @@ class GameController : public engine::Component {
   engine::Vec3 _curentAngleOfBlock, _tempAngle;
   std::vector<int> dataSaveGame, dataSaveGameColor;
   // The tutorial's boards, their pieces and the rotation step's flags.
-  std::vector<int> dataTut1 = TutorialBoards::kBoard1, dataTut1Color = TutorialBoards::kBoard1Color;
-  std::vector<int> dataTut2 = TutorialBoards::kBoard2, dataTut2Color = TutorialBoards::kBoard2Color;
-  std::vector<int> dataTut3 = TutorialBoards::kBoard3, dataTut3Color = TutorialBoards::kBoard3Color;
-  std::vector<int> dataTut1BoxChose = TutorialBoards::kTargets1;
-  std::vector<int> dataTut2BoxChose = TutorialBoards::kTargets2;
-  std::vector<int> dataTut3BoxChose = TutorialBoards::kTargets3;
+  std::vector<int> dataTut1{std::begin(TutorialBoards::kBoard1), std::end(TutorialBoards::kBoard1)};
+  std::vector<int> dataTut1Color{std::begin(TutorialBoards::kBoard1Color),
+                                 std::end(TutorialBoards::kBoard1Color)};
+  std::vector<int> dataTut2{std::begin(TutorialBoards::kBoard2), std::end(TutorialBoards::kBoard2)};
+  std::vector<int> dataTut2Color{std::begin(TutorialBoards::kBoard2Color),
+                                 std::end(TutorialBoards::kBoard2Color)};
+  std::vector<int> dataTut3{std::begin(TutorialBoards::kBoard3), std::end(TutorialBoards::kBoard3)};
+  std::vector<int> dataTut3Color{std::begin(TutorialBoards::kBoard3Color),
+                                 std::end(TutorialBoards::kBoard3Color)};
+  std::vector<int> dataTut1BoxChose{std::begin(TutorialBoards::kTargets1),
+                                    std::end(TutorialBoards::kTargets1)};
+  std::vector<int> dataTut2BoxChose{std::begin(TutorialBoards::kTargets2),
+                                    std::end(TutorialBoards::kTargets2)};
+  std::vector<int> dataTut3BoxChose{std::begin(TutorialBoards::kTargets3),
+                                    std::end(TutorialBoards::kTargets3)};
   std::vector<int> arrayConrrectTemp;
   int indexPrefabTut1 = 0, indexPrefabTut2 = 1, indexPrefabTut3 = 8;
   bool isTutActiveRotation = false;

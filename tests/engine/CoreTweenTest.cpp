@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -173,3 +174,32 @@ TEST_F(CoreTween, ShakeStaysWithinStrengthAndEndsAtStart) {
 }
 
 }  // namespace
+
+// Destroying a subtree kills the tweens of every node and component in it, whatever order
+// they were made in, and leaves the others running.
+TEST_F(CoreTween, DestroyingASubtreeKillsItsTweensAndNoOthers) {
+  Node* outside = Scene::Current()->CreateNode("Outside");
+  std::vector<Node*> kept;
+  int subtreeSteps = 0, keptCompletes = 0;
+  for (int i = 0; i < 40; ++i) {
+    Node* n = Scene::Current()->CreateNode("C");
+    n->SetParent(i % 3 ? node : outside);
+    SpriteRenderer* sprite = n->AddComponent<SpriteRenderer>();
+    if (i % 3) {
+      tween::MoveLocal(n, {1, 0, 0}, 0.5f).OnUpdate([&] { ++subtreeSteps; });
+      tween::Fade(sprite, 0, 0.5f).OnUpdate([&] { ++subtreeSteps; });
+    } else {
+      kept.push_back(n);
+      tween::MoveLocal(n, {1, 0, 0}, 0.5f).OnComplete([&] { ++keptCompletes; });
+      tween::Fade(sprite, 0, 0.5f).OnComplete([&] { ++keptCompletes; });
+    }
+  }
+  Frames(2);
+  node->Destroy();
+  Frames(1);
+  subtreeSteps = 0;
+  Frames(60);
+  EXPECT_EQ(subtreeSteps, 0);
+  EXPECT_EQ(keptCompletes, 2 * int(kept.size()));
+  for (Node* n : kept) EXPECT_EQ(n->localPosition, (Vec3{1, 0, 0}));
+}

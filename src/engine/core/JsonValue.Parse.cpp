@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 
+#include "engine/core/HeapSort.h"
 #include "engine/core/JsonNumber.h"
 #include "engine/core/JsonUtf8.h"
 #include "engine/core/JsonValue.h"
@@ -190,20 +191,7 @@ class JsonReader {
       const int c = members[a].first.compare(members[b].first);
       return c < 0 || (c == 0 && a < b);
     };
-    // A heap sort: n log n however hostile the keys, and less code in the web build than
-    // the library's sort.
-    auto sink = [&](std::size_t at, std::size_t size) {
-      for (std::size_t child; (child = 2 * at + 1) < size; at = child) {
-        if (child + 1 < size && before(order[child], order[child + 1])) ++child;
-        if (!before(order[at], order[child])) return;
-        std::swap(order[at], order[child]);
-      }
-    };
-    for (std::size_t i = n / 2; i-- > 0;) sink(i, n);
-    for (std::size_t end = n; end-- > 1;) {
-      std::swap(order[0], order[end]);
-      sink(0, end);
-    }
+    HeapSort(order, before);            // n log n however hostile the keys
     std::vector<std::uint8_t> gone(n);  // a byte each: no bit-vector code in the web build
     bool any = false;
     for (std::size_t i = 0; i < n;) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
+#include "engine/core/HeapSort.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Shared.h"
@@ -161,11 +162,11 @@ int TweenManager::Kill(const void* target) {
 int TweenManager::KillTargets(std::vector<const void*> targets) {
   auto& tweens = State().tweens;
   if (tweens.empty() || targets.empty()) return 0;
-  // Sorted as the addresses' integers: the shape cache sorts the same type, and the web build
-  // then carries one sort instead of two.
+  // A whole scene's nodes and components at a reload: sorted once, then each tween is a
+  // binary search. 64-bit keys: the shape cache keeps a vector of the same type.
   std::vector<std::uint64_t> keys(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) keys[i] = reinterpret_cast<std::uintptr_t>(targets[i]);
-  std::sort(keys.begin(), keys.end());
+  HeapSort(keys, [](std::uint64_t a, std::uint64_t b) { return a < b; });
   int n = 0;
   for (auto& t : tweens)
     if (!t->dead_ && t->target_ &&

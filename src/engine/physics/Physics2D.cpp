@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 #include "engine/core/Guard.h"
@@ -18,16 +17,18 @@ namespace {
 struct World {
   std::vector<Collider2D*> colliders;  // registration order = query order for ties
   std::vector<Rigidbody2D*> bodies;
-  std::set<std::pair<const Collider2D*, const Collider2D*>> contacts;  // (lower, higher) address
+  // (lower, higher) address. A handful at a time: a list searched in turn is less code in
+  // the web build than a tree.
+  std::vector<std::pair<Collider2D*, Collider2D*>> contacts;
 };
 World& W() {
   static World* w = new World;
   return *w;
 }
 
-std::pair<const Collider2D*, const Collider2D*> Key(const Collider2D* a, const Collider2D* b) {
-  return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-}
+using Contact = std::pair<Collider2D*, Collider2D*>;
+
+Contact Key(Collider2D* a, Collider2D* b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
@@ -226,8 +227,7 @@ void Physics2D::Unregister(Collider2D* c) {
   World& w = W();
   w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), c), w.colliders.end());
   // A collider that comes back (a pooled effect) must be able to begin a contact again.
-  for (auto it = w.contacts.begin(); it != w.contacts.end();)
-    it = (it->first == c || it->second == c) ? w.contacts.erase(it) : std::next(it);
+  std::erase_if(w.contacts, [c](const Contact& k) { return k.first == c || k.second == c; });
 }
 
 void Physics2D::Register(Rigidbody2D* b) {
@@ -347,8 +347,7 @@ void Physics2D::Step(float dt) {
     return shapes[i];
   };
 
-  std::set<std::pair<const Collider2D*, const Collider2D*>> now;
-  std::vector<std::pair<Collider2D*, Collider2D*>> begins;
+  std::vector<Contact> now, begins;
   std::vector<size_t> all;
   for (size_t i : moving) {
     Collider2D* a = w.colliders[i];
@@ -364,8 +363,9 @@ void Physics2D::Step(float dt) {
       Collider2D* b = w.colliders[j];
       if (!ShapesOverlap(shapeAt(i), shapeAt(j))) continue;
       const auto key = Key(a, b);
-      if (!now.insert(key).second) continue;
-      if (!w.contacts.count(key)) begins.emplace_back(a, b);
+      if (std::find(now.begin(), now.end(), key) != now.end()) continue;
+      now.push_back(key);
+      if (std::find(w.contacts.begin(), w.contacts.end(), key) == w.contacts.end()) begins.emplace_back(a, b);
     }
   }
   w.contacts = std::move(now);
