@@ -1,8 +1,6 @@
 // Content files of the board: reading, checking, and the one clear error for a bad file.
 #include "board/GameContent.h"
 
-#include <set>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -74,12 +72,17 @@ bool GameContent::ParsePieces(const std::string& text, const std::string& fileNa
     if (t.contains("hard") && t["hard"].is_boolean()) d.hard = t["hard"].get<bool>();
     if (!t.contains("cells") || !t["cells"].is_array() || t["cells"].empty())
       return fail("template " + std::to_string(position) + " has no cells");
-    std::set<std::pair<int, int>> seen;
-    for (const Json& c : t["cells"]) {
+    const Json& cells = t["cells"];
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const Json& c = cells[i];
       if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer())
         return fail("template " + std::to_string(position) + " has a cell that is not [x, y]");
       int x = c[0].get<int>(), y = c[1].get<int>();
-      if (!seen.insert({x, y}).second)
+      // A piece has a handful of cells: the ones read before are the set to look in.
+      bool twice = false;
+      for (size_t j = 0; j < i; ++j)
+        twice = twice || (cells[j][0].get<int>() == x && cells[j][1].get<int>() == y);
+      if (twice)
         return fail("template " + std::to_string(position) + " lists the cell [" + std::to_string(x) + ", " +
                     std::to_string(y) + "] twice");
       d.cells.push_back(Vec2(static_cast<float>(x), static_cast<float>(y)));

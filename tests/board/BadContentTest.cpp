@@ -88,20 +88,31 @@ INSTANTIATE_TEST_SUITE_P(
     Pieces, BadContentTest,
     ::testing::Values(
         BadPieces{"Missing", [](const fs::path& f) { fs::remove(f); }, "missing"},
-        BadPieces{"Malformed", [](const fs::path& f) { std::ofstream(f) << "{\"templates\": [ {\"id\": 0, "; },
-                  "JSON"},
+        BadPieces{"Malformed",
+                  [](const fs::path& f) { std::ofstream(f) << "{\"templates\": [ {\"id\": 0, "; }, "JSON"},
         BadPieces{"IdsNotPositions",
                   [](const fs::path& f) {
                     Rewrite(f, [](json& d) { std::swap(d["templates"][1]["id"], d["templates"][2]["id"]); });
                   },
                   "id"},
-        BadPieces{"EmptyEasyList", [](const fs::path& f) { Rewrite(f, [](json& d) { d["easy"] = json::array(); }); },
-                  "empty"},
+        BadPieces{"EmptyEasyList",
+                  [](const fs::path& f) { Rewrite(f, [](json& d) { d["easy"] = json::array(); }); }, "empty"},
         BadPieces{"NoTemplates",
-                  [](const fs::path& f) { Rewrite(f, [](json& d) { d["templates"] = json::array(); }); }, "empty"},
+                  [](const fs::path& f) { Rewrite(f, [](json& d) { d["templates"] = json::array(); }); },
+                  "empty"},
         BadPieces{"TemplateWithoutCells",
-                  [](const fs::path& f) { Rewrite(f, [](json& d) { d["templates"][3]["cells"] = json::array(); }); },
+                  [](const fs::path& f) {
+                    Rewrite(f, [](json& d) { d["templates"][3]["cells"] = json::array(); });
+                  },
                   "cells"},
+        BadPieces{"CellListedTwice",
+                  [](const fs::path& f) {
+                    Rewrite(f, [](json& d) {
+                      auto& cells = d["templates"][5]["cells"];
+                      cells.push_back(cells[0]);
+                    });
+                  },
+                  "twice"},
         BadPieces{"ListNamesAnUnknownId",
                   [](const fs::path& f) { Rewrite(f, [](json& d) { d["hard"].push_back(99); }); }, "99"}),
     [](const ::testing::TestParamInfo<BadPieces>& info) { return std::string(info.param.name); });

@@ -44,16 +44,25 @@ enum Key : std::uint8_t {
 };
 
 Key KeyOf(std::string_view k) {
-  static constexpr std::pair<std::string_view, Key> kKeys[] = {
-      {"name", kName},         {"at", kAt},
-      {"scale", kScale},       {"size", kSize},
-      {"color", kColor},       {"outlineColor", kOutlineColor},
-      {"rotation", kRotation}, {"active", kActive},
-      {"sprite", kSprite},     {"text", kText},
-      {"font", kFont},         {"outline", kOutline},
-      {"maxWidth", kMaxWidth}, {"greyscale", kGreyscale},
-      {"order", kOrder},       {"layer", kLayer},
-      {"align", kAlign},       {"children", kChildren}};
+  // The commonest keys first: every member of every node is looked up here.
+  static constexpr std::pair<std::string_view, Key> kKeys[] = {{"name", kName},
+                                                               {"layer", kLayer},
+                                                               {"at", kAt},
+                                                               {"order", kOrder},
+                                                               {"size", kSize},
+                                                               {"text", kText},
+                                                               {"sprite", kSprite},
+                                                               {"children", kChildren},
+                                                               {"font", kFont},
+                                                               {"outlineColor", kOutlineColor},
+                                                               {"outline", kOutline},
+                                                               {"color", kColor},
+                                                               {"active", kActive},
+                                                               {"scale", kScale},
+                                                               {"maxWidth", kMaxWidth},
+                                                               {"rotation", kRotation},
+                                                               {"align", kAlign},
+                                                               {"greyscale", kGreyscale}};
   // Length and first letter rule out nearly every other key before a compare.
   for (const auto& [name, key] : kKeys)
     if (name.size() == k.size() && name[0] == k[0] && name == k) return key;
