@@ -1,9 +1,12 @@
-// Where the frame after a touch spends its time: a Chromium trace of a drag start and of a
-// pause tap at 4x CPU (Pixel 7, its own ratio), written to build-web/bench-output/touch-*.json
-// (open in the browser's performance panel) and summed by thread and event from the touch to
-// the frame after the one it drew.
-// Usage: BP_WEB_SKIP_BUILD=1 bench/web/cool.sh is the figure; this is the why:
-//   NODE_PATH=/usr/share/nodejs:tests/web/node_modules node bench/web/touchtrace.js
+// Where the frame after a touch spends its time (cool.js --only latency gives the figure): a
+// Chromium trace and a CPU profile of a drag start and of a pause tap at 4x CPU (Pixel 7, its
+// own ratio). The traces go to build-web/bench-output/touch-*.json (open them in the browser's
+// performance panel); printed are the sums by thread and event from the touch to the frame
+// after the one it drew, and script self time by function.
+// Usage: NODE_PATH=/usr/share/nodejs:tests/web/node_modules node bench/web/touchtrace.js
+//   BP_WEB_DIST=DIR serves another bundle; BP_SYMBOLS=build-web/apps/web/blockpuzzle.js.symbols
+//   names wasm functions when DIR holds the wasm as linked (before the bundle's last optimiser
+//   rounds renumber them).
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -37,8 +40,7 @@ function summary(events, from, to) {
     .map(([k, us]) => `  ${(us / 1000).toFixed(1).padStart(7)} ms  ${k}`).join("\n");
 }
 
-// Wasm function names by index, when BP_SYMBOLS names the build's .symbols file (serve the
-// wasm as linked, before the bundle's last optimiser rounds renumber its functions).
+// Wasm function names by index (BP_SYMBOLS).
 const SYMBOLS = {};
 if (process.env.BP_SYMBOLS)
   for (const line of fs.readFileSync(process.env.BP_SYMBOLS, "utf8").split("\n")) {
