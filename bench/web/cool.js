@@ -385,29 +385,41 @@ async function idleFigures(browser, url, bareUrl) {
 
 // --- touch to frame at 4x CPU ----------------------------------------------------------------
 
+// The two timed touches on a game screen: a drag start (the press on a waiting piece, then its
+// first move) and a pause tap (Pause opens its popup). `around(name, act)` wraps each timed act
+// (touchtrace.js records a trace there). Answers each one's touch -> frame on screen.
+async function touchActs(g, around = (name, act) => act()) {
+  const s = await g.page.evaluate(() => window.blockPuzzle.state());
+  const from = await toClient(g.page, s.slots[0].pos);
+  await g.page.evaluate(() => { window.__latency = []; });
+  await around("drag", async () => {
+    await g.touch.start(from);
+    await until(g.page, () => window.__latency.length > 0);
+  });
+  const drag = await g.page.evaluate(() => window.__latency[0]);
+  await g.touch.end();
+  await idle(g.page);
+  const at = await g.page.evaluate(() => window.blockPuzzle.state().buttons.btPause);
+  const c = await toClient(g.page, at);
+  await g.page.evaluate(() => { window.__latency = []; window.__timeFrom = "touchend"; });
+  await g.touch.start(c);
+  await g.page.waitForTimeout(60);
+  await g.page.evaluate(() => { window.__latency = []; window.__touchAt = window.__shownFrom = 0; });
+  await around("tap", async () => {
+    await g.touch.end();
+    await until(g.page, () => window.blockPuzzle.state().visible.includes("popupPause") && window.__latency.length > 0);
+  });
+  const tap = await g.page.evaluate(() => window.__latency[0]);
+  return { drag, tap };
+}
+
 async function latencyFigures(browser, url) {
   const drag = [], tap = [];
   for (let round = 0; round < LATENCY_ROUNDS; round++) {
     const g = await gameScreen(browser, url, CHECKER, [0, 0, 1], { cpu: 4, record: false });
-    const s = await g.page.evaluate(() => window.blockPuzzle.state());
-    // A drag start: the press on a waiting piece, then its first move.
-    const from = await toClient(g.page, s.slots[0].pos);
-    await g.page.evaluate(() => { window.__latency = []; });
-    await g.touch.start(from);
-    await until(g.page, () => window.__latency.length > 0);
-    drag.push(await g.page.evaluate(() => window.__latency[0]));
-    await g.touch.end();
-    await idle(g.page);
-    // A popup tap: Pause opens its popup.
-    const at = await g.page.evaluate(() => window.blockPuzzle.state().buttons.btPause);
-    const c = await toClient(g.page, at);
-    await g.page.evaluate(() => { window.__latency = []; window.__timeFrom = "touchend"; });
-    await g.touch.start(c);
-    await g.page.waitForTimeout(60);
-    await g.page.evaluate(() => { window.__latency = []; window.__touchAt = window.__shownFrom = 0; });
-    await g.touch.end();
-    await until(g.page, () => window.blockPuzzle.state().visible.includes("popupPause") && window.__latency.length > 0);
-    tap.push(await g.page.evaluate(() => window.__latency[0]));
+    const t = await touchActs(g);
+    drag.push(t.drag);
+    tap.push(t.tap);
     await g.context.close();
   }
   const all = (xs) => xs.map((x) => x.toFixed(0)).join(" ");
@@ -463,4 +475,4 @@ if (require.main === module) {
   });
 }
 
-module.exports = { CHECKER, gameScreen, toClient, until, idle };
+module.exports = { CHECKER, gameScreen, toClient, until, idle, touchActs };

@@ -16,7 +16,7 @@ const DIST = path.resolve(process.env.BP_WEB_DIST || path.join(ROOT, "build-web/
 const OUT = path.join(ROOT, "build-web/bench-output");
 const { launch } = require(path.join(ROOT, "tests/web/lib.js"));
 const { createServer } = require(path.join(ROOT, "apps/web/serve.js"));
-const { CHECKER, gameScreen, toClient, until, idle } = require("./cool.js");
+const { CHECKER, gameScreen, touchActs } = require("./cool.js");
 
 const CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8.execute", "gpu", "cc", "viz", "blink", "toplevel"];
 
@@ -91,25 +91,7 @@ async function main() {
   const srv = await createServer({ dir: DIST, encodings: ["gzip"] }).listen();
   try {
     const g = await gameScreen(browser, srv.url, CHECKER, [0, 0, 1], { cpu: 4, record: false });
-    const s = await g.page.evaluate(() => window.blockPuzzle.state());
-    const from = await toClient(g.page, s.slots[0].pos);
-    await g.page.evaluate(() => { window.__latency = []; });
-    await traced(browser, g.page, "drag", async () => {
-      await g.touch.start(from);
-      await until(g.page, () => window.__latency.length > 0);
-    }, g.cdp);
-    await g.touch.end();
-    await idle(g.page);
-    const at = await g.page.evaluate(() => window.blockPuzzle.state().buttons.btPause);
-    const c = await toClient(g.page, at);
-    await g.page.evaluate(() => { window.__latency = []; window.__timeFrom = "touchend"; });
-    await g.touch.start(c);
-    await g.page.waitForTimeout(60);
-    await g.page.evaluate(() => { window.__latency = []; window.__touchAt = window.__shownFrom = 0; });
-    await traced(browser, g.page, "tap", async () => {
-      await g.touch.end();
-      await until(g.page, () => window.blockPuzzle.state().visible.includes("popupPause") && window.__latency.length > 0);
-    }, g.cdp);
+    await touchActs(g, (name, act) => traced(browser, g.page, name, act, g.cdp));
     await g.context.close();
   } finally {
     srv.server.close();
