@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -163,10 +164,11 @@ int TweenManager::KillTargets(std::vector<const void*> targets) {
   auto& tweens = State().tweens;
   if (tweens.empty() || targets.empty()) return 0;
   // A whole scene's nodes and components at a reload: sorted once, then each tween is a
-  // binary search. 64-bit keys: the shape cache keeps a vector of the same type.
+  // binary search. 64-bit keys in the same order as the shape cache sorts its own: one sort in
+  // the web build.
   std::vector<std::uint64_t> keys(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) keys[i] = reinterpret_cast<std::uintptr_t>(targets[i]);
-  HeapSort(keys, [](std::uint64_t a, std::uint64_t b) { return a < b; });
+  HeapSort(keys, std::less<std::uint64_t>());
   int n = 0;
   for (auto& t : tweens)
     if (!t->dead_ && t->target_ &&

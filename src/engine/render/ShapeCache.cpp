@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+
+#include "engine/core/HeapSort.h"
 
 namespace engine {
 
@@ -114,13 +117,8 @@ void ShapeCache::Plan(std::vector<RenderVertex>& frame, std::vector<RenderVertex
   const bool first = ++frame_ == 1;
   std::swap(seen_, seenBefore_);
   seen_.clear();
-  // A few hundred keys: an insertion sort is less code in the web build than a general one.
-  for (size_t i = 1; i < seenBefore_.size(); ++i) {
-    const std::uint64_t k = seenBefore_[i];
-    size_t j = i;
-    for (; j > 0 && k < seenBefore_[j - 1]; --j) seenBefore_[j] = seenBefore_[j - 1];
-    seenBefore_[j] = k;
-  }
+  // The tween kill sorts keys of the same type with the same order: one sort in the web build.
+  HeapSort(seenBefore_, std::less<std::uint64_t>());
   const float inv = 1.f / float(size_);
   for (size_t q = 0; q + 3 < frame.size(); q += 4) {
     RenderVertex* v = &frame[q];
