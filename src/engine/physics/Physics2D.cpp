@@ -13,20 +13,20 @@ namespace engine {
 
 namespace {
 
+// (lower, higher) address.
+using Contact = std::pair<Collider2D*, Collider2D*>;
+
 // Never destroyed: components may unregister from static destructors at exit.
 struct World {
   std::vector<Collider2D*> colliders;  // registration order = query order for ties
   std::vector<Rigidbody2D*> bodies;
-  // (lower, higher) address. A handful at a time: a list searched in turn is less code in
-  // the web build than a tree.
-  std::vector<std::pair<Collider2D*, Collider2D*>> contacts;
+  // A handful at a time: a list searched in turn is less code in the web build than a tree.
+  std::vector<Contact> contacts;
 };
 World& W() {
   static World* w = new World;
   return *w;
 }
-
-using Contact = std::pair<Collider2D*, Collider2D*>;
 
 Contact Key(Collider2D* a, Collider2D* b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
