@@ -116,8 +116,9 @@ std::optional<ProgressFile::Staged> ProgressFile::Read(const std::string& raw, s
 
 bool ProgressFile::Apply(const Staged& staged, std::string* why) {
   Values next = staged.values;
+  const auto& here = Settings::All();
   for (const StoredKey* k : kStaysHere)
-    if (auto it = Settings::All().find(k->name); it != Settings::All().end()) next[it->first] = it->second;
+    if (auto it = here.find(k->name); it != here.end()) next[it->first] = it->second;
   std::string failed;
   if (Settings::ReplaceAll(std::move(next), &failed)) return true;
   if (why) *why = "it could not be saved: " + failed;
