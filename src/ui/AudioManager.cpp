@@ -36,7 +36,7 @@ void AudioManager::OnFrame() {
   if (_making) {
     _making->Step();
     if (!_making->Done()) return;
-    AudioLibrary::Put(_making->Take().TakeClip(_makingName));
+    AudioLibrary::Put(_making->Take().TakeClip(_making->Name()));
     _making.reset();
     if (_musicWaits) {
       _musicWaits = false;
@@ -54,7 +54,6 @@ void AudioManager::OnFrame() {
     if (!clip || AudioLibrary::IsMade(clip.Name())) continue;
     if (MusicMaker::Makes(clip.Name())) {
       _making = std::make_unique<MusicMaker>(clip.Name());
-      _makingName = clip.Name();
     } else {
       clip.Get();
       ++_warmNext;

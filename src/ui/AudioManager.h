@@ -69,5 +69,4 @@ class AudioManager : public engine::Component {
   int _framesSeen = 0;
   bool _musicWaits = false;             // asked for before it was made
   std::unique_ptr<MusicMaker> _making;  // the loop being made, a part a frame
-  std::string _makingName;
 };

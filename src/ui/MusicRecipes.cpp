@@ -103,6 +103,8 @@ void MusicMaker::Step() {
 
 Sound MusicMaker::Take() { return std::move(sound_); }
 
+const char* MusicMaker::Name() const { return piece_ ? piece_->name : ""; }
+
 Sound MenuMusic() { return Whole("MenuMusic"); }
 
 Sound InGameMusic() { return Whole("InGameMusic"); }

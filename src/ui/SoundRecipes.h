@@ -25,11 +25,13 @@ class MusicMaker {
   bool Done() const;
   void Step();
   engine::synth::Sound Take();
+  const char* Name() const;  // the recipe's
 
  private:
   const MusicPiece* piece_;
   engine::synth::Sound sound_;
   int part_ = 0;
 };
+
 // Registers every recipe with the AudioLibrary under its name.
 void RegisterSoundRecipes();
