@@ -27,7 +27,19 @@ namespace {
 const char* kRows[] = {"Games played",  "Best score",           "Average of last 20", "Lines cleared",
                        "Biggest clear", "Longest combo streak", "Rotators earned",    "Rotators spent",
                        "Days played",   "Daily gift streak"};
-constexpr int kBestRow = 1;  // its value in gold
+// The rows in that order; the best score's value is in gold.
+enum Row {
+  kGamesRow,
+  kBestRow,
+  kAverageRow,
+  kLinesRow,
+  kBiggestClearRow,
+  kComboRow,
+  kEarnedRow,
+  kSpentRow,
+  kDaysRow,
+  kStreakRow
+};
 
 // A pill of a row that shares the panel's width: `by` wider, moved `shift` along, its text
 // keeping clear of the pill's round ends.
@@ -157,10 +169,10 @@ void PopupStats::Refresh() {
                         GameStats::GiftStreak()};
   for (size_t i = 0; i < values.size() && i < std::size(counts); ++i) {
     const int c = counts[i];
-    std::string text = i == 2 && scores.empty() ? "-" : RecordText::Join({c});
-    if (i == 4) text += c == 1 ? " line" : " lines";
-    if (i >= 8) text += c == 1 ? " day" : " days";
-    if (i == 6) RecordText::Append(text, {"  (gift ", gift, ", video ", video, ")"});
+    std::string text = i == kAverageRow && scores.empty() ? "-" : RecordText::Join({c});
+    if (i == kBiggestClearRow) text += c == 1 ? " line" : " lines";
+    if (i == kDaysRow || i == kStreakRow) text += c == 1 ? " day" : " days";
+    if (i == kEarnedRow) RecordText::Append(text, {"  (gift ", gift, ", video ", video, ")"});
     values[i]->text = text;
   }
   const int top = scores.empty() ? 1 : std::max(1, *std::max_element(scores.begin(), scores.end()));
