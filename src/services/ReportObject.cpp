@@ -7,7 +7,9 @@ using engine::Json;
 
 BP_REPORT_OUT_OF_LINE void ReportObject::PutBool(const char* key, bool value) { o_[key] = value; }
 BP_REPORT_OUT_OF_LINE void ReportObject::PutInt(const char* key, std::int64_t value) { o_[key] = value; }
-BP_REPORT_OUT_OF_LINE void ReportObject::PutUnsigned(const char* key, std::uint64_t value) { o_[key] = value; }
+BP_REPORT_OUT_OF_LINE void ReportObject::PutUnsigned(const char* key, std::uint64_t value) {
+  o_[key] = value;
+}
 BP_REPORT_OUT_OF_LINE void ReportObject::PutFloat(const char* key, float value) { o_[key] = value; }
 BP_REPORT_OUT_OF_LINE void ReportObject::PutDouble(const char* key, double value) { o_[key] = value; }
 BP_REPORT_OUT_OF_LINE void ReportObject::PutText(const char* key, std::string_view value) { o_[key] = value; }

@@ -206,5 +206,6 @@ Sound MakeSound(const std::string& name) {
 
 void RegisterSoundRecipes() {
   for (const Recipe& r : kRecipes)
-    AudioLibrary::Register(r.name, [name = std::string(r.name), make = r.make] { return make().TakeClip(name); });
+    AudioLibrary::Register(r.name,
+                           [name = std::string(r.name), make = r.make] { return make().TakeClip(name); });
 }
