@@ -8,12 +8,15 @@
 
 using namespace engine;
 
-std::string GameContent::PathOf(const std::string& fileName) {
+std::string GameContent::PathOf(std::string_view fileName) {
   const std::string& dir = Engine::Config().contentDir;
-  return (dir.empty() ? std::string("content") : dir) + "/" + fileName;
+  std::string path = dir.empty() ? std::string("content") : dir;
+  path += '/';
+  path += fileName;
+  return path;
 }
 
-std::optional<std::string> GameContent::ReadText(const std::string& fileName) {
+std::optional<std::string> GameContent::ReadText(std::string_view fileName) {
   auto bytes = Engine::GetPlatform().ReadFile(PathOf(fileName));
   if (!bytes) return std::nullopt;
   // In one block: a copy through unsigned-char iterators goes byte by byte.

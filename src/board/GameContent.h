@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -52,8 +53,8 @@ struct GameLayoutData {
 class GameContent {
  public:
   // Reads a file of the content folder; nullopt when missing.
-  static std::optional<std::string> ReadText(const std::string& fileName);
-  static std::string PathOf(const std::string& fileName);
+  static std::optional<std::string> ReadText(std::string_view fileName);
+  static std::string PathOf(std::string_view fileName);
 
   // Parses and checks the piece templates. On a fault returns false with `error` naming the
   // file and the fault; `out` is then unusable.

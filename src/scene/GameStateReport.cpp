@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "board/BackgroundItem.h"
 #include "board/Block.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/settings/Settings.h"
+#include "services/ReportObject.h"
 #include "services/ServiceState.h"
 #include "services/StoredKeys.h"
 #include "ui/RotatorPopups.h"
@@ -22,21 +24,30 @@
 using engine::Json;
 
 namespace {
-Json Point(engine::Vec3 p) { return Json::array({p.x, p.y}); }
+void AddNumber(std::string& text, int value, const char* after) {
+  text += std::to_string(value);
+  text += after;
+}
 
 // One fingerprint of what a game has come to: score, best, rotators, the placed board and the
 // waiting pieces as they lie. A scripted game must end on the same one in every build.
 std::string StateHash(const GameController& gc) {
-  std::string text = std::to_string(GameController::Score()) + "/" +
-                     std::to_string(GameController::BestScore()) + "/" +
-                     std::to_string(GameController::NumRotate()) + "/";
+  std::string text;
+  AddNumber(text, GameController::Score(), "/");
+  AddNumber(text, GameController::BestScore(), "/");
+  AddNumber(text, GameController::NumRotate(), "/");
   for (auto* cell : gc.BoardItems)
-    text += std::to_string(cell->HasItem && cell->CurBlock ? cell->CurBlock->idColorDefault : -1) + ",";
+    AddNumber(text, cell->HasItem && cell->CurBlock ? cell->CurBlock->idColorDefault : -1, ",");
   for (int u = 0; u < 3; ++u) {
     const Block* piece = gc.BlockInSlot(u);
-    text += piece ? "/" + std::to_string(piece->id) + ":" + std::to_string(piece->ColorId()) + ":" +
-                        std::to_string(piece->quarterTurns)
-                  : "/-";
+    if (!piece) {
+      text += "/-";
+      continue;
+    }
+    text += "/";
+    AddNumber(text, piece->id, ":");
+    AddNumber(text, piece->ColorId(), ":");
+    AddNumber(text, piece->quarterTurns, "");
   }
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a
   for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
@@ -46,62 +57,65 @@ std::string StateHash(const GameController& gc) {
 }
 
 // The saved game as stored, and where the tutorial and its hand are.
-void AddSavedGameAndTutorial(Json& s, const GameController& gc) {
-  s["isSavegame"] = gc.isSavegame;
-  s["loading"] = gc.objLoading && gc.objLoading->ActiveInHierarchy();
-  s["keyMap"] = StoredKeys::KeyMap.Get();
-  s["count_block_save"] = GameController::CountBlockSave();
-  s["Tutorial"] = GameController::NumberTutorial();
-  s["indexTut"] = gc.indexTut;
-  s["indexTutCurrent"] = gc.indexTutCurrent;
-  Json hand = {{"gesture", nullptr}, {"cell", nullptr}, {"pos", nullptr}};
+void AddSavedGameAndTutorial(ReportObject& s, const GameController& gc) {
+  s.Put("isSavegame", gc.isSavegame);
+  s.Put("loading", gc.objLoading && gc.objLoading->ActiveInHierarchy());
+  s.Put("keyMap", StoredKeys::KeyMap.Get());
+  s.Put("count_block_save", GameController::CountBlockSave());
+  s.Put("Tutorial", GameController::NumberTutorial());
+  s.Put("indexTut", gc.indexTut);
+  s.Put("indexTutCurrent", gc.indexTutCurrent);
+  ReportObject hand = s.Object("hand");
+  hand.Put("gesture", nullptr);
+  hand.Put("cell", nullptr);
+  hand.Put("pos", nullptr);
   if (auto* h = HandTutorialController::instance) {
     auto g = h->CurrentGesture();
     if (g != HandTutorialController::Gesture::None) {
-      hand["gesture"] = g == HandTutorialController::Gesture::Move ? "move" : "point";
-      hand["pos"] = Point(h->GetNode()->Position());
+      hand.Put("gesture", g == HandTutorialController::Gesture::Move ? "move" : "point");
+      hand.Point("pos", h->GetNode()->Position());
       if (h->posEnd) {
-        hand["target"] = h->posEnd->name;
+        hand.Put("target", h->posEnd->name);
         for (auto* cell : gc.BoardItems)
-          if (cell->GetNode() == h->posEnd) hand["cell"] = cell->index;
+          if (cell->GetNode() == h->posEnd) hand.Put("cell", cell->index);
       }
     }
   }
-  s["hand"] = hand;
 }
 }  // namespace
 
 Json DescribeGameState() {
-  Json s = Json::object();
+  Json state = Json::object();
+  ReportObject s(state);
   auto* gc = GameController::Instance;
-  s["Score"] = GameController::Score();
-  s["BestScore"] = GameController::BestScore();
-  s["isTutorial"] = GameController::isTutorial;
-  s["NumRotate"] = GameController::NumRotate();
-  s["timeScale"] = engine::Time::timeScale;
-  s["notice"] = nullptr;
-  AddServiceState(s);
+  s.Put("Score", GameController::Score());
+  s.Put("BestScore", GameController::BestScore());
+  s.Put("isTutorial", GameController::isTutorial);
+  s.Put("NumRotate", GameController::NumRotate());
+  s.Put("timeScale", engine::Time::timeScale);
+  s.Put("notice", nullptr);
+  AddServiceState(state);
   Json visible = Json::array();
   if (!gc) {
-    s["IsPlaying"] = false;
-    s["IsLock"] = false;
-    s["CountBlock"] = 0;
-    s["comboEat"] = 0;
-    s["isRotateOn"] = false;
-    s["board"] = Json::array();
-    s["preview"] = Json::array();
-    s["slots"] = Json::array({nullptr, nullptr, nullptr});
+    s.Put("IsPlaying", false);
+    s.Put("IsLock", false);
+    s.Put("CountBlock", 0);
+    s.Put("comboEat", 0);
+    s.Put("isRotateOn", false);
+    s.Array("board");
+    s.Array("preview");
+    s.Put("slots", Json::array({nullptr, nullptr, nullptr}));
     AddServiceVisible(visible);
-    s["visible"] = visible;
-    DescribeScreens(s);
-    DescribeRotatorPopups(s);
-    return s;
+    s.Put("visible", std::move(visible));
+    DescribeScreens(state);
+    DescribeRotatorPopups(state);
+    return state;
   }
-  s["IsPlaying"] = gc->IsPlaying;
-  s["IsLock"] = gc->IsLock;
-  s["CountBlock"] = gc->CountBlock;
-  s["comboEat"] = gc->comboEat;
-  s["isRotateOn"] = gc->isRotateOn;
+  s.Put("IsPlaying", gc->IsPlaying);
+  s.Put("IsLock", gc->IsLock);
+  s.Put("CountBlock", gc->CountBlock);
+  s.Put("comboEat", gc->comboEat);
+  s.Put("isRotateOn", gc->isRotateOn);
   // `board` is what is placed; `preview` is what a held piece shows over it right now: its
   // colour on the cells it would land on and on the placed cells of lines it would complete.
   Json board = Json::array(), preview = Json::array();
@@ -118,40 +132,40 @@ Json DescribeGameState() {
     else
       preview.push_back(shownLines.count(cell) ? item->idColor : -1);
   }
-  s["board"] = board;
-  s["preview"] = preview;
-  Json slots = Json::array();
+  s.Put("board", std::move(board));
+  s.Put("preview", std::move(preview));
+  Json& slots = s.Array("slots");
   for (int u = 0; u < 3; ++u) {
     Block* piece = gc->BlockInSlot(u);
     if (!piece) {
       slots.push_back(nullptr);
       continue;
     }
-    Json cells = Json::array();
-    for (auto* item : piece->Items) cells.push_back(Point(item->GetNode()->Position()));
-    slots.push_back({{"id", piece->id},
-                     {"color", piece->ColorId()},
-                     {"CanUse", piece->CanUse},
-                     {"IsRotate", piece->IsRotate},
-                     {"angle", piece->Angle()},
-                     {"pos", Point(piece->GetNode()->Position())},
-                     {"cells", cells}});
+    ReportObject slot = ReportObject::Append(slots);
+    slot.Put("id", piece->id);
+    slot.Put("color", piece->ColorId());
+    slot.Put("CanUse", piece->CanUse);
+    slot.Put("IsRotate", piece->IsRotate);
+    slot.Put("angle", piece->Angle());
+    slot.Point("pos", piece->GetNode()->Position());
+    Json& cells = slot.Array("cells");
+    for (auto* item : piece->Items) cells.push_back(ReportPoint(item->GetNode()->Position()));
   }
-  s["slots"] = slots;
-  s["hash"] = StateHash(*gc);
-  if (gc->_bgItemInGameContainer && gc->_bgItemInGameContainer->ActiveInHierarchy()) visible.push_back("Board");
+  s.Put("hash", StateHash(*gc));
+  if (gc->_bgItemInGameContainer && gc->_bgItemInGameContainer->ActiveInHierarchy())
+    visible.push_back("Board");
   AddServiceVisible(visible);
-  s["visible"] = visible;
-  DescribeScreens(s);
-  DescribeRotatorPopups(s);
-  if (!gc->contentError.empty()) s["error"] = gc->contentError;
+  s.Put("visible", std::move(visible));
+  DescribeScreens(state);
+  DescribeRotatorPopups(state);
+  if (!gc->contentError.empty()) s.Put("error", gc->contentError);
   AddSavedGameAndTutorial(s, *gc);
-  return s;
+  return state;
 }
 
 Json DescribeCell(int index) {
   auto* gc = GameController::Instance;
   if (!gc || index < 0 || index >= static_cast<int>(gc->BoardItems.size()))
     return {{"error", "no board cell " + std::to_string(index)}};
-  return {{"pos", Point(gc->BoardItems[static_cast<size_t>(index)]->GetNode()->Position())}};
+  return {{"pos", ReportPoint(gc->BoardItems[static_cast<size_t>(index)]->GetNode()->Position())}};
 }

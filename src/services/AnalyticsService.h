@@ -1,14 +1,14 @@
 // What the game needs from an analytics service: named events with ordered parameters,
 // and the current screen.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "engine/core/Json.h"
 
 struct AnalyticsParameter {
   std::string name;
-  std::variant<std::int64_t, std::string> value;
+  engine::Json value;  // a whole number or a text
 };
 
 class AnalyticsService {

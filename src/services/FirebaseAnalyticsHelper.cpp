@@ -13,8 +13,7 @@ void FirebaseAnalyticsHelper::LogEvent(const std::string& eventName, const std::
   for (size_t i = 0; i < args.size(); ++i) {
     AnalyticsParameter p;
     p.name = "Param" + std::to_string(i);
-    if (auto* n = std::get_if<std::int64_t>(&args[i])) p.value = *n;
-    else p.value = std::get<std::string>(args[i]);
+    p.value = args[i];
     parameters.push_back(std::move(p));
   }
   engine::Log::Info("analytics event " + eventName + " (" + std::to_string(parameters.size()) + " parameters)");

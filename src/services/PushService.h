@@ -2,12 +2,13 @@
 // messages, each as one subscription.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct PushMessage {
   std::string from;
-  std::map<std::string, std::string> data;
+  std::vector<std::pair<std::string, std::string>> data;  // keys and their texts
 };
 
 class PushService {

@@ -2,16 +2,19 @@
 // with a named failure reason, activation, and values read as text.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class RemoteConfigService {
  public:
+  // Keys and their texts; a key listed twice takes its last text.
+  using Values = std::vector<std::pair<std::string, std::string>>;
   // `completed` false: the fetch did not run to its end (`exception` says why).
   using Completion = std::function<void(bool completed, const std::string& exception)>;
   virtual ~RemoteConfigService() = default;
 
-  virtual void SetDefaults(const std::map<std::string, std::string>& defaults) = 0;
+  virtual void SetDefaults(const Values& defaults) = 0;
   // May complete on another thread.
   virtual void Fetch(double cacheAgeSeconds, Completion done) = 0;
   virtual bool LastFetchSucceeded() const = 0;

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/kit/SceneSheet.h"
 #include "engine/render/SpriteRenderer.h"
+#include "services/ReportObject.h"
 #include "services/ServiceNotice.h"
 #include "ui/ElementDailyGift.h"
 #include "ui/MarketAddress.h"
@@ -113,8 +114,9 @@ void DescribeRotatorPopups(Json& state) {
   // The house video's close button, for scripted taps like the screens' own buttons.
   if (Scene* scene = Scene::Current())
     if (Node* close = scene->Find("btCloseVideo"); close && close->ActiveInHierarchy()) {
-      if (!state["buttons"].is_object()) state["buttons"] = Json::object();
-      state["buttons"]["btCloseVideo"] = Json::array({close->Position().x, close->Position().y});
+      Json& buttons = state["buttons"];
+      if (!buttons.is_object()) buttons = Json::object();
+      ReportObject(buttons).Point("btCloseVideo", close->Position());
     }
   auto* ui = UIController::Instance;
   PopupController* popups = ui ? ui->Popup : nullptr;
@@ -124,20 +126,28 @@ void DescribeRotatorPopups(Json& state) {
   if (Shown(popups->popupShop)) {
     visible.push_back("popupShop");
     auto* shop = popups->popupShop->GetComponent<PopupShop>();
-    state["shop"] = {{"count", shop->txCurRotator ? shop->txCurRotator->text : ""},
-                     {"watchOn", shop->btWatchAds && shop->btWatchAds->interactable},
-                     {"cooldown", Shown(shop->txTimeWatchAds->GetNode()) ? Json(shop->txTimeWatchAds->text) : Json(nullptr)}};
+    ReportObject report = ReportObject(state).Object("shop");
+    report.Put("count", shop->txCurRotator ? shop->txCurRotator->text : "");
+    report.Put("watchOn", shop->btWatchAds && shop->btWatchAds->interactable);
+    if (Shown(shop->txTimeWatchAds->GetNode()))
+      report.Put("cooldown", shop->txTimeWatchAds->text);
+    else
+      report.Put("cooldown", nullptr);
   }
   if (Shown(popups->popupDailyGift)) {
     visible.push_back("popupDailyGift");
     auto* gift = popups->popupDailyGift->GetComponent<PopupDailyGift>();
-    Json cells = Json::array();
-    for (auto* c : gift->cells)
-      cells.push_back({{"day", c->txDay ? c->txDay->text : ""},
-                       {"quantity", c->txQuantity ? c->txQuantity->text : ""},
-                       {"received", c->objReceived && c->objReceived->ActiveSelf()},
-                       {"today", c->status == DailyGiftStatus::TODAY}});
-    state["gift"] = {{"curGiftIndex", gift->curGiftIndex}, {"quantity", gift->quantity}, {"cells", cells}};
+    ReportObject report = ReportObject(state).Object("gift");
+    report.Put("curGiftIndex", gift->curGiftIndex);
+    report.Put("quantity", gift->quantity);
+    Json& cells = report.Array("cells");
+    for (auto* c : gift->cells) {
+      ReportObject cell = ReportObject::Append(cells);
+      cell.Put("day", c->txDay ? c->txDay->text : "");
+      cell.Put("quantity", c->txQuantity ? c->txQuantity->text : "");
+      cell.Put("received", c->objReceived && c->objReceived->ActiveSelf());
+      cell.Put("today", c->status == DailyGiftStatus::TODAY);
+    }
   }
   if (Shown(popups->popupRate)) {
     visible.push_back("popupRate");

@@ -2,8 +2,7 @@
 // Nothing here is random, so a sound is the same on every run and every target.
 #include "ui/SoundRecipes.h"
 
-#include <functional>
-#include <map>
+#include <string>
 
 #include "engine/audio/Audio.h"
 
@@ -161,48 +160,52 @@ Sound NewHighScore() {
 
 // --- the table -----------------------------------------------------------------------
 
-const std::map<std::string, std::function<Sound()>>& Table() {
-  static const std::map<std::string, std::function<Sound()>> table = {
-      {"PutItem", PutItem},
-      {"blockBack", BlockBack},
-      {"Perfect", [] { return Praise(0); }},
-      {"Excellent", [] { return Praise(1); }},
-      {"Amazing", [] { return Praise(2); }},
-      {"Eat0", [] { return Eat(0); }},
-      {"Eat1", [] { return Eat(1); }},
-      {"Eat2", [] { return Eat(2); }},
-      {"StartLevel", StartLevel},
-      {"Gameover", Gameover},
-      {"NewHighScore", NewHighScore},
-      {"click", Click},
-      {"countScore", CountScore},
-      {"ShakeCup", ShakeCup},
-      {"rotate", Rotate},
-      {"gift", Gift},
-      {"tap", Tap},
-      {"MenuMusic", MenuMusic},
-      {"InGameMusic", InGameMusic},
-  };
-  return table;
-}
+struct Recipe {
+  const char* name;
+  Sound (*make)();
+};
+// In the order of their names, as the list of recipes gives them.
+constexpr Recipe kRecipes[] = {
+    {"Amazing", [] { return Praise(2); }},
+    {"Eat0", [] { return Eat(0); }},
+    {"Eat1", [] { return Eat(1); }},
+    {"Eat2", [] { return Eat(2); }},
+    {"Excellent", [] { return Praise(1); }},
+    {"Gameover", Gameover},
+    {"InGameMusic", InGameMusic},
+    {"MenuMusic", MenuMusic},
+    {"NewHighScore", NewHighScore},
+    {"Perfect", [] { return Praise(0); }},
+    {"PutItem", PutItem},
+    {"ShakeCup", ShakeCup},
+    {"StartLevel", StartLevel},
+    {"blockBack", BlockBack},
+    {"click", Click},
+    {"countScore", CountScore},
+    {"gift", Gift},
+    {"rotate", Rotate},
+    {"tap", Tap},
+};
 
 }  // namespace
 
 const std::vector<std::string>& SoundRecipeNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
-    for (const auto& entry : Table()) v.push_back(entry.first);
+    for (const Recipe& r : kRecipes) v.push_back(r.name);
     return v;
   }();
   return names;
 }
 
 Sound MakeSound(const std::string& name) {
-  auto it = Table().find(name);
-  return it != Table().end() ? it->second() : Sound(0);
+  for (const Recipe& r : kRecipes)
+    if (name == r.name) return r.make();
+  return Sound(0);
 }
 
 void RegisterSoundRecipes() {
-  for (const auto& [name, make] : Table())
-    AudioLibrary::Register(name, [name = name, make = make] { return make().TakeClip(name); });
+  for (const Recipe& r : kRecipes)
+    AudioLibrary::Register(r.name,
+                           [name = std::string(r.name), make = r.make] { return make().TakeClip(name); });
 }

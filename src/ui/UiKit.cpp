@@ -28,6 +28,8 @@ void Notify(const std::string& text) {
   if (NotifyController::Instance) NotifyController::Instance->ShowNotify(text);
 }
 
+void Notify(const char* text) { Notify(std::string(text)); }
+
 void Click() {
   if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
 }

@@ -38,6 +38,7 @@ engine::SpriteRenderer* Sprite(engine::Node* node, const std::string& atlasName,
 
 // The notice, the click sound and the popup layer, each a no-op while its owner is gone.
 void Notify(const std::string& text);
+void Notify(const char* text);  // a fixed text, its string made here once
 void Click();
 PopupController* Popups();
 

@@ -24,7 +24,7 @@ WaitForSeconds* Yielder::Get(float delay) {
 size_t Yielder::Size() { return Cache().size(); }
 
 Routine Extensions::Delay(std::function<void()> action, float seconds) {
-  co_await *Yielder::Get(seconds);
+  co_await WaitSeconds(std::isnan(seconds) ? 0.0f : seconds);
   if (action) action();
 }
 

@@ -30,6 +30,8 @@ LogState& State() {
 void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
 void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
 void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const char* text) { Write(LogLevel::Info, text); }
+void Log::Error(const char* text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, const std::string& text) {
   LogState& s = State();

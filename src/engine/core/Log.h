@@ -17,6 +17,9 @@ class Log {
   static void Info(const std::string& text);
   static void Warning(const std::string& text);
   static void Error(const std::string& text);  // printed as "ERROR: text"
+  // For fixed texts: the line's string is made here, not at each call site.
+  static void Info(const char* text);
+  static void Error(const char* text);
   static void Write(LogLevel level, const std::string& text);
 
   static const std::vector<LogLine>& Lines();

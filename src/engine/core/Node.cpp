@@ -258,10 +258,11 @@ Vec3 Node::LossyScale() const {
 
 // --- components and routines ----------------------------------------------------------
 
-void Node::AttachComponent(std::unique_ptr<Component> c) {
-  Component* raw = c.get();
+void Node::AttachComponent(Component* c) {
+  std::unique_ptr<Component> owned(c);
+  Component* raw = c;
   raw->node_ = this;
-  components_.push_back(std::move(c));
+  components_.push_back(std::move(owned));
   if (scene_ && !scene_->building_ && ActiveInHierarchy()) scene_->ComponentBecameActive(raw);
 }
 

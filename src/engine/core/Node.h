@@ -81,14 +81,13 @@ class Node {
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = c.get();
+    T* raw = new T(std::forward<Args>(args)...);
     raw->typeKey_ = TypeKeyOf<T>();
     if constexpr (requires { typename T::ComponentBase; }) {
       static_assert(std::is_base_of_v<typename T::ComponentBase, T>);
       raw->baseKey_ = TypeKeyOf<typename T::ComponentBase>();
     }
-    AttachComponent(std::move(c));
+    AttachComponent(raw);
     return raw;
   }
   // The look-ups below are thin casts over one untyped search each: a loop per component
@@ -133,7 +132,8 @@ class Node {
   friend class Pool;
   friend class Component;
   explicit Node(Scene* scene, std::string_view nodeName);
-  void AttachComponent(std::unique_ptr<Component> c);
+  // Takes ownership of `c`. A plain pointer, so no call site carries a moved-from holder.
+  void AttachComponent(Component* c);
   // The first component whose class, or named base, has `key`: here, then depth first through
   // the children in order (hidden ones only with `includeHidden`).
   Component* FindComponent(const void* key) const;

@@ -11,8 +11,8 @@
 
 using engine::Log;
 
-const std::vector<HouseVideoService::Spot>& HouseVideoService::Spots() {
-  static const std::vector<Spot> spots = {
+std::span<const HouseVideoService::Spot> HouseVideoService::Spots() {
+  static constexpr Spot spots[] = {
       {"house_rotator", "Stuck? Turn the piece!", {1.0f, 0.78f, 0.25f}},
       {"house_daily", "A gift waits every day", {0.45f, 0.9f, 0.5f}},
       {"house_night", "Clear lines, beat your best", {0.55f, 0.6f, 1.0f}},
@@ -50,7 +50,7 @@ void HouseVideoService::Subscribe(Events events) { events_ = std::move(events); 
 
 bool HouseVideoService::KnowsUnit(const std::string& id) const {
   for (const Spot& s : Spots())
-    if (s.unit == id) return true;
+    if (id == s.unit) return true;
   return false;
 }
 
@@ -100,7 +100,7 @@ void HouseVideoService::Show() {
   const int seconds = StoredKeys::HouseVideoSeconds.Get();  // 1 to 60
   const Spot* spot = &Spots().front();
   for (const Spot& s : Spots())
-    if (s.unit == loadedUnit_) spot = &s;
+    if (loadedUnit_ == s.unit) spot = &s;
   panel_ = HouseVideoPanel::Open(this, *spot, seconds);
   Emit(events_.opening);
   Emit(events_.started);

@@ -2,8 +2,8 @@
 // reward and a close button always offered. Loads, fills and results can be steered for tests.
 #pragma once
 #include "services/StoredKeys.h"
+#include <span>
 #include <string>
-#include <vector>
 
 #include "services/RewardedVideoService.h"
 
@@ -17,11 +17,11 @@ class HouseVideoService : public RewardedVideoService {
   enum class Next { User, Finish, Skip, Hang };
 
   struct Spot {
-    std::string unit;     // the ad unit id that serves it
-    std::string tagline;
-    float hue[3];         // the spot's accent colour
+    const char* unit;  // the ad unit id that serves it
+    const char* tagline;
+    float hue[3];  // the spot's accent colour
   };
-  static const std::vector<Spot>& Spots();
+  static std::span<const Spot> Spots();
 
   static constexpr const char* kSecondsSetting = StoredKeys::HouseVideoSeconds.name;
   static constexpr int kDefaultSeconds = StoredKeys::HouseVideoSeconds.intDefault;

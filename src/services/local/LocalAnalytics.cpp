@@ -9,10 +9,7 @@
 
 void LocalAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
   engine::Json params = engine::Json::object();
-  for (const auto& p : parameters) {
-    if (auto* n = std::get_if<std::int64_t>(&p.value)) params[p.name] = *n;
-    else params[p.name] = std::get<std::string>(p.value);
-  }
+  for (const auto& p : parameters) params[p.name] = p.value;
   Record({{"time", FormatIsoInstant(GameClock::NowUtc())}, {"name", name}, {"params", params}});
 }
 

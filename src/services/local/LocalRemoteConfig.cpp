@@ -27,7 +27,7 @@ LocalRemoteConfig::Source LocalRemoteConfig::FileSource(const std::string& path)
   };
 }
 
-void LocalRemoteConfig::SetDefaults(const std::map<std::string, std::string>& defaults) { defaults_ = defaults; }
+void LocalRemoteConfig::SetDefaults(const Values& defaults) { defaults_ = defaults; }
 
 void LocalRemoteConfig::Fetch(double, Completion done) {
   if (!source_) {
@@ -56,10 +56,12 @@ bool LocalRemoteConfig::Accept(const std::string& text, std::string* reason) {
     *reason = "Malformed";
     return false;
   }
-  std::map<std::string, std::string> values;
+  Values values;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.value().is_string()) values[it.key()] = it.value().get<std::string>();
-    else if (it.value().is_number() || it.value().is_boolean()) values[it.key()] = it.value().dump();
+    if (it.value().is_string())
+      values.emplace_back(it.key(), it.value().get<std::string>());
+    else if (it.value().is_number() || it.value().is_boolean())
+      values.emplace_back(it.key(), it.value().dump());
     else engine::Log::Error("remote configuration: " + EscapeForLog(it.key(), 40) + " is not a plain value; ignored");
   }
   fetched_ = std::move(values);
@@ -68,8 +70,17 @@ bool LocalRemoteConfig::Accept(const std::string& text, std::string* reason) {
 
 void LocalRemoteConfig::Activate() { active_ = fetched_; }
 
+namespace {
+// The last text listed for `key`, as a later assignment would leave it.
+const std::string* Find(const RemoteConfigService::Values& values, const std::string& key) {
+  for (auto it = values.rbegin(); it != values.rend(); ++it)
+    if (it->first == key) return &it->second;
+  return nullptr;
+}
+}  // namespace
+
 std::string LocalRemoteConfig::GetString(const std::string& key) const {
-  if (auto it = active_.find(key); it != active_.end()) return it->second;
-  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  if (const std::string* v = Find(active_, key)) return *v;
+  if (const std::string* v = Find(defaults_, key)) return *v;
   return "";
 }

@@ -2,7 +2,6 @@
 // address on the web. Where the text comes from is a source function, so both share the rules.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 
 #include "services/RemoteConfigService.h"
@@ -19,7 +18,7 @@ class LocalRemoteConfig : public RemoteConfigService {
   // A source reading one file; an empty path is no source.
   static Source FileSource(const std::string& path);
 
-  void SetDefaults(const std::map<std::string, std::string>& defaults) override;
+  void SetDefaults(const Values& defaults) override;
   void Fetch(double cacheAgeSeconds, Completion done) override;
   bool LastFetchSucceeded() const override { return succeeded_; }
   std::string LastFailureReason() const override { return reason_; }
@@ -31,7 +30,7 @@ class LocalRemoteConfig : public RemoteConfigService {
 
  private:
   Source source_;
-  std::map<std::string, std::string> defaults_, fetched_, active_;
+  Values defaults_, fetched_, active_;
   bool succeeded_ = false;
   std::string reason_ = "NoFetchYet";
 };
