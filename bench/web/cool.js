@@ -11,7 +11,7 @@
 //   touch -> next drawn frame at 4x CPU, for a drag start and a popup tap;
 //   first visit bytes, the first frame beside the reference pages (startup.js), Lighthouse
 //   three times.
-// Usage: bench/web/cool.sh (or node bench/web/cool.js) [--seconds 60] [--rounds 7] [--latency-rounds 5] [--no-lighthouse] [--only start|gpu|latency|idle|lighthouse]
+// Usage: bench/web/cool.sh (or node bench/web/cool.js) [--seconds 60] [--rounds 7] [--latency-rounds 5] [--gpu-rounds 3] [--no-lighthouse] [--only start|gpu|latency|idle|lighthouse]
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -30,6 +30,7 @@ const part = (name) => !ONLY || ONLY === name;
 const LIGHTHOUSE = !argv.includes("--no-lighthouse") && part("lighthouse");
 const KEY = "blockpuzzle.settings";
 const LATENCY_ROUNDS = Number(argv[argv.indexOf("--latency-rounds") + 1]) || 5;
+const GPU_ROUNDS = Number(argv[argv.indexOf("--gpu-rounds") + 1]) || 3;
 
 const lines = [];
 function say(line) {
@@ -115,15 +116,18 @@ function recorder(calls = true) {
   // What a recorded frame draws to the screen: quads, and the screens' worth of pixels they
   // cover by what they read (overdraw), from its vertex upload and view.
   window.__compose = (calls) => {
-    let verts = null, view = null, fills = 0;
+    let verts = null, view = null, fills = 0, V = 72;
     for (const [name, args] of calls) {
       if (name === "bindFramebuffer" && args[1]) fills++;
       if (name === "bufferData" && args[0] === 0x8892 && ArrayBuffer.isView(args[1])) verts = args[1];
-      if (name === "uniform4f") view = args.slice(1);
+      // The screen's view is the first uniform4f after the shape page's fill (a dim's map follows it).
+      if (name === "bindFramebuffer") view = null;
+      if (name === "vertexAttribPointer") V = args[4];
+      if (name === "uniform4f" && !view) view = args.slice(1);
     }
     const out = { quads: 0, fills, atlas: 0, text: 0, shape: 0, kept: 0 };
     if (!verts || !view) return out;
-    const dv = new DataView(verts.buffer, verts.byteOffset, verts.byteLength), V = 72;
+    const dv = new DataView(verts.buffer, verts.byteOffset, verts.byteLength);
     const names = ["atlas", "text", "shape", "kept"];
     for (let q = 0; q + 4 * V <= verts.byteLength; q += 4 * V) {
       const x = (i) => dv.getFloat32(q + i * V, true) * view[2], y = (i) => dv.getFloat32(q + i * V + 4, true) * view[3];
@@ -241,7 +245,7 @@ async function gpuSeconds(cdpBrowser) {
   return processInfo.filter((p) => p.type === "GPU").reduce((t, p) => t + p.cpuTime, 0);
 }
 
-async function gpuFigures(browser, url) {
+async function gpuRound(browser, url) {
   const cdpBrowser = await browser.newBrowserCDPSession();
   const cost = async (page, frames) => {
     const handle = await page.evaluateHandle((f) => f, frames);  // stays in the page
@@ -325,6 +329,23 @@ async function gpuFigures(browser, url) {
   const worst = Math.max(...clearCosts);
   say(`  six-line clear: ${clearFrames} frames drawn, resting board ${ms(rest)}, worst frame ${ms(worst)} (${(worst / rest).toFixed(2)}x; ` +
     `goal <= 2x), median ${ms(median(clearCosts))}; ${shaderFrames} frames switched programs`);
+  return { popup: popupRest / board, dragged: dragged / quad, clear: worst / rest };
+}
+
+// The ratios hold "with margin" only if they hold in every round: each round's, then their
+// median and range.
+async function gpuFigures(browser, url) {
+  const rounds = [];
+  for (let i = 0; i < GPU_ROUNDS; i++) {
+    say(`GPU round ${i + 1} of ${GPU_ROUNDS}`);
+    rounds.push(await gpuRound(browser, url));
+  }
+  const sum = (key, goal) => {
+    const xs = rounds.map((r) => r[key]);
+    return `${median(xs).toFixed(2)}x (${Math.min(...xs).toFixed(2)}-${Math.max(...xs).toFixed(2)}; goal <= ${goal}x): ${xs.map((x) => x.toFixed(2)).join(" ")}`;
+  };
+  say(`GPU ratios over ${rounds.length} rounds, median (range): popup / board ${sum("popup", 1.5)}; ` +
+    `dragged / bare quad ${sum("dragged", 2.5)}; worst six-line frame / board ${sum("clear", 2)}`);
 }
 
 // --- idle ------------------------------------------------------------------------------------
