@@ -339,9 +339,11 @@ void Renderer::BuildBatches(Scene& scene) {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* src) {
+// The program's define line, then the shared source.
+GLuint Compile(GLenum type, const char* define, const char* src) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[2] = {define, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   return s;
 }
@@ -378,8 +380,8 @@ bool LinkPrograms(GLuint programs[kPrograms]) {
   const char* defines[kPrograms] = {"", "#define SHAPES 1\n", "#define PLAIN 1\n"};
   GLuint vs[kPrograms], fs[kPrograms];
   for (int p = 0; p < kPrograms; ++p) {
-    vs[p] = Compile(GL_VERTEX_SHADER, (std::string(defines[p]) + kShader_Quad_vert).c_str());
-    fs[p] = Compile(GL_FRAGMENT_SHADER, (std::string(defines[p]) + kShader_Quad_frag).c_str());
+    vs[p] = Compile(GL_VERTEX_SHADER, defines[p], kShader_Quad_vert);
+    fs[p] = Compile(GL_FRAGMENT_SHADER, defines[p], kShader_Quad_frag);
   }
   const char* names[] = {"aPos", "aUvLocal", "aColor", "aParams", "aShape", "aGeom", "aTop", "aBottom"};
   for (int p = 0; p < kPrograms; ++p) {
