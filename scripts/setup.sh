@@ -11,6 +11,8 @@ PACKAGES=(
   nlohmann-json3-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   emscripten nodejs
+  # the web bundle cut in two (wasm-split; emscripten brings it too)
+  binaryen
   chromium fonts-lato xvfb xauth
   # the web bundle: WebP pictures, minified scripts, and gzip files made by zopfli
   webp terser zopfli

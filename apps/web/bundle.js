@@ -10,6 +10,7 @@ const crypto = require("crypto");
 const zlib = require("zlib");
 const os = require("os");
 const { execFileSync } = require("child_process");
+const { WASM_FEATURES, withNames, splitWasm } = require("./split.js");
 
 function args(argv) {
   const out = {};
@@ -147,20 +148,35 @@ async function minifyPage(html) {
 // --- the wasm's last size pass ------------------------------------------------------------
 // Binaryen's optimiser once more on the linked module: flattened and its control flow rebuilt,
 // twice, it finds another 1.55 KB gzip that the passes inside the link leave (a third round
-// finds nothing more). The build's own wasm
-// stays as linked, so its symbol map still names its functions. The features are the ones
-// apps/web/CMakeLists.txt compiles for.
-const WASM_FEATURES = ["--enable-nontrapping-float-to-int", "--enable-sign-ext", "--enable-bulk-memory",
-  "--enable-mutable-globals"];
-function shrinkWasm(file) {
-  const out = file + ".opt";
+// finds nothing more). The build's own wasm stays as linked, so its symbol map still names its
+// functions; the optimised whole goes beside it with its functions named (blockpuzzle.whole.wasm,
+// what the first-session profile instruments), and the bundle gets it cut in two.
+const DEFERRED = "blockpuzzle.deferred.wasm";
+function shrinkWasm(build, out) {
+  const linked = path.join(build, "blockpuzzle.wasm"), whole = path.join(build, "blockpuzzle.whole.wasm");
+  const names = whole + ".symbols";
   try {
+    fs.writeFileSync(whole, withNames(fs.readFileSync(linked), fs.readFileSync(linked.replace(/\.wasm$/, ".js.symbols"), "utf8")));
     const round = ["--flatten", "--rereloop", "-Oz", "-Oz", "--converge"];
-    execFileSync("wasm-opt", [...WASM_FEATURES, file, ...round, ...round, "-o", out], { stdio: ["ignore", "ignore", "pipe"] });
-    fs.renameSync(out, file);
+    execFileSync("wasm-opt", [...WASM_FEATURES, whole, ...round, ...round, "--symbolmap=" + names, "-o", whole],
+      { stdio: ["ignore", "ignore", "pipe"] });
+    // The name section goes back on (the optimiser drops it) for the profile and the cut.
+    fs.writeFileSync(whole, withNames(fs.readFileSync(whole), fs.readFileSync(names, "utf8")));
   } catch (e) {
     console.warn(`bundle.js: wasm-opt failed, the wasm ships as linked: ${e.message}`);
-    fs.rmSync(out, { force: true });
+    fs.copyFileSync(linked, path.join(out, "blockpuzzle.wasm"));
+    return false;
+  }
+  const list = path.join(__dirname, "deferred-functions.txt");
+  try {
+    if (!fs.existsSync(list)) throw new Error(`no ${list}`);
+    const n = splitWasm(whole, names, list, path.join(out, "blockpuzzle.wasm"), path.join(out, DEFERRED), path.join(build, "split"));
+    console.log(`bundle.js: ${n} functions a first session never runs go to ${DEFERRED}`);
+    return true;
+  } catch (e) {
+    console.warn(`bundle.js: the wasm ships whole: ${e.message}`);
+    execFileSync("wasm-opt", [...WASM_FEATURES, whole, "-o", path.join(out, "blockpuzzle.wasm")]);
+    return false;
   }
 }
 
@@ -207,15 +223,15 @@ async function main() {
   fs.mkdirSync(path.join(a.out, "icons"), { recursive: true });
 
   const copy = (from, to) => fs.copyFileSync(from, path.join(a.out, to));
-  for (const f of ["blockpuzzle.js", "blockpuzzle.wasm"]) {
+  for (const f of ["blockpuzzle.js", "blockpuzzle.wasm", "blockpuzzle.js.symbols"]) {
     const p = path.join(a.build, f);
     if (!fs.existsSync(p)) {
       console.error(`bundle.js: missing ${p}`);
       process.exit(1);
     }
-    copy(p, f);
   }
-  shrinkWasm(path.join(a.out, "blockpuzzle.wasm"));
+  copy(path.join(a.build, "blockpuzzle.js"), "blockpuzzle.js");
+  const split = shrinkWasm(a.build, a.out);
   const glue = path.join(a.out, "blockpuzzle.js");
   fs.writeFileSync(glue, await minify(dropGlueFetch(fs.readFileSync(glue, "utf8")), true));
   // A build with its files embedded in the wasm has no pack, and its page fetches none.
@@ -235,9 +251,11 @@ async function main() {
   // The version is a digest of everything but the page and worker, which carry it.
   const hash = crypto.createHash("sha256");
   const present = CORE.filter((f) => f === "index.html" || fs.existsSync(path.join(a.out, f)));
+  // Fetched only when needed, and then kept by the worker under the same version.
+  const later = split ? [DEFERRED] : [];
   const page = await minifyPage(fs.readFileSync(path.join(a.page, "index.html"), "utf8"));
   hash.update(page);
-  for (const f of present) if (f !== "index.html") hash.update(f).update(fs.readFileSync(path.join(a.out, f)));
+  for (const f of [...present, ...later]) if (f !== "index.html") hash.update(f).update(fs.readFileSync(path.join(a.out, f)));
   const version = hash.digest("hex").slice(0, 12);
 
   // The page's loading figure counts these files' bytes as decoded.
@@ -245,15 +263,18 @@ async function main() {
   for (const f of ["blockpuzzle.js", "blockpuzzle.wasm", "blockpuzzle.data"])
     if (fs.existsSync(path.join(a.out, f))) sizes[f] = fs.statSync(path.join(a.out, f)).size;
   fs.writeFileSync(path.join(a.out, "index.html"), page.replaceAll("__BP_VERSION__", version)
-    .replaceAll("__BP_DATA__", dataSize ? "blockpuzzle.data" : "").replaceAll("__BP_SIZES__", JSON.stringify(sizes)));
+    .replaceAll("__BP_DATA__", dataSize ? "blockpuzzle.data" : "").replaceAll("__BP_SIZES__", JSON.stringify(sizes))
+    .replaceAll("__BP_DEFERRED__", later.length ? DEFERRED : ""));
   const sw = (await minify(fs.readFileSync(path.join(a.page, "sw.js"), "utf8"), false))
     .replaceAll("__BP_VERSION__", version)
-    .replace("__BP_FILES__", JSON.stringify(present));
+    .replace("__BP_FILES__", JSON.stringify(present))
+    .replace("__BP_LATER__", JSON.stringify(later));
   fs.writeFileSync(path.join(a.out, "sw.js"), sw);
 
-  // What a first visit downloads: every file, raw and compressed. Each compressible file gets
-  // its .gz and .br beside it, which serve.js sends as they are.
-  const files = [...present, "sw.js"];
+  // What a first visit downloads, and what comes only when needed ("later"): every file, raw and
+  // compressed. Each compressible file gets its .gz and .br beside it, which serve.js sends as
+  // they are.
+  const files = [...present, "sw.js", ...later];
   const payload = files.map((f) => {
     const file = path.join(a.out, f);
     const bytes = fs.readFileSync(file);
@@ -263,11 +284,12 @@ async function main() {
       [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
     fs.writeFileSync(file + ".gz", gz);
     fs.writeFileSync(file + ".br", br);
-    return { file: f, raw: bytes.length, gzip: gz.length, brotli: br.length };
+    return { file: f, raw: bytes.length, gzip: gz.length, brotli: br.length, ...(later.includes(f) ? { later: true } : {}) };
   });
-  const total = payload.reduce((t, s) => ({ raw: t.raw + s.raw, gzip: t.gzip + s.gzip, brotli: t.brotli + s.brotli }),
+  const sum = (list) => list.reduce((t, s) => ({ raw: t.raw + s.raw, gzip: t.gzip + s.gzip, brotli: t.brotli + s.brotli }),
     { raw: 0, gzip: 0, brotli: 0 });
-  fs.writeFileSync(path.join(a.out, "payload.json"), JSON.stringify({ version, files: payload, total }, null, 2));
+  const total = sum(payload.filter((f) => !f.later)), whenNeeded = sum(payload.filter((f) => f.later));
+  fs.writeFileSync(path.join(a.out, "payload.json"), JSON.stringify({ version, files: payload, total, later: whenNeeded }, null, 2));
   console.log(`bundle.js: version ${version} -> ${a.out}`);
 }
 

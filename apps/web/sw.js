@@ -8,6 +8,8 @@ const CACHE = PREFIX + VERSION;
 // copy is then revalidated from the browser's cache instead of fetched a second time as
 // "index.html", which is the same bytes.
 const FILES = __BP_FILES__.map((f) => (f === "index.html" ? "./" : f));
+// Fetched by the page only when first needed: kept under this version once it has come.
+const LATER = __BP_LATER__;
 
 self.addEventListener("install", (event) => {
   // addAll stores every file or none, so a half-downloaded version is never used.
@@ -35,6 +37,8 @@ self.addEventListener("fetch", (event) => {
     const key = request.mode === "navigate" ? "./" : request;
     const hit = await cache.match(key, { ignoreSearch: true });
     if (hit) return hit;
-    return fetch(request);
+    const response = await fetch(request);
+    if (response.ok && LATER.some((f) => url.pathname.endsWith("/" + f))) await cache.put(request, response.clone());
+    return response;
   })());
 });

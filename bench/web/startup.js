@@ -229,6 +229,7 @@ async function main() {
         say(`Lighthouse run ${i + 1} (mobile, our server, brotli/gzip): performance ${r.perf}, accessibility ${r.a11y}, ` +
           `best practices ${r.bp}; FCP ${r.fcp.toFixed(0)} ms, LCP ${r.lcp.toFixed(0)} ms, TBT ${r.tbt.toFixed(0)} ms, ` +
           `CLS ${r.cls.toFixed(3)}; LCP element ${r.lcpElement}${r.failed.length ? "; audits below 0.9: " + r.failed.join(", ") : ""}`);
+        say(`  long tasks (start+ms, simulated 4x): ${r.long.join(", ")}`);
       }
       const m = (k) => median(runs.map((r) => r[k]));
       say(`Lighthouse median of ${runs.length}: performance ${m("perf")}, accessibility ${m("a11y")}, best practices ${m("bp")}; ` +

@@ -3,11 +3,13 @@
 // the plain pixels the web page hands over for its decoded pictures.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeCache.h"
+#include "engine/render/Sprite.h"
 
 using namespace engine;
 
@@ -242,10 +244,24 @@ TEST(PlainPictures, ReadWhenWholeAndRefusedWhenCutOrOdd) {
   EXPECT_EQ(img.width, 2);
   EXPECT_EQ(img.height, 3);
   EXPECT_EQ(img.channels, 4);
+  EXPECT_EQ(img.pixels.size(), 24u);
+  EXPECT_EQ(img.pixels[0], 0);
   EXPECT_EQ(img.pixels[23], 23);
   EXPECT_FALSE(image::DecodePng(make(2, 3, 4, 23), img)) << "cut short";
   EXPECT_FALSE(image::DecodePng(make(2, 3, 4, 25), img)) << "bytes past the rows";
   EXPECT_FALSE(image::DecodePng(make(0, 3, 4, 0), img));
   EXPECT_FALSE(image::DecodePng(make(2, 3, 5, 30), img));
   EXPECT_FALSE(image::DecodePng(make(65536, 65536, 4, 0), img)) << "no size overflow";
+}
+
+// The sprite page comes premultiplied, x * a / 255 rounded; a clear texel keeps no colour.
+TEST(PlainPictures, TheSpritePageIsPremultipliedOnce) {
+  std::vector<std::uint8_t> page = {'B', 'P', 'I', 'X', 2, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0};
+  const std::uint8_t texels[] = {200, 100, 50, 255, 200, 100, 50, 0, 255, 101, 2, 128, 255, 254, 1, 1};
+  page.insert(page.end(), std::begin(texels), std::end(texels));
+  ASSERT_TRUE(Atlas::LoadFromMemory(R"({"a": {"x": 0, "y": 0, "w": 2, "h": 2}})", page));
+  const std::vector<std::uint8_t> want = {200, 100, 50, 255, 0, 0, 0, 0, 128, 51, 1, 128, 1, 1, 0, 1};
+  EXPECT_EQ(Atlas::PagePixels(), want);
+  EXPECT_EQ(Atlas::PageWidth(), 2);
+  Atlas::Clear();
 }

@@ -307,6 +307,21 @@ function pastTutorial(key) {
     localStorage.setItem(key, JSON.stringify({ Tutorial: 1, LastDayClaimedGift: today }));
 }
 
+// A saved game on a checkerboard (no two free cells side by side) with two singles and a
+// domino waiting: once both singles land, nothing fits and the game ends past the stored best,
+// passed during play (the first score change after a restore does not count), so the
+// game-over popup's cup swings too.
+function seedEndgame(key) {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+  const cells = [];
+  for (let i = 0; i < 64; i++) if (((i % 8) + Math.floor(i / 8)) % 2 === 0) cells.push(i);
+  const keyMap = JSON.stringify({ score: 50, dataMap: cells, dataColor: cells.map((_, i) => i % 7),
+    infoBlockSaves: [0, 1, 2].map((k) => ({ indexSpawn: k, idPrefab: k < 2 ? 0 : 1, idColor: k })) });
+  localStorage.setItem(key, JSON.stringify({ Tutorial: 1, LastDayClaimedGift: today, is_validated_best_score: 1, best_score: 10, keyMap }));
+}
+
 // Drags the piece of placement `p` with one finger so that its first cell lands on p.anchor.
 async function drop(page, touch, p) {
   const [ax, ay] = await page.evaluate((i) => window.blockPuzzle.cell(i), p.anchor);
@@ -368,4 +383,4 @@ function runner(args) {
 }
 
 module.exports = { DIST, OUT, PHONES, serve, launch, sharedBrowser, open, until, frames, Touch, decodePng, drawnShare, percentile, report,
-  placements, land, BOARD, LIFT, pastTutorial, drop, playable, settled, RUNNER, runner };
+  placements, land, BOARD, LIFT, pastTutorial, seedEndgame, drop, playable, settled, RUNNER, runner };

@@ -4,25 +4,10 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { PHONES, sharedBrowser, open, until, frames, Touch, report } = require("./lib.js");
+const { PHONES, sharedBrowser, open, until, frames, Touch, report, seedEndgame } = require("./lib.js");
 
 const KEY = "blockpuzzle.settings";
 const env = sharedBrowser();
-
-// A saved game on a checkerboard (no two free cells side by side) with two singles and a
-// domino waiting: once both singles land, nothing fits and the game ends past the stored best,
-// passed during play (the first score change after a restore does not count), so the
-// game-over popup's cup swings too.
-function seedEndgame(key) {
-  const d = new Date();
-  const two = (n) => String(n).padStart(2, "0");
-  const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
-  const cells = [];
-  for (let i = 0; i < 64; i++) if (((i % 8) + Math.floor(i / 8)) % 2 === 0) cells.push(i);
-  const keyMap = JSON.stringify({ score: 50, dataMap: cells, dataColor: cells.map((_, i) => i % 7),
-    infoBlockSaves: [0, 1, 2].map((k) => ({ indexSpawn: k, idPrefab: k < 2 ? 0 : 1, idColor: k })) });
-  localStorage.setItem(key, JSON.stringify({ Tutorial: 1, LastDayClaimedGift: today, is_validated_best_score: 1, best_score: 10, keyMap }));
-}
 
 // Every frame the page asks for, and when a frame last drew something new.
 function watchFrames() {

@@ -1,6 +1,7 @@
 // The sprite atlas: atlas.json names rectangles of atlas.png; sprites are looked up by name.
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -43,14 +44,15 @@ bool Atlas::Load(const std::string& assetsDir) {
     Log::Error("Atlas: cannot read " + jsonPath + " / " + pngPath + "; sprites draw as white placeholders");
     return false;
   }
-  return LoadFromMemory(std::string(json.begin(), json.end()), png);
+  // The page is a megabyte or more: it moves on, not copied.
+  return LoadFromMemory(std::string(reinterpret_cast<const char*>(json.data()), json.size()), std::move(png));
 }
 
-bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::uint8_t>& png) {
+bool Atlas::LoadFromMemory(const std::string& jsonText, std::vector<std::uint8_t> png) {
   Clear();
   AtlasState& s = State();
   Image img;
-  if (!image::DecodePng(png, img) || img.channels != 4) {
+  if (!image::DecodePng(std::move(png), img) || img.channels != 4) {
     Log::Error("Atlas: the atlas page is not a readable RGBA PNG; sprites draw as white placeholders");
     return false;
   }
@@ -111,6 +113,10 @@ bool Atlas::LoadFromMemory(const std::string& jsonText, const std::vector<std::u
   for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
     const unsigned a = img.pixels[i + 3];
     if (a == 255) continue;
+    if (a == 0) {  // most of a page: the gaps between its pictures
+      img.pixels[i] = img.pixels[i + 1] = img.pixels[i + 2] = 0;
+      continue;
+    }
     for (int c = 0; c < 3; ++c) {
       const unsigned t = img.pixels[i + size_t(c)] * a + 128;
       img.pixels[i + size_t(c)] = std::uint8_t((t + (t >> 8)) >> 8);

@@ -28,7 +28,9 @@ bool Font::Load(const std::string& assetsDir) {
     return false;
   }
   auto f = std::make_unique<Font>();
-  if (!f->LoadFromMemory(std::string(json.begin(), json.end()), png)) return false;
+  if (!f->LoadFromMemory(std::string(reinterpret_cast<const char*>(json.data()), json.size()),
+                         std::move(png)))
+    return false;
   DefaultFont() = std::move(f);
   return true;
 }
@@ -36,9 +38,9 @@ bool Font::Load(const std::string& assetsDir) {
 Font* Font::Default() { return DefaultFont().get(); }
 void Font::Clear() { DefaultFont().reset(); }
 
-bool Font::LoadFromMemory(const std::string& jsonText, const std::vector<std::uint8_t>& png) {
+bool Font::LoadFromMemory(const std::string& jsonText, std::vector<std::uint8_t> png) {
   Image img;
-  if (!image::DecodePng(png, img)) {
+  if (!image::DecodePng(std::move(png), img)) {
     Log::Error("Font: the glyph page is not a readable PNG; text will not be drawn");
     return false;
   }

@@ -35,7 +35,7 @@ class Font {
   static Font* Default();  // null when no font is loaded
   static void Clear();
 
-  bool LoadFromMemory(const std::string& json, const std::vector<std::uint8_t>& png);
+  bool LoadFromMemory(const std::string& json, std::vector<std::uint8_t> png);
 
   // Metrics in baked pixels.
   float Em() const { return em_; }

@@ -35,7 +35,7 @@ namespace {
 
 // "BPIX", then width, height and channels (little-endian 32-bit), then the rows, top first:
 // what the web page makes of a picture it decoded (apps/web/index.html).
-bool DecodePlain(const std::vector<std::uint8_t>& bytes, Image& out) {
+bool DecodePlain(std::vector<std::uint8_t>& bytes, Image& out) {
   if (bytes.size() < 16 || std::memcmp(bytes.data(), "BPIX", 4) != 0) return false;
   auto u32 = [&](size_t at) {
     return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
@@ -47,15 +47,16 @@ bool DecodePlain(const std::vector<std::uint8_t>& bytes, Image& out) {
   out.width = int(w);
   out.height = int(h);
   out.channels = int(n);
-  // One block copy: the iterator form copies byte by byte in a size-optimised build.
-  out.pixels.resize(bytes.size() - 16);
-  std::memcpy(out.pixels.data(), bytes.data() + 16, bytes.size() - 16);
+  // The rows slide over the head within the same memory: a sprite page is a megabyte.
+  std::memmove(bytes.data(), bytes.data() + 16, bytes.size() - 16);
+  bytes.resize(bytes.size() - 16);
+  out.pixels = std::move(bytes);
   return true;
 }
 
 }  // namespace
 
-bool DecodePng(const std::vector<std::uint8_t>& bytes, Image& out) {
+bool DecodePng(std::vector<std::uint8_t> bytes, Image& out) {
   if (DecodePlain(bytes, out)) return true;
 #ifdef BP_PAGE_DECODES_PICTURES
   return false;

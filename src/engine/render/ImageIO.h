@@ -13,8 +13,8 @@ struct Image {
 
 namespace image {
 // Decodes PNG bytes keeping their channel count, or takes a picture the web page decoded
-// already ("BPIX" plain pixels); false when unreadable.
-bool DecodePng(const std::vector<std::uint8_t>& bytes, Image& out);
+// already ("BPIX" plain pixels, which keep the bytes' memory when moved in); false when unreadable.
+bool DecodePng(std::vector<std::uint8_t> bytes, Image& out);
 // Writes RGBA rows (top first) as a PNG file.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 // Whole file, or false when it cannot be read.

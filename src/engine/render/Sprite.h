@@ -34,7 +34,7 @@ class Atlas {
   static void Clear();
 
   // Loads from bytes already read (json text, png file); false and logged when unreadable.
-  static bool LoadFromMemory(const std::string& json, const std::vector<std::uint8_t>& png);
+  static bool LoadFromMemory(const std::string& json, std::vector<std::uint8_t> png);
   static bool IsLoaded();  // false: every lookup gives the white placeholder
   // The page as premultiplied RGBA rows, top first (what the renderer uploads).
   static const std::vector<std::uint8_t>& PagePixels();

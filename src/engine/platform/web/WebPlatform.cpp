@@ -399,13 +399,12 @@ EM_JS(int, bp_pack_has, (const char* path), {
   return pack && pack[UTF8ToString(path)] ? 1 : 0;
 });
 
-EM_JS(void*, bp_pack_read, (const char* path, int* size), {
+// A packed file's size (-1 when absent), or with `to` its bytes copied there.
+EM_JS(int, bp_pack_read, (const char* path, void* to), {
   var pack = Module["bpPack"], bytes = pack && pack[UTF8ToString(path)];
-  if (!bytes) return 0;
-  var p = _malloc(bytes.length || 1);
-  HEAPU8.set(bytes, p);
-  HEAP32[size >> 2] = bytes.length;
-  return p;
+  if (!bytes) return -1;
+  if (to) HEAPU8.set(bytes, to);
+  return bytes.length;
 });
 
 // The name of the key in the event being handled (the page writes it before each call).
@@ -456,11 +455,11 @@ void WebStorage::KeepFromEviction() {
 namespace {
 
 std::optional<std::vector<std::uint8_t>> ReadPacked(const std::string& path) {
-  int size = 0;
-  auto* p = static_cast<std::uint8_t*>(bp_pack_read(path.c_str(), &size));
-  if (!p) return std::nullopt;
-  std::vector<std::uint8_t> bytes(p, p + size);
-  std::free(p);
+  // Straight into the vector: the sprite page is a megabyte.
+  const int size = bp_pack_read(path.c_str(), nullptr);
+  if (size < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (size) bp_pack_read(path.c_str(), bytes.data());
   return bytes;
 }
 
