@@ -36,7 +36,8 @@ void BuildDimScene(Scene& s) {
   auto* cam = s.CreateNode("Camera")->AddComponent<Camera>();
   cam->orthographicSize = 4;
   cam->background = Color(0.3f, 0.5f, 0.2f, gCase.clearAlpha);
-  auto sprite = [&](const char* name, const char* art, Vec3 at, Vec2 size, int order, Color c = Color::White()) {
+  auto sprite = [&](const char* name, const char* art, Vec3 at, Vec2 size, int order,
+                    Color c = Color::White()) {
     Node* n = s.CreateNode(name);
     n->SetPosition(at);
     auto* sr = n->AddComponent<SpriteRenderer>();
@@ -81,7 +82,8 @@ TEST(DimFold, AFrameWithItsDimsFoldedInLooksTheSame) {
   })",
                                     [] {
                                       std::vector<std::uint8_t> png;
-                                      EXPECT_TRUE(image::ReadFile(std::string(BP_ASSETS_DIR) + "/atlas.png", png));
+                                      EXPECT_TRUE(
+                                          image::ReadFile(std::string(BP_ASSETS_DIR) + "/atlas.png", png));
                                       return png;
                                     }()));
   Scene::Register("DimFoldFrame", BuildDimScene);

@@ -21,11 +21,16 @@ bool CoversView(const RenderVertex* v, const float view[4]) {
 // The one premultiplied colour of every texel a quad reads, if there is one (with linear
 // filtering, the texels below and above each corner's coordinates too: the atlas repeats a
 // sprite's edge around it).
-bool OneTexel(const RenderVertex* v, const std::vector<std::uint8_t>& texels, int w, int h, std::uint8_t out[4]) {
+bool OneTexel(const RenderVertex* v, const std::vector<std::uint8_t>& texels, int w, int h,
+              std::uint8_t out[4]) {
   if (w <= 0 || h <= 0 || texels.size() < size_t(w) * size_t(h) * 4) return false;
-  const auto texel = [](float t, int n) { return std::clamp(int(std::floor(t * float(n) - 0.5f)), 0, n - 1); };
-  const int x0 = texel(std::min(v[0].u, v[1].u), w), x1 = std::min(texel(std::max(v[0].u, v[1].u), w) + 1, w - 1);
-  const int y0 = texel(std::min(v[0].v, v[3].v), h), y1 = std::min(texel(std::max(v[0].v, v[3].v), h) + 1, h - 1);
+  const auto texel = [](float t, int n) {
+    return std::clamp(int(std::floor(t * float(n) - 0.5f)), 0, n - 1);
+  };
+  const int x0 = texel(std::min(v[0].u, v[1].u), w),
+            x1 = std::min(texel(std::max(v[0].u, v[1].u), w) + 1, w - 1);
+  const int y0 = texel(std::min(v[0].v, v[3].v), h),
+            y1 = std::min(texel(std::max(v[0].v, v[3].v), h) + 1, h - 1);
   if ((x1 - x0) * (y1 - y0) > 64 * 64) return false;  // a picture, not a swatch
   const auto at = [&](int x, int y) { return &texels[(size_t(y) * size_t(w) + size_t(x)) * 4]; };
   std::memcpy(out, at(x0, y0), 4);
@@ -45,11 +50,12 @@ void DimFold::Apply(std::vector<RenderVertex>& quads, const float view[4], Color
   for (size_t q = quads.size() / 4; q-- > 0;) {
     RenderVertex* v = &quads[q * 4];
     std::uint8_t texel[4];
-    if (folded_ < kMaxFolds && v[0].params[3] == float(kAtlasMode) && v[0].params[0] == 0 && v[0].params[1] == 0 &&
-        CoversView(v, view) && OneTexel(v, texels, pageW, pageH, texel)) {
+    if (folded_ < kMaxFolds && v[0].params[3] == float(kAtlasMode) && v[0].params[0] == 0 &&
+        v[0].params[1] == 0 && CoversView(v, view) && OneTexel(v, texels, pageW, pageH, texel)) {
       // This dim's own map, then the ones above it: keep' = keep * k, add' = keep * A + add.
       const float a = float(texel[3]) * float(v[0].color[3]) / (255.f * 255.f);
-      for (int c = 0; c < 3; ++c) fade.add[c] += fade.keep * float(texel[c]) * float(v[0].color[c]) / (255.f * 255.f);
+      for (int c = 0; c < 3; ++c)
+        fade.add[c] += fade.keep * float(texel[c]) * float(v[0].color[c]) / (255.f * 255.f);
       fade.keep *= 1 - a;
       fades_[++folded_] = fade;
       // Left as a point: nothing of it is drawn (and Occlusion drops it).
@@ -58,7 +64,8 @@ void DimFold::Apply(std::vector<RenderVertex>& quads, const float view[4], Color
     }
     for (int i = 0; i < 4; ++i) v[i].fold = std::uint8_t(folded_);
   }
-  clear = {clear.r * fade.keep + fade.add[0], clear.g * fade.keep + fade.add[1], clear.b * fade.keep + fade.add[2], 1};
+  clear = {clear.r * fade.keep + fade.add[0], clear.g * fade.keep + fade.add[1],
+           clear.b * fade.keep + fade.add[2], 1};
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ uniform sampler2D uPage;
 #endif
 varying vec2 vUv;
 uniform vec4 uFade;  // a screen dim folded in: rgb * a + rgb-of-uFade * alpha (DimFold)
+vec4 Fade(vec4 c) { return vec4(c.rgb * uFade.a + uFade.rgb * c.a, c.a); }
 varying vec4 vColor;
 #ifndef PLAIN
 varying vec4 vParams;
@@ -180,8 +181,7 @@ vec4 Shape() {
 
 void main() {
 #ifdef PLAIN
-  vec4 p = texture2D(uPage, vUv) * vColor;
-  gl_FragColor = vec4(p.rgb * uFade.a + uFade.rgb * p.a, p.a);
+  gl_FragColor = Fade(texture2D(uPage, vUv) * vColor);
 #else
 #ifdef SHAPES
   vec4 t = Shape();
@@ -189,8 +189,7 @@ void main() {
   vec4 t = texture2D(uPage, vUv);
   if (vParams.w > 0.5 && vParams.w < 1.5) {
     // Distance-field text: coverage from the field around the edge value.
-    vec4 g = vColor * smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, t.a);
-    gl_FragColor = vec4(g.rgb * uFade.a + uFade.rgb * g.a, g.a);
+    gl_FragColor = Fade(vColor * smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, t.a));
     return;
   }
 #endif
@@ -205,6 +204,6 @@ void main() {
     // Clamped here as the screen would clamp it, before a dim's map scales it.
     c.rgb = min(c.rgb + vec3(band * vParams.y * c.a), 1.0);
   }
-  gl_FragColor = vec4(c.rgb * uFade.a + uFade.rgb * c.a, c.a);
+  gl_FragColor = Fade(c);
 #endif
 }
