@@ -11,7 +11,7 @@
 //   touch -> next drawn frame at 4x CPU, for a drag start and a popup tap;
 //   first visit bytes, the first frame beside the reference pages (startup.js), Lighthouse
 //   three times.
-// Usage: bench/web/cool.sh (or node bench/web/cool.js) [--seconds 60] [--rounds 7] [--latency-rounds 5] [--no-lighthouse] [--only start|gpu|latency|idle|lighthouse]
+// Usage: bench/web/cool.sh (or node bench/web/cool.js) [--seconds 60] [--rounds 7] [--latency-rounds 5] [--gpu-rounds 3] [--no-lighthouse] [--only start|gpu|latency|idle|lighthouse]
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -30,6 +30,7 @@ const part = (name) => !ONLY || ONLY === name;
 const LIGHTHOUSE = !argv.includes("--no-lighthouse") && part("lighthouse");
 const KEY = "blockpuzzle.settings";
 const LATENCY_ROUNDS = Number(argv[argv.indexOf("--latency-rounds") + 1]) || 5;
+const GPU_ROUNDS = Number(argv[argv.indexOf("--gpu-rounds") + 1]) || 3;
 
 const lines = [];
 function say(line) {
@@ -115,15 +116,18 @@ function recorder(calls = true) {
   // What a recorded frame draws to the screen: quads, and the screens' worth of pixels they
   // cover by what they read (overdraw), from its vertex upload and view.
   window.__compose = (calls) => {
-    let verts = null, view = null, fills = 0;
+    let verts = null, view = null, fills = 0, V = 72;
     for (const [name, args] of calls) {
       if (name === "bindFramebuffer" && args[1]) fills++;
       if (name === "bufferData" && args[0] === 0x8892 && ArrayBuffer.isView(args[1])) verts = args[1];
-      if (name === "uniform4f") view = args.slice(1);
+      // The screen's view is the first uniform4f after the shape page's fill (a dim's map follows it).
+      if (name === "bindFramebuffer") view = null;
+      if (name === "vertexAttribPointer") V = args[4];
+      if (name === "uniform4f" && !view) view = args.slice(1);
     }
     const out = { quads: 0, fills, atlas: 0, text: 0, shape: 0, kept: 0 };
     if (!verts || !view) return out;
-    const dv = new DataView(verts.buffer, verts.byteOffset, verts.byteLength), V = 72;
+    const dv = new DataView(verts.buffer, verts.byteOffset, verts.byteLength);
     const names = ["atlas", "text", "shape", "kept"];
     for (let q = 0; q + 4 * V <= verts.byteLength; q += 4 * V) {
       const x = (i) => dv.getFloat32(q + i * V, true) * view[2], y = (i) => dv.getFloat32(q + i * V + 4, true) * view[3];
@@ -139,26 +143,34 @@ function recorder(calls = true) {
     return out;
   };
   // The reference: one full-screen quad reading a 256 x 256 texture, blended, as a sprite is.
+  // Its program, buffer and texture are made once: n draws then cost the draws alone.
+  let bare = null;
   window.__bareQuad = (n) => {
     const gl = window.__gl;
-    const sh = (type, src) => { const s = gl.createShader(type); gl.shaderSource(s, src); gl.compileShader(s); return s; };
-    const p = gl.createProgram();
-    gl.attachShader(p, sh(gl.VERTEX_SHADER, "attribute vec2 a; varying vec2 v; void main() { v = a * 0.5 + 0.5; gl_Position = vec4(a, 0, 1); }"));
-    gl.attachShader(p, sh(gl.FRAGMENT_SHADER, "precision mediump float; uniform sampler2D t; varying vec2 v; void main() { gl_FragColor = texture2D(t, v); }"));
-    gl.bindAttribLocation(p, 0, "a");
-    gl.linkProgram(p);
-    const b = gl.createBuffer();
-    gl.bindBuffer(gl.ARRAY_BUFFER, b);
-    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-    const t = gl.createTexture();
+    if (!bare) {
+      const sh = (type, src) => { const s = gl.createShader(type); gl.shaderSource(s, src); gl.compileShader(s); return s; };
+      const p = gl.createProgram();
+      gl.attachShader(p, sh(gl.VERTEX_SHADER, "attribute vec2 a; varying vec2 v; void main() { v = a * 0.5 + 0.5; gl_Position = vec4(a, 0, 1); }"));
+      gl.attachShader(p, sh(gl.FRAGMENT_SHADER, "precision mediump float; uniform sampler2D t; varying vec2 v; void main() { gl_FragColor = texture2D(t, v); }"));
+      gl.bindAttribLocation(p, 0, "a");
+      gl.linkProgram(p);
+      const b = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, b);
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+      const t = gl.createTexture();
+      gl.activeTexture(gl.TEXTURE0);
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      const px = new Uint8Array(256 * 256 * 4).map((_, i) => (i * 37) & 255);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, 256, 0, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      bare = { p, b, t };
+    }
+    gl.bindBuffer(gl.ARRAY_BUFFER, bare.b);
     gl.activeTexture(gl.TEXTURE0);
-    gl.bindTexture(gl.TEXTURE_2D, t);
-    const px = new Uint8Array(256 * 256 * 4).map((_, i) => (i * 37) & 255);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, 256, 0, gl.RGBA, gl.UNSIGNED_BYTE, px);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.bindTexture(gl.TEXTURE_2D, bare.t);
     gl.bindFramebuffer(gl.FRAMEBUFFER, null);
     gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
-    gl.useProgram(p);
+    gl.useProgram(bare.p);
     gl.enable(gl.BLEND);
     gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     for (let i = 1; i < 8; i++) gl.disableVertexAttribArray(i);
@@ -241,18 +253,38 @@ async function gpuSeconds(cdpBrowser) {
   return processInfo.filter((p) => p.type === "GPU").reduce((t, p) => t + p.cpuTime, 0);
 }
 
-async function gpuFigures(browser, url) {
+// The figures compared are measured interleaved, three times each, and their medians taken:
+// the machine's load drifts over a round, and a frame measured a minute after its reference
+// would carry that drift into the ratio.
+const INTERLEAVED = 3;
+
+async function gpuRound(browser, url) {
   const cdpBrowser = await browser.newBrowserCDPSession();
-  const cost = async (page, frames) => {
-    const handle = await page.evaluateHandle((f) => f, frames);  // stays in the page
+  // GPU-process CPU per call of `draw` (k repeats a call makes), over 1.5 s and 1 s of it at least.
+  const timed = async (draw, k) => {
     const before = await gpuSeconds(cdpBrowser);
     let n = 0;
     const t0 = Date.now();
     while (Date.now() - t0 < 1500 || (await gpuSeconds(cdpBrowser)) - before < 1) {
-      await page.evaluate(([f, k]) => window.__replay(f, k), [handle, 4]);
-      n += 4;
+      await draw();
+      n += k;
     }
     return ((await gpuSeconds(cdpBrowser)) - before) * 1000 / n;
+  };
+  const cost = async (page, frames) => {
+    const handle = await page.evaluateHandle((f) => f, frames);  // stays in the page
+    return timed(() => page.evaluate(([f, k]) => window.__replay(f, k), [handle, 4]), 4);
+  };
+  // Each of `named` (name -> frames, or "quad" for the reference) measured in turn, then again.
+  const interleaved = async (page, named) => {
+    const out = {};
+    for (let i = 0; i < INTERLEAVED; i++)
+      for (const [name, frames] of Object.entries(named))
+        (out[name] = out[name] || []).push(frames === "quad"
+          ? await timed(() => page.evaluate((k) => window.__bareQuad(k), 8), 8)
+          : await cost(page, frames));
+    for (const name of Object.keys(out)) out[name] = median(out[name]);
+    return out;
   };
   const last = (page) => page.evaluateHandle(() => [window.__last]);
   const compose = async (page, what) => {
@@ -265,18 +297,18 @@ async function gpuFigures(browser, url) {
 
   // A resting board, then a piece dragged over it.
   let g = await gameScreen(browser, url, CHECKER, [0, 0, 1], { extra: { best_score: 10 } });
-  const board = await cost(g.page, await last(g.page));
+  const boardFrame = await last(g.page);
   await compose(g.page, "resting board");
-  // Both singles land (the first measured while carried over the board, its landing shown)
+  // Both singles land (the first recorded while carried over the board, its landing shown)
   // and the game ends past the best: the high-score popup, at its busiest (frames of its
   // first seconds, a dozen of them measured) and at rest.
-  let dragged = 0;
+  let draggedFrame = null;
   for (const [slot, cell] of [[0, 1], [1, 3]]) {
     await until(g.page, (i) => { const s = window.blockPuzzle.state(); return s.slots[i] && s.slots[i].CanUse && !s.IsLock; }, slot);
     await idle(g.page);
     await carry(g.page, g.touch, slot, cell);
     if (!slot) {
-      dragged = await cost(g.page, await last(g.page));
+      draggedFrame = await last(g.page);
       await compose(g.page, "dragged piece");
     }
     await g.touch.end();
@@ -287,25 +319,26 @@ async function gpuFigures(browser, url) {
   // A celebration that never ends is measured over its first 15 s.
   const rested = await until(g.page, () => window.blockPuzzle.engine().idle, undefined, 15000).then(() => true, () => false);
   const popupFrames = await g.page.evaluate(() => { window.__keepAll = false; return window.__all.length; });
-  const popupRest = await cost(g.page, await last(g.page));
+  const popupFrame = await last(g.page);
   await compose(g.page, "high-score popup, last frame");
-  let popupBusiest = 0;
-  for (let i = 0; i < popupFrames; i += Math.max(1, Math.floor(popupFrames / 12)))
-    popupBusiest = Math.max(popupBusiest, await cost(g.page, await g.page.evaluateHandle((k) => [window.__all[k]], i)));
-  // The reference quad, drawn in the same context at the same size.
-  const before = await gpuSeconds(cdpBrowser);
-  let n = 0;
-  const t0 = Date.now();
-  while (Date.now() - t0 < 1500 || (await gpuSeconds(cdpBrowser)) - before < 1) {
-    await g.page.evaluate((k) => window.__bareQuad(k), 8);
-    n += 8;
+  let popupBusiest = 0, busiestAt = 0;
+  for (let i = 0; i < popupFrames; i += Math.max(1, Math.floor(popupFrames / 12))) {
+    const c = await cost(g.page, await g.page.evaluateHandle((k) => [window.__all[k]], i));
+    if (c > popupBusiest) [popupBusiest, busiestAt] = [c, i];
   }
-  const quad = ((await gpuSeconds(cdpBrowser)) - before) * 1000 / n;
+  if (popupFrames) {
+    await g.page.evaluate((k) => { window.__last = window.__all[k]; }, busiestAt);
+    await compose(g.page, `high-score popup, its busiest frame (${busiestAt + 1} of ${popupFrames})`);
+  }
+  // The board, the dragged piece, the popup at rest and the reference quad (drawn in the same
+  // context at the same size), interleaved.
+  const m = await interleaved(g.page, { board: boardFrame, dragged: draggedFrame, popup: popupFrame, quad: "quad" });
   await g.context.close();
 
-  // A six-line clear: every frame from the drop to rest, each replayed on its own.
+  // A six-line clear: every frame from the drop to rest, each replayed on its own; then the
+  // costliest against the resting board, interleaved.
   g = await gameScreen(browser, url, SIX, [10, 0, 0]);
-  const rest = await cost(g.page, await last(g.page));
+  const restFrame = await last(g.page);
   await carry(g.page, g.touch, 0, 9);
   await g.page.evaluate(() => { window.__all = []; window.__keepAll = true; });
   await g.touch.end();
@@ -314,17 +347,36 @@ async function gpuFigures(browser, url) {
   const clearFrames = await g.page.evaluate(() => { window.__keepAll = false; return window.__all.length; });
   const clearCosts = [];
   for (let i = 0; i < clearFrames; i++) clearCosts.push(await cost(g.page, await g.page.evaluateHandle((k) => [window.__all[k]], i)));
-  const shaderFrames = await g.page.evaluate(() => window.__all.filter((calls) =>
-    calls.filter(([n]) => n === "useProgram").length > 1).length);
+  const shaderFrames = await g.page.evaluate(() => window.__all.filter((calls) => window.__compose(calls).shape > 0).length);
+  const worstAt = clearCosts.indexOf(Math.max(...clearCosts));
+  await g.page.evaluate((k) => { window.__last = window.__all[k]; }, worstAt);
+  await compose(g.page, `six-line clear, its costliest frame (${worstAt + 1} of ${clearFrames})`);
+  const c = await interleaved(g.page, { rest: restFrame, worst: await last(g.page) });
   await g.context.close();
 
-  say(`GPU-process CPU per frame (Pixel 7, ratio 2.625, software GL): bare full-screen quad ${ms(quad)}, resting board ${ms(board)}, ` +
-    `dragged piece ${ms(dragged)} (${(dragged / quad).toFixed(2)}x the quad; goal <= 2.5x)`);
-  say(`  high-score popup: ${rested ? "at rest" : "its last frame"} ${ms(popupRest)} (${(popupRest / board).toFixed(2)}x the board; goal <= 1.5x), ` +
-    `busiest of its celebration ${ms(popupBusiest)} (${(popupBusiest / board).toFixed(2)}x), ${popupFrames} frames drawn ${rested ? "before it rested" : "in 15 s, and it had not rested"}`);
-  const worst = Math.max(...clearCosts);
-  say(`  six-line clear: ${clearFrames} frames drawn, resting board ${ms(rest)}, worst frame ${ms(worst)} (${(worst / rest).toFixed(2)}x; ` +
-    `goal <= 2x), median ${ms(median(clearCosts))}; ${shaderFrames} frames switched programs`);
+  say(`GPU-process CPU per frame (Pixel 7, ratio 2.625, software GL; medians of ${INTERLEAVED} interleaved): bare full-screen quad ${ms(m.quad)}, ` +
+    `resting board ${ms(m.board)}, dragged piece ${ms(m.dragged)} (${(m.dragged / m.quad).toFixed(2)}x the quad; goal <= 2.5x)`);
+  say(`  high-score popup: ${rested ? "at rest" : "its last frame"} ${ms(m.popup)} (${(m.popup / m.board).toFixed(2)}x the board; goal <= 1.5x), ` +
+    `busiest of its celebration ${ms(popupBusiest)} (measured alone), ${popupFrames} frames drawn ${rested ? "before it rested" : "in 15 s, and it had not rested"}`);
+  say(`  six-line clear: ${clearFrames} frames drawn, resting board ${ms(c.rest)}, costliest frame ${ms(c.worst)} (${(c.worst / c.rest).toFixed(2)}x; ` +
+    `goal <= 2x), median of all frames ${ms(median(clearCosts))} (each measured alone); ${shaderFrames} frames drew shapes by the shader`);
+  return { popup: m.popup / m.board, dragged: m.dragged / m.quad, clear: c.worst / c.rest };
+}
+
+// The ratios hold "with margin" only if they hold in every round: each round's, then their
+// median and range.
+async function gpuFigures(browser, url) {
+  const rounds = [];
+  for (let i = 0; i < GPU_ROUNDS; i++) {
+    say(`GPU round ${i + 1} of ${GPU_ROUNDS}`);
+    rounds.push(await gpuRound(browser, url));
+  }
+  const sum = (key, goal) => {
+    const xs = rounds.map((r) => r[key]);
+    return `${median(xs).toFixed(2)}x (${Math.min(...xs).toFixed(2)}-${Math.max(...xs).toFixed(2)}; goal <= ${goal}x): ${xs.map((x) => x.toFixed(2)).join(" ")}`;
+  };
+  say(`GPU ratios over ${rounds.length} rounds, median (range): popup / board ${sum("popup", 1.5)}; ` +
+    `dragged / bare quad ${sum("dragged", 2.5)}; worst six-line frame / board ${sum("clear", 2)}`);
 }
 
 // --- idle ------------------------------------------------------------------------------------
