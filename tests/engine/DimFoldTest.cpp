@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "DrawnBothWays.h"
 
 using namespace engine;
 
@@ -102,31 +103,15 @@ TEST(DimFold, AFrameWithItsDimsFoldedInLooksTheSame) {
     o.width = o.height = 320;
     o.render = true;
     o.drawEveryFrame = true;
-    std::vector<std::uint8_t> pixels[2];
-    int folded[2] = {0, 0};
-    for (int on = 0; on < 2; ++on) {
-      Harness h(o);
-      ASSERT_TRUE(h.Ok());
-      if (!h.Rendering()) GTEST_SKIP() << "no offscreen GL on this machine";
-      Renderer* r = Engine::GetRenderer();
-      r->SetDimFold(on == 1);
-      h.Frames(3);
-      folded[on] = r->FoldedDims();
-      int w = 0, hh = 0;
-      ASSERT_TRUE(r->ReadPixels(pixels[on], w, hh));
-    }
-    EXPECT_EQ(folded[0], 0);
-    EXPECT_EQ(folded[1], c.folded);
-    ASSERT_EQ(pixels[0].size(), pixels[1].size());
-    int off = 0, far = 0, worst = 0;
-    for (size_t i = 0; i < pixels[0].size(); ++i) {
-      const int d = std::abs(int(pixels[0][i]) - int(pixels[1][i]));
-      off += d > 1;
-      far += d > 2;
-      worst = std::max(worst, d);
-    }
-    EXPECT_LE(off, int(pixels[0].size() / 50)) << "more than rounding differs; worst " << worst;
-    EXPECT_EQ(far, 0) << "worst " << worst;
+    DrawnBothWays d;
+    ASSERT_NO_FATAL_FAILURE(DrawBothWays(
+        o, [](Renderer* r, bool on) { r->SetDimFold(on); },
+        [](Renderer* r) { return double(r->FoldedDims()); }, d));
+    if (!d.drawn) return;
+    EXPECT_EQ(d.counted[0], 0);
+    EXPECT_EQ(d.counted[1], c.folded);
+    EXPECT_LE(d.Differ(1), int(d.pixels[0].size() / 50)) << "more than rounding differs";
+    EXPECT_EQ(d.Differ(2), 0);
   }
   Atlas::Clear();
 }

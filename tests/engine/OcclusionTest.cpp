@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "DrawnBothWays.h"
 
 using namespace engine;
 
@@ -198,29 +199,15 @@ TEST(Occlusion, AFrameDrawnWithoutWhatIsHiddenLooksTheSame) {
   o.width = o.height = 400;
   o.render = true;
   o.drawEveryFrame = true;
-  std::vector<std::uint8_t> pixels[2];
-  double hidden[2] = {0, 0};
-  for (int on = 0; on < 2; ++on) {
-    Harness h(o);
-    ASSERT_TRUE(h.Ok());
-    if (!h.Rendering()) GTEST_SKIP() << "no offscreen GL on this machine";
-    Renderer* r = Engine::GetRenderer();
-    r->SetOcclusion(on == 1);
-    h.Frames(3);
-    hidden[on] = r->HiddenPixels();
-    int w = 0, hh = 0;
-    ASSERT_TRUE(r->ReadPixels(pixels[on], w, hh));
-  }
-  EXPECT_EQ(hidden[0], 0);
+  DrawnBothWays d;
+  ASSERT_NO_FATAL_FAILURE(DrawBothWays(
+      o, [](Renderer* r, bool on) { r->SetOcclusion(on); }, [](Renderer* r) { return r->HiddenPixels(); },
+      d));
+  if (!d.drawn) return;
+  EXPECT_EQ(d.counted[0], 0);
   // The panel covers 225 x 225 pixels; its core, less its corners and edge, most of that.
-  EXPECT_GT(hidden[1], 180 * 180) << "the backdrop under the panel, the sprite and the text under it";
-  int off = 0, far = 0;
-  for (size_t i = 0; i < pixels[0].size(); ++i) {
-    const int d = std::abs(int(pixels[0][i]) - int(pixels[1][i]));
-    off += d > 1;
-    far += d > 16;
-  }
-  EXPECT_LE(off, 8) << "more than rounding differs";
-  EXPECT_EQ(far, 0);
+  EXPECT_GT(d.counted[1], 180 * 180) << "the backdrop under the panel, the sprite and the text under it";
+  EXPECT_LE(d.Differ(1), 8) << "more than rounding differs";
+  EXPECT_EQ(d.Differ(16), 0);
   Atlas::Clear();
 }
