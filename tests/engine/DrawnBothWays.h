@@ -28,7 +28,8 @@ struct DrawnBothWays {
 
 // Draws 3 frames of `o.scene` for each setting of `pass`; call it through ASSERT_NO_FATAL_FAILURE
 // and return when the answer is not `drawn`.
-inline void DrawBothWays(const engine::Harness::Options& o, const std::function<void(engine::Renderer*, bool)>& pass,
+inline void DrawBothWays(const engine::Harness::Options& o,
+                         const std::function<void(engine::Renderer*, bool)>& pass,
                          const std::function<double(engine::Renderer*)>& count, DrawnBothWays& out) {
   for (int on = 0; on < 2; ++on) {
     engine::Harness h(o);
