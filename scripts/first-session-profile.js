@@ -2,10 +2,11 @@
 // run, which the bundle moves into blockpuzzle.deferred.wasm (fetched only when one is called).
 //   node scripts/first-session-profile.js [BUILD_DIR]      (after scripts/build-web.sh)
 // It instruments the whole module the bundle kept (BUILD_DIR/apps/web/blockpuzzle.whole.wasm,
-// named), plays three sessions through the page in headless Chromium (a fresh store through
-// the tutorial; a store past it through a drop, pause and home; a saved game to its end, the
-// high-score and game-over popups and a second game), and splits on what they ran.
-// Rerun it when a first session comes to need a deferred function (the page test says so).
+// named) and plays the first sessions of tests/web/twin.js twice each in headless Chromium, on
+// a page that no test hook touches (a twin page beside it works out the moves), and splits on
+// what that page ran. The store's and the save's code stays in the first part regardless.
+// Rerun it when a first session comes to need a deferred function (tests/web/deferred.test.js
+// says so).
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -15,6 +16,7 @@ const ROOT = path.resolve(__dirname, "..");
 const lib = require(path.join(ROOT, "tests/web/lib.js"));
 const { createServer } = require(path.join(ROOT, "apps/web/serve.js"));
 const { WASM_FEATURES } = require(path.join(ROOT, "apps/web/split.js"));
+const { Twin, FIRST_SESSIONS } = require(path.join(ROOT, "tests/web/twin.js"));
 
 const KEY = "blockpuzzle.settings";
 const BUILD = path.resolve(process.argv[2] || path.join(ROOT, "build-web"));
@@ -32,106 +34,47 @@ function keepInstance() {
     (src instanceof WebAssembly.Module ? plain.call(WebAssembly, src, imports) : keep(plain.call(WebAssembly, src, imports)));
 }
 
-async function drops(page, touch, n) {
-  for (let i = 0; i < n; i++) {
-    const s = await lib.settled(page);
-    const [p] = lib.placements(s);
-    if (!p) break;
-    await lib.drop(page, touch, p);
-    await lib.frames(page, 60);
-  }
-}
-const shows = (page, name) => lib.until(page, (n) => window.blockPuzzle.state().visible.includes(n) || null, name, 20000);
-async function keys(page, ...ks) {
-  for (const k of ks) { await page.keyboard.press(k); await page.waitForTimeout(200); }
-}
-async function tap(page, touch, name) {
-  const at = await lib.until(page, (n) => (window.blockPuzzle.state().buttons || {})[n], name, 20000);
-  await touch.start([await page.evaluate(([x, y]) => window.blockPuzzle.worldToClient(x, y), at)]);
-  await lib.frames(page, 4);
-  await touch.end();
-  await lib.frames(page, 2);
-}
-
-// The page hidden and shown again, as when the player switches apps: the game saves.
-async function hideAndShow(page) {
-  await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
-  await page.waitForTimeout(300);
-  await page.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
-  await lib.frames(page, 10);
-}
-
-const SESSIONS = {
-  async fresh(page, touch) {
-    await page.waitForTimeout(5500);  // the home screen's guard
-    await keys(page, "ArrowDown", "Enter");
-    await page.waitForTimeout(6000);  // the hand shows the move, again and again
-    await hideAndShow(page);
-    await drops(page, touch, 3).catch((e) => console.log(`tutorial: ${e.message.split("\n")[0]}`));
-    await hideAndShow(page);
-  },
-  async play(page, touch) {
-    await drops(page, touch, 4);
-    await hideAndShow(page);
-    await keys(page, "Escape");
-    await shows(page, "popupPause");
-    await keys(page, "Escape");
-    await lib.frames(page, 30);
-    await drops(page, touch, 1);
-    await keys(page, "Escape");
-    await shows(page, "popupPause");
-    await keys(page, "ArrowDown", "ArrowDown", "ArrowDown", "Enter");
-    await shows(page, "LHome");
-    await page.waitForTimeout(5500);
-    await hideAndShow(page);
-  },
-  async end(page, touch) {
-    for (let i = 0; i < 2; i++) await drops(page, touch, 1);
-    await shows(page, "popupHighscore");
-    await page.waitForTimeout(2000);
-    await tap(page, touch, "btOk");
-    await shows(page, "popupGameOver");
-    await page.waitForTimeout(2000);
-    await hideAndShow(page);
-    await tap(page, touch, "btReplay");
-    await drops(page, touch, 2);
-    await hideAndShow(page);
-  },
-};
-
-async function profileOf(instrumented, kind, out) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "bp-profile-"));
-  fs.cpSync(DIST, dir, { recursive: true });
-  for (const f of fs.readdirSync(dir)) if (/^blockpuzzle\.(deferred\.)?wasm/.test(f)) fs.rmSync(path.join(dir, f));
-  fs.copyFileSync(instrumented, path.join(dir, "blockpuzzle.wasm"));
+// Serves DIR; answers the address and a close.
+async function served(dir) {
   const srv = await createServer({ dir }).listen();
+  return { url: srv.url, close: () => srv.server.close() };
+}
+
+// One session played twice over, each time by a lead page on the bundle and a quiet page on the
+// instrumented copy (see tests/web/twin.js); answers the quiet page's profile each time.
+async function profileOf(leadUrl, quietUrl, [name, seedStore, play]) {
+  const out = [];
   const browser = await lib.launch();
   try {
-    const context = await browser.newContext({ ...lib.PHONES["Pixel 7"] });
-    if (kind === "play") await context.addInitScript(lib.pastTutorial, KEY);
-    if (kind === "end") await context.addInitScript(lib.seedEndgame, KEY);
-    await context.addInitScript(keepInstance);
-    const page = await context.newPage();
-    const errors = [];
-    page.on("pageerror", (e) => errors.push(String(e)));
-    await page.goto(srv.url + "?seed=424242");
-    await page.evaluate(() => window.blockPuzzle.ready);
-    await SESSIONS[kind](page, await lib.Touch.of(page));
-    const bytes = await page.evaluate(() => {
-      const ex = window.__instance.exports;
-      const mem = Object.values(ex).find((v) => v instanceof WebAssembly.Memory);
-      const at = mem.buffer.byteLength - (1 << 16);  // the top of memory, far above the heap's use
-      return Array.from(new Uint8Array(mem.buffer, at, ex.__write_profile(at, 1 << 16)));
-    });
-    if (errors.length) throw new Error(`${kind}: page errors ${JSON.stringify(errors)}`);
-    fs.writeFileSync(out, Buffer.from(bytes));
-    const st = await page.evaluate(() => window.blockPuzzle.state());
-    console.log(`${kind}: score ${st.Score}, showing ${st.visible.slice(0, 5).join(" ")}`);
+    for (let round = 0; round < 2; round++) {
+      const pages = [];
+      for (const url of [leadUrl, quietUrl]) {
+        const context = await browser.newContext({ ...lib.PHONES["Pixel 7"] });
+        if (seedStore) await context.addInitScript(seedStore, KEY);
+        if (url === quietUrl) await context.addInitScript(keepInstance);
+        const page = await context.newPage();
+        page.errors = [];
+        page.on("pageerror", (e) => page.errors.push(String(e)));
+        pages.push(page);
+      }
+      await Promise.all(pages.map((page) => page.goto((page === pages[0] ? leadUrl : quietUrl) + "?seed=424242")));
+      await Promise.all(pages.map((page) => page.evaluate(() => window.blockPuzzle.ready)));
+      const twin = await Twin.of(pages[0], pages[1]);
+      await play(twin);
+      out.push(Buffer.from(await pages[1].evaluate(() => {
+        const ex = window.__instance.exports;
+        const mem = Object.values(ex).find((v) => v instanceof WebAssembly.Memory);
+        const at = mem.buffer.byteLength - (1 << 16);  // the top of memory, far above the heap's use
+        return Array.from(new Uint8Array(mem.buffer, at, ex.__write_profile(at, 1 << 16)));
+      })));
+      for (const page of pages) if (page.errors.length) throw new Error(`${name}: page errors ${JSON.stringify(page.errors)}`);
+      console.log(`${name}, round ${round + 1}: played alike`);
+      for (const page of pages) await page.context().close();
+    }
   } finally {
     await browser.close();
-    srv.server.close();
-    fs.rmSync(dir, { recursive: true, force: true });
   }
+  return out;
 }
 
 async function main() {
@@ -140,10 +83,23 @@ async function main() {
   const wasmSplit = (...a) => execFileSync("wasm-split", [...WASM_FEATURES, ...a], { encoding: "utf8", maxBuffer: 64 << 20 });
   const instrumented = path.join(tmp, "instrumented.wasm");
   wasmSplit("--instrument", WHOLE, "-o", instrumented);
+  // The quiet page's copy of the bundle carries the instrumented module, whole.
+  const quietDir = path.join(tmp, "dist");
+  fs.cpSync(DIST, quietDir, { recursive: true });
+  for (const f of fs.readdirSync(quietDir)) if (/^blockpuzzle\.(deferred\.)?wasm/.test(f)) fs.rmSync(path.join(quietDir, f));
+  fs.copyFileSync(instrumented, path.join(quietDir, "blockpuzzle.wasm"));
+  const [lead, quiet] = [await served(DIST), await served(quietDir)];
   const profiles = [];
-  for (const kind of Object.keys(SESSIONS)) {
-    profiles.push(path.join(tmp, kind + ".prof"));
-    await profileOf(instrumented, kind, profiles.at(-1));
+  try {
+    for (const session of FIRST_SESSIONS) {
+      for (const bytes of await profileOf(lead.url, quiet.url, session)) {
+        profiles.push(path.join(tmp, `${profiles.length}.prof`));
+        fs.writeFileSync(profiles.at(-1), bytes);
+      }
+    }
+  } finally {
+    lead.close();
+    quiet.close();
   }
   const merged = path.join(tmp, "merged.prof");
   wasmSplit("--merge-profiles", ...profiles, "-o", merged);

@@ -123,8 +123,9 @@ test("pinch, swipe and double tap leave zoom 1 and scroll 0; a plain page under 
 // haptics and the progress file took it from 200 to 229 KB; zopfli's gzip, the browser's
 // Math and input events of the page's own took 20 KB of that back. Leaving out what opaque
 // shapes hide (the renderer's occlusion pass) costs 1.3 KB, less 0.4 KB for two insertion
-// sorts in place of std::sort.
-const FIRST_VISIT_BUDGET_KB = 182;
+// sorts in place of std::sort. The wasm cut in two, its deferred half fetched only when a
+// function of it is first called, took it from 199 to 177 KB.
+const FIRST_VISIT_BUDGET_KB = 177;
 test("first visit stays within its byte budget", async () => {
   const sent = [];
   const srv = await createServer({ dir: DIST, encodings: ["gzip"], onSent: (s) => sent.push(s) }).listen();
