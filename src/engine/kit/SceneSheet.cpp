@@ -318,4 +318,11 @@ Node* SceneSheet::Part(Node* root, const std::string& path) {
   return at;
 }
 
+Node* SceneSheet::Build(const char* id, Node* parent) const {
+  return Build(std::string(id), parent, std::string());
+}
+Node* SceneSheet::Build(const char* id, Scene& scene) const { return Build(std::string(id), scene); }
+void SceneSheet::BuildParts(const char* id, Node* node) const { BuildParts(std::string(id), node); }
+Node* SceneSheet::Part(Node* root, const char* path) { return Part(root, std::string(path)); }
+
 }  // namespace engine

@@ -59,13 +59,18 @@ class SceneSheet {
   // `name` renames the built node (one entry for a row of alike nodes).
   Node* Build(const std::string& id, Node* parent, const std::string& name = "") const;
   Node* Build(const std::string& id, Scene& scene) const;
+  // The same for an id written in the code: its string is made here, not at each call.
+  Node* Build(const char* id, Node* parent) const;
+  Node* Build(const char* id, Scene& scene) const;
 
   // Adds entry `id`'s parts and children to a node made elsewhere (its name and place stay),
   // so code may put nodes of its own between two entries.
   void BuildParts(const std::string& id, Node* node) const;
+  void BuildParts(const char* id, Node* node) const;
 
   // The node at `path` under `root`, or an empty stand-in created there.
   static Node* Part(Node* root, const std::string& path);
+  static Node* Part(Node* root, const char* path);
 
  private:
   struct PathLink;
