@@ -8,7 +8,7 @@ bp_sources(ENGINE_SOURCES engine
   input/Input.cpp
   physics/Physics2D.cpp
   platform/FileSystem.cpp platform/LocalTime.cpp
-  render/Atlas.cpp render/Camera.cpp render/Font.cpp render/ImageIO.cpp render/DimFold.cpp render/Occlusion.cpp render/Renderer.cpp
+  render/Atlas.cpp render/Camera.cpp render/Font.cpp render/ImageIO.cpp render/Occlusion.cpp render/Renderer.cpp
   kit/SceneKit.cpp kit/SceneSheet.cpp kit/SheetParts.cpp
   render/ShapeCache.cpp render/SpriteRenderer.cpp
   settings/FileStorage.cpp settings/Settings.cpp)

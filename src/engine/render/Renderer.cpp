@@ -17,7 +17,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DimFold.h"
 #include "engine/render/Font.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Occlusion.h"
@@ -32,19 +31,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxQuadsPerDraw = 16384;  // 16-bit indices
-
-// The programs: sprites, text and kept shapes from the page; the shape layers; and a page
-// read times the tint alone, for the many quads with no greyscale, shine or text edge (a
-// software rasterizer pays every instruction and varying of a program for every pixel).
-enum : int { kPage, kShapes, kPlain, kPrograms };
-
-int ProgramOf(const RenderVertex& v) {
-  const float mode = v.params[3];
-  if (mode == float(kShapeMode)) return kShapes;
-  if ((mode == float(kAtlasMode) || mode == float(kCachedMode)) && v.params[0] == 0 && v.params[1] == 0)
-    return kPlain;
-  return kPage;
-}
 
 struct DrawItem {
   int layer, order;
@@ -71,8 +57,8 @@ struct Renderer::Impl {
 
   // GL
   bool gl = false;
-  GLuint programs[kPrograms] = {}, vbo = 0, ibo = 0;
-  GLuint styleTex = 0, pageTex = 0;  // shape styles; the page: atlas, font and kept shapes
+  GLuint programs[2] = {0, 0}, vbo = 0, ibo = 0;  // without, with the shape layers
+  GLuint styleTex = 0, pageTex = 0;               // shape styles; the page: atlas, font and kept shapes
   GLuint cacheFbo = 0;
   // Where the atlas and the font sit on the page: offset and size in page texels.
   float atlasBox[4] = {0, 0, 1, 1}, fontBox[4] = {0, 0, 1, 1};
@@ -82,11 +68,9 @@ struct Renderer::Impl {
   std::vector<RenderVertex> fill;
   bool occlusionOn = true;
   Occlusion occlusion;
-  bool foldOn = true;
-  DimFold dims;
   int styleRows = 1;
-  GLint uView[kPrograms] = {}, uPage[kPrograms] = {}, uStyle[kPrograms] = {}, uFade[kPrograms] = {};
-  // Attributes sit at the same places in every program.
+  GLint uView[2] = {-1, -1}, uPage[2] = {-1, -1}, uStyle[2] = {-1, -1};
+  // Attributes sit at the same places in both programs.
   enum : GLint { aPos, aUvLocal, aColor, aParams, aShape, aGeom, aTop, aBottom };
   int viewW = 0, viewH = 0;
   bool drawn = false;
@@ -111,15 +95,13 @@ struct Renderer::Impl {
   bool MakePage();
   void ToPage();
   void BindTextures(bool pageToo);
-  // A run of quads drawn by one program (kPage, kShapes, kPlain) through one dim map.
+  // A run of quads drawn by one program (0: sprites, text and kept shapes; 1: the shape layers).
   struct Run {
     int program;
-    int fold;  // DimFold's map
     RenderBatch batch;
   };
   std::vector<Run> runs;
   void UseProgram(int program, float x, float y, float sx, float sy);
-  void SetFade(int program, const DimFold::Fade& f);
   void Upload(const std::vector<RenderVertex>& verts);
   void DrawRange(const RenderBatch& batch);
   void FillCache();
@@ -339,11 +321,9 @@ void Renderer::BuildBatches(Scene& scene) {
 
 namespace {
 
-// The program's define line, then the shared source.
-GLuint Compile(GLenum type, const char* define, const char* src) {
+GLuint Compile(GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
-  const char* parts[2] = {define, src};
-  glShaderSource(s, 2, parts, nullptr);
+  glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
   return s;
 }
@@ -374,34 +354,38 @@ GLuint MakeTexture(int w, int h, GLenum format, const std::uint8_t* pixels) {
   return t;
 }
 
-// The programs (kPage, kShapes, kPlain), one source built with a define each. False (and
-// no program left) when a shader does not compile or a program does not link.
-bool LinkPrograms(GLuint programs[kPrograms]) {
-  const char* defines[kPrograms] = {"", "#define SHAPES 1\n", "#define PLAIN 1\n"};
-  GLuint vs[kPrograms], fs[kPrograms];
-  for (int p = 0; p < kPrograms; ++p) {
-    vs[p] = Compile(GL_VERTEX_SHADER, defines[p], kShader_Quad_vert);
-    fs[p] = Compile(GL_FRAGMENT_SHADER, defines[p], kShader_Quad_frag);
-  }
+// Both programs, without and with the shape layers, from one vertex shader. False (and no
+// program left) when a shader does not compile or a program does not link.
+bool LinkPrograms(GLuint programs[2]) {
+  const std::string vertShapes = std::string("#define SHAPES 1\n") + kShader_Quad_vert;
+  const std::string fragShapes = std::string("#define SHAPES 1\n") + kShader_Quad_frag;
+  const GLuint vs[2] = {Compile(GL_VERTEX_SHADER, kShader_Quad_vert),
+                        Compile(GL_VERTEX_SHADER, vertShapes.c_str())};
+  const GLuint fs[2] = {Compile(GL_FRAGMENT_SHADER, kShader_Quad_frag),
+                        Compile(GL_FRAGMENT_SHADER, fragShapes.c_str())};
   const char* names[] = {"aPos", "aUvLocal", "aColor", "aParams", "aShape", "aGeom", "aTop", "aBottom"};
-  for (int p = 0; p < kPrograms; ++p) {
+  for (int p = 0; p < 2; ++p) {
     programs[p] = glCreateProgram();
     glAttachShader(programs[p], vs[p]);
     glAttachShader(programs[p], fs[p]);
     for (GLuint i = 0; i < 8; ++i) glBindAttribLocation(programs[p], i, names[i]);
     glLinkProgram(programs[p]);
   }
-  bool ok = true;
-  for (int p = 0; p < kPrograms; ++p) ok = ok && Compiled(vs[p]) && Compiled(fs[p]);
-  for (int p = 0; p < kPrograms && ok; ++p) {
+  bool ok = Compiled(vs[0]) && Compiled(vs[1]) && Compiled(fs[0]) && Compiled(fs[1]);
+  for (int p = 0; p < 2 && ok; ++p) {
     GLint linked = 0;
     glGetProgramiv(programs[p], GL_LINK_STATUS, &linked);
     if (!linked) Log::Error("Renderer: shader program does not link");
     ok = linked != 0;
   }
-  for (int p = 0; p < kPrograms; ++p) glDeleteShader(vs[p]), glDeleteShader(fs[p]);
-  if (!ok)
-    for (int p = 0; p < kPrograms; ++p) glDeleteProgram(programs[p]), programs[p] = 0;
+  glDeleteShader(vs[0]);
+  glDeleteShader(vs[1]);
+  glDeleteShader(fs[0]);
+  glDeleteShader(fs[1]);
+  if (!ok) {
+    for (int p = 0; p < 2; ++p) glDeleteProgram(programs[p]);
+    programs[0] = programs[1] = 0;
+  }
   return ok;
 }
 
@@ -414,11 +398,10 @@ bool Renderer::Init(const std::string& assetsDir) {
   if (!Font::Default()) Font::Load(assetsDir);
 
   if (!LinkPrograms(m.programs)) return false;
-  for (int p = 0; p < kPrograms; ++p) {
+  for (int p = 0; p < 2; ++p) {
     m.uView[p] = glGetUniformLocation(m.programs[p], "uView");
     m.uPage[p] = glGetUniformLocation(m.programs[p], "uPage");
     m.uStyle[p] = glGetUniformLocation(m.programs[p], "uStyle");
-    m.uFade[p] = glGetUniformLocation(m.programs[p], "uFade");
   }
 
   glGenBuffers(1, &m.vbo);
@@ -508,27 +491,25 @@ void Renderer::Draw(Scene& scene) {
     m.cache.Plan(m.vertices, m.fill);
     m.FillCache();
   }
-  Color clear = m.clear;
-  const float view[4] = {m.camX - m.halfW, m.camY - m.halfH, m.camX + m.halfW, m.camY + m.halfH};
-  if (m.foldOn)
-    m.dims.Apply(m.vertices, view, clear, Atlas::PagePixels(), Atlas::PageWidth(), Atlas::PageHeight());
   m.ToPage();
-  if (m.occlusionOn) m.occlusion.Cull(m.vertices, view, m.pixelsPerUnit, float(m.cache.Size()));
+  if (m.occlusionOn) {
+    const float view[4] = {m.camX - m.halfW, m.camY - m.halfH, m.camX + m.halfW, m.camY + m.halfH};
+    m.occlusion.Cull(m.vertices, view, m.pixelsPerUnit, float(m.cache.Size()));
+  }
   glViewport(0, 0, w, h);
-  glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+  glClearColor(m.clear.r * m.clear.a, m.clear.g * m.clear.a, m.clear.b * m.clear.a, m.clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
   m.drawn = true;
   if (m.vertices.empty()) return;
 
   // Runs of quads by program: a shape left to the shader costs its own quads the shape
-  // layers, not the whole frame's sprites and glyphs. A dim's map changes between runs too.
+  // layers, not the whole frame's sprites and glyphs.
   m.runs.clear();
   for (int q = 0, n = int(m.vertices.size() / 4); q < n; ++q) {
-    const RenderVertex& v = m.vertices[size_t(q) * 4];
-    const int program = ProgramOf(v);
-    if (m.runs.empty() || m.runs.back().program != program || m.runs.back().fold != v.fold ||
+    const int program = m.vertices[size_t(q) * 4].params[3] == float(kShapeMode) ? 1 : 0;
+    if (m.runs.empty() || m.runs.back().program != program ||
         m.runs.back().batch.quadCount >= kMaxQuadsPerDraw)
-      m.runs.push_back({program, v.fold, {q, 0}});
+      m.runs.push_back({program, {q, 0}});
     m.runs.back().batch.quadCount++;
   }
   drawCalls_ = int(m.runs.size());
@@ -536,14 +517,12 @@ void Renderer::Draw(Scene& scene) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   m.BindTextures(true);
   m.Upload(m.vertices);
-  int current = -1, fold = 0;
+  int current = -1;
   for (const Impl::Run& r : m.runs) {
     if (r.program != current) {
       current = r.program;
       m.UseProgram(current, m.camX, m.camY, 1.f / m.halfW, 1.f / m.halfH);
-      fold = 0;
     }
-    if (r.fold != fold) m.SetFade(current, m.dims.FadeOf(fold = r.fold));
     m.DrawRange(r.batch);
   }
 }
@@ -556,10 +535,6 @@ void Renderer::SetShapeCache(bool on) {
 }
 
 void Renderer::SetOcclusion(bool on) { impl_->occlusionOn = on; }
-
-void Renderer::SetDimFold(bool on) { impl_->foldOn = on; }
-
-int Renderer::FoldedDims() const { return impl_->foldOn ? impl_->dims.Folded() : 0; }
 
 double Renderer::HiddenPixels() const {
   return impl_->occlusionOn ? impl_->occlusion.HiddenPixels(impl_->vertices) : 0;
@@ -579,11 +554,6 @@ void Renderer::Impl::UseProgram(int p, float x, float y, float sx, float sy) {
   glUniform4f(uView[p], x, y, sx, sy);
   if (uPage[p] >= 0) glUniform1i(uPage[p], 0);
   if (uStyle[p] >= 0) glUniform1i(uStyle[p], 1);
-  SetFade(p, DimFold::Fade{});
-}
-
-void Renderer::Impl::SetFade(int p, const DimFold::Fade& f) {
-  glUniform4f(uFade[p], f.add[0], f.add[1], f.add[2], f.keep);
 }
 
 // Unit 0 the page, unit 1 the shape styles; the page stays unbound while it is the target.
@@ -749,7 +719,7 @@ void Renderer::Impl::FillCache() {
   if (!fill.empty()) {
     glDisable(GL_BLEND);
     const float half = float(size) * 0.5f;
-    UseProgram(kShapes, half, half, 1.f / half, 1.f / half);
+    UseProgram(1, half, half, 1.f / half, 1.f / half);
     BindTextures(false);
     Upload(fill);
     for (int q = 0, n = int(fill.size() / 4); q < n; q += kMaxQuadsPerDraw)

@@ -2,10 +2,9 @@
 // Each frame: collect every visible SpriteRenderer, TextLabel and ParticleEmitter, sort by
 // (sortingLayer, sortingOrder, scene order), build one vertex array and draw it: sprites,
 // glyphs and kept shapes read one page (the atlas and the font sit in its corner, kept shapes
-// in the rest), so a call breaks only where the program changes: the shape layers' for a
-// shape left to the shader, a lighter one for quads that only read the page times their tint
+// in the rest), so a call breaks only where a shape is left to the shape layers' program
 // (plus one into the shape page when shapes are new there). What opaque shapes drawn later
-// hide is left out (Occlusion), and a screen-wide dim is drawn into what it dims (DimFold).
+// hide is left out (Occlusion).
 // Colours are premultiplied from the atlas to the blend.
 #pragma once
 #include <cstdint>
@@ -34,8 +33,6 @@ struct RenderVertex {
   // switches, gradient top, gradient bottom) so plain areas read no texel at all.
   float shape[4];
   std::uint8_t shapeHead[12];
-  std::uint8_t fold = 0;  // which screen dim's map it is drawn through (DimFold), set by Draw only
-  std::uint8_t spare[3] = {};
 };
 
 struct RenderBatch {
@@ -65,10 +62,6 @@ class Renderer {
   // the same either way). HiddenPixels: screen pixels the last drawn frame left out.
   void SetOcclusion(bool on);
   double HiddenPixels() const;
-  // Screen-wide dims folded into the quads under them (on by default; the same pixels within
-  // rounding). FoldedDims: how many the last drawn frame folded.
-  void SetDimFold(bool on);
-  int FoldedDims() const;
   // A frame whose quads, view and background equal the last drawn one's is not drawn again
   // (off by default: only a target whose shown frame stays put without a redraw, as a WebGL
   // canvas does, may turn it on; a swapped double buffer would show a stale frame).

@@ -1,10 +1,9 @@
 // Modes (params.w): 0 an atlas sprite, 1 distance-field text, 2 a shape from its style row,
-// 3 a shape read back from the shape page. Built three times: with SHAPES defined for the
-// quads that draw a shape by the shader (mode 2 only) and for the shape page's fills; with
-// PLAIN for sprites and kept shapes with no greyscale or shine (the page times the tint);
-// and with neither for the rest: software rasterizers run every branch of a shader for
-// every pixel, so the shape layers would cost each sprite and glyph as much as a shape. For
-// the same reason modes 0, 1 and 3 read one page (the atlas and the font sit in its corner).
+// 3 a shape read back from the shape page. Built twice: with SHAPES defined for the quads
+// that draw a shape by the shader (mode 2 only) and for the shape page's fills, and without
+// for every other quad: software rasterizers run every branch of a shader for every pixel,
+// so the shape layers would cost each sprite and glyph as much as a shape. For the same
+// reason modes 0, 1 and 3 read one page (the atlas and the font sit in its corner).
 precision mediump float;
 #ifdef SHAPES
 uniform sampler2D uStyle;
@@ -12,13 +11,9 @@ uniform sampler2D uStyle;
 uniform sampler2D uPage;
 #endif
 varying vec2 vUv;
-uniform vec4 uFade;  // a screen dim folded in: rgb * a + rgb-of-uFade * alpha (DimFold)
-vec4 Fade(vec4 c) { return vec4(c.rgb * uFade.a + uFade.rgb * c.a, c.a); }
 varying vec4 vColor;
-#ifndef PLAIN
 varying vec4 vParams;
 varying vec2 vLocal;
-#endif
 #ifdef SHAPES
 varying vec4 vShape;  // style row (v), pixels per design pixel, inset and radius in pixels
 varying vec4 vEdge;   // pixels to the left, bottom, right and top edges
@@ -180,16 +175,13 @@ vec4 Shape() {
 #endif
 
 void main() {
-#ifdef PLAIN
-  gl_FragColor = Fade(texture2D(uPage, vUv) * vColor);
-#else
 #ifdef SHAPES
   vec4 t = Shape();
 #else
   vec4 t = texture2D(uPage, vUv);
   if (vParams.w > 0.5 && vParams.w < 1.5) {
     // Distance-field text: coverage from the field around the edge value.
-    gl_FragColor = Fade(vColor * smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, t.a));
+    gl_FragColor = vColor * smoothstep(vParams.x - vParams.y, vParams.x + vParams.y, t.a);
     return;
   }
 #endif
@@ -201,9 +193,7 @@ void main() {
     float along = (vLocal.x + vLocal.y) * 0.5;
     float centre = vParams.z * 1.6 - 0.3;
     float band = 1.0 - smoothstep(0.0, 0.14, abs(along - centre));
-    // Clamped here as the screen would clamp it, before a dim's map scales it.
-    c.rgb = min(c.rgb + vec3(band * vParams.y * c.a), 1.0);
+    c.rgb += vec3(band * vParams.y * c.a);
   }
-  gl_FragColor = Fade(c);
-#endif
+  gl_FragColor = c;
 }

@@ -1,7 +1,6 @@
-// The one vertex shader: sprites, text, particles and shapes are all quads. Built three
-// times, as the fragment shader is: without SHAPES it hands on only what a page read needs,
-// with PLAIN only the page coordinates and the tint (a software rasterizer interpolates every
-// varying for every pixel).
+// The one vertex shader: sprites, text, particles and shapes are all quads. Built twice, as
+// the fragment shader is: without SHAPES it hands on only what a page read needs (a software
+// rasterizer interpolates every varying for every pixel).
 attribute vec2 aPos;
 attribute vec4 aUvLocal;  // page coordinates, then 0..1 across the quad
 attribute vec4 aColor;
@@ -13,21 +12,17 @@ attribute vec4 aBottom;
 uniform vec4 uView;  // camera centre, 1 / half extents
 varying vec2 vUv;
 varying vec4 vColor;
-#ifndef PLAIN
 varying vec4 vParams;
 varying vec2 vLocal;
-#endif
 #ifdef SHAPES
 varying vec4 vShape;  // style row, pixels per design pixel, inset and radius in pixels
 varying vec4 vEdge;
 varying vec4 vFill;   // the body's gradient, carried linearly across the quad
 #endif
 void main() {
-  vColor = aColor;
-#ifndef PLAIN
   vLocal = aUvLocal.zw;
+  vColor = aColor;
   vParams = aParams;
-#endif
   gl_Position = vec4((aPos - uView.xy) * uView.zw, 0.0, 1.0);
 #ifdef SHAPES
   // A shape reads no page: its layer switches ride in the page coordinates' place, which
