@@ -33,8 +33,8 @@ echo "== payload ($WEB/dist)"
 node -e '
 const p = require(process.argv[1]);
 const kb = (n) => (n / 1024).toFixed(1).padStart(8) + " KB";
-const row = (name, f) => console.log(name.padEnd(28) + kb(f.raw) + " raw" + kb(f.gzip) + " gzip" + kb(f.brotli) + " brotli");
+const row = (name, f, tail = "") => console.log(name.padEnd(28) + kb(f.raw) + " raw" + kb(f.gzip) + " gzip" + kb(f.brotli) + " brotli" + tail);
 for (const f of p.files.filter((f) => !f.later)) row(f.file, f);
-console.log("first visit".padEnd(28) + kb(p.total.raw) + " raw" + kb(p.total.gzip) + " gzip" + kb(p.total.brotli) + " brotli   (version " + p.version + ")");
+row("first visit", p.total, "   (version " + p.version + ")");
 for (const f of p.files.filter((f) => f.later)) row(f.file + " (when needed)", f);
 ' "$WEB/dist/payload.json"

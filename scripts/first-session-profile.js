@@ -108,7 +108,6 @@ async function main() {
     "-o2", path.join(tmp, "b.wasm"), "--verbose"], { encoding: "utf8", maxBuffer: 64 << 20 });
   if (run.status !== 0) throw new Error(`wasm-split: ${run.stderr}`);
   const log = run.stdout + run.stderr;
-  if (process.env.BP_KEEP) fs.writeFileSync(path.join(tmp, "log.txt"), log);
   const list = (head) => {
     const line = log.split("\n").find((l) => l.startsWith(head));
     return line ? line.slice(head.length).split(", ").filter(Boolean) : [];
@@ -118,7 +117,7 @@ async function main() {
   const names = list("Splitting out functions: ").filter((n) => !KEEP.test(n.split("%28")[0])).sort();
   fs.writeFileSync(LIST, names.join("\n") + "\n");
   console.log(`${names.length} functions deferred -> ${path.relative(ROOT, LIST)}`);
-  if (!process.env.BP_KEEP) fs.rmSync(tmp, { recursive: true, force: true }); else console.log(tmp);
+  fs.rmSync(tmp, { recursive: true, force: true });
 }
 
 main().catch((e) => { console.error(e.stack || e); process.exit(1); });

@@ -1,7 +1,8 @@
 // The wasm in two parts: the functions a first session runs stay in blockpuzzle.wasm, the ones
 // it never runs (apps/web/deferred-functions.txt, made by scripts/first-session-profile.js)
 // move to blockpuzzle.deferred.wasm, which the page fetches only when one of them is first
-// called (or, on a later visit, once the game has drawn). The cut is Binaryen's wasm-split.
+// called (or, on a later visit, from the worker's cache before the game starts). The cut is
+// Binaryen's wasm-split.
 "use strict";
 const fs = require("fs");
 const { execFileSync } = require("child_process");
